@@ -1,0 +1,76 @@
+#pragma once
+// Our software mixer: sums overlapping one-shots into a float output stream. Sources are
+// identified by an id so each can be muted on its own; the listener volume scales the sum.
+// Voices are added on the main thread and mixed on the audio device's thread.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "audio/audio_clip.h"
+
+namespace audio {
+
+using SourceId = std::uint32_t;
+
+class Mixer {
+ public:
+  explicit Mixer(int sampleRate = 48000, int channels = 2);
+
+  int SampleRate() const { return sampleRate_; }
+  int Channels() const { return channels_; }
+
+  SourceId CreateSource();
+  void DestroySource(SourceId source);  // stops its voices
+  void SetSourceMuted(SourceId source, bool muted);
+  bool SourceMuted(SourceId source) const;
+  void SetSourceVolume(SourceId source, float volume);
+
+  // Starts a one-shot of clip on source at volumeScale; overlaps whatever already plays.
+  void PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale);
+
+  void SetListenerVolume(float volume);  // global: 0 silences everything
+  float ListenerVolume() const;
+
+  // Fills frames x channels interleaved samples in [-1, 1]; finished voices are dropped.
+  void Mix(float* out, int frames);
+
+  int ActiveVoices() const;
+
+ private:
+  struct Source {
+    SourceId id = 0;
+    bool muted = false;
+    float volume = 1.0f;
+  };
+  struct Voice {
+    SourceId source = 0;
+    std::shared_ptr<const AudioClip> clip;
+    float volumeScale = 1.0f;
+    double position = 0.0;  // in clip samples; advances at clip rate / output rate per frame
+    double step = 1.0;      // clip rate / output rate; muted voices advance too
+  };
+
+  static const Source* FindSource(const std::vector<Source>& sources, SourceId id);
+  Source* FindSource(SourceId id);
+  void TakeNewVoices();  // the mixing thread's hand-over, under mutex_
+  void AddVoice(Voice& voice, float gain, float* out, int frames) const;
+  void FinishOutput(float* out, int frames, float listenerVolume) const;
+
+  mutable std::mutex mutex_;  // guards the members from here to mixMutex_
+  int sampleRate_;
+  int channels_;
+  float listenerVolume_ = 1.0f;
+  SourceId nextSource_ = 1;
+  std::vector<Source> sources_;
+  std::vector<Voice> voices_;    // started since the last Mix
+  std::size_t mixingCount_ = 0;  // size of mixing_ as of the last hand-over
+
+  // Owned by the thread that mixes: new voices move here at the start of each Mix, so the main
+  // thread's lock is held only for that hand-over, never while samples are summed.
+  std::mutex mixMutex_;
+  std::vector<Voice> mixing_;
+  std::vector<Source> sourceSnapshot_;
+};
+
+}  // namespace audio

@@ -1,0 +1,102 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "engine/ui_hit_test.h"
+
+#ifndef ROPEFALL_VERSION
+#define ROPEFALL_VERSION "0.0.0"
+#endif
+
+namespace engine {
+
+Engine::Engine(EngineSettings settings)
+    : settings_(std::move(settings)),
+      random_(settings_.seed),
+      prefs_(settings_.dataFolder),
+      routines_(time_),
+      scene_(std::make_unique<Scene>(*this)) {
+  time_.SetFixedDeltaTime(settings_.fixedStep);
+  application_.version = ROPEFALL_VERSION;
+  application_.isHeadless = settings_.headless;
+}
+
+Engine::~Engine() {
+  prefs_.Flush();
+  scene_.reset();
+}
+
+void Engine::RegisterScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+
+void Engine::LoadScene(int index) {
+  if (!scenes_.contains(index)) {
+    Log::Error("LoadScene: no scene with index " + std::to_string(index));
+    return;
+  }
+  pendingScene_ = index;
+}
+
+void Engine::LoadSceneNow(int index) {
+  auto it = scenes_.find(index);
+  if (it == scenes_.end()) {
+    Log::Error("LoadScene: no scene with index " + std::to_string(index));
+    return;
+  }
+  pendingScene_ = -1;
+  scene_->UnloadAllButSurvivors();
+  activeScene_ = index;
+  scene_->BeginBuild();
+  try {
+    it->second(*scene_);
+  } catch (const std::exception& error) {
+    Log::Error("building scene " + std::to_string(index) + " failed: " + error.what());
+  }
+  scene_->EndBuild();
+}
+
+void Engine::AddFixedStepSystem(FixedStepSystem* system) { fixedSystems_.push_back(system); }
+
+void Engine::RemoveFixedStepSystem(FixedStepSystem* system) { std::erase(fixedSystems_, system); }
+
+void Engine::RunFixedSteps() {
+  const double step = time_.FixedDeltaTime();
+  fixedAccumulator_ += time_.DeltaSeconds();
+  int steps = 0;
+  // A small tolerance keeps a frame of exactly one step from slipping by rounding.
+  while (fixedAccumulator_ + 1e-9 >= step && steps < settings_.maxFixedStepsPerFrame) {
+    fixedAccumulator_ -= step;
+    ++steps;
+    const std::vector<FixedStepSystem*> systems = fixedSystems_;
+    for (FixedStepSystem* system : systems) system->FixedStep(static_cast<float>(step));
+  }
+  if (steps == settings_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, step);
+}
+
+void Engine::DispatchInput() {
+  for (const input::Finger& finger : touch_.TakeQueued()) {
+    touch_.onFingerDown.Invoke(finger);
+    if (Button* button = ButtonAt(*scene_, finger.screenPosition, screenSize_)) button->Click();
+  }
+}
+
+void Engine::Tick(double realDelta) {
+  if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);
+  mainThread_.Drain();
+  time_.BeginFrame(realDelta);
+  scene_->RunStarts();
+  RunFixedSteps();
+  DispatchInput();
+  scene_->RunUpdates();
+  routines_.RunDue();
+  tweens_.Update(time_.DeltaSeconds());
+  scene_->RunLateUpdates();
+  scene_->RunDestructions();
+  if (render_) render_();
+  routines_.RunEndOfFrame();
+  if (prefs_.Dirty()) prefs_.Flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// The engine: owns the scene and the frame services and runs one frame per Tick, in this order:
+//   0. a requested scene load replaces the scene; work posted from other threads runs;
+//   1. time: delta = min(real delta, maximum delta) x time scale; real time always advances;
+//   2. Start for components enabled since the last frame;
+//   3. fixed steps while the accumulator allows (physics and ropes, then their contact events);
+//   4. input events of the frame (finger-down, then button clicks);
+//   5. Update; 6. routines that are due; 7. tweens and their completions; 8. LateUpdate;
+//   9. due delayed destructions, then end-of-frame destructions;
+//  10. the host's render callback, then end-of-frame routines;
+//  11. the preference store writes itself if anything changed.
+// Tick is the one frame function of every host (desktop loop, browser callback, headless).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "audio/mixer.h"
+#include "engine/application.h"
+#include "engine/main_thread_queue.h"
+#include "engine/preference_store.h"
+#include "engine/random.h"
+#include "engine/routine_runner.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "haptics/haptics.h"
+#include "input/touch.h"
+#include "tween/tweens.h"
+
+namespace engine {
+
+// Something stepped at the fixed rate (the physics solver).
+class FixedStepSystem {
+ public:
+  virtual ~FixedStepSystem() = default;
+  virtual void FixedStep(float deltaTime) = 0;
+};
+
+struct EngineSettings {
+  std::uint32_t seed = 1;
+  float fixedStep = 1.0f / 60.0f;
+  std::filesystem::path dataFolder;  // empty: preferences stay in memory
+  bool headless = true;
+  int maxFixedStepsPerFrame = 8;  // a slow frame does not spiral into ever more steps
+};
+
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(Scene&)>;
+
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Scene& GetScene() { return *scene_; }
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Random& GetRandom() { return random_; }
+  PreferenceStore& Prefs() { return prefs_; }
+  RoutineRunner& Routines() { return routines_; }
+  tween::Tweens& Tweens() { return tweens_; }
+  input::Touch& Touch() { return touch_; }
+  haptics::Haptics& Haptics() { return haptics_; }
+  audio::Mixer& Mixer() { return mixer_; }
+  Application& App() { return application_; }
+  MainThreadQueue& MainThread() { return mainThread_; }
+  const EngineSettings& Settings() const { return settings_; }
+
+  // Screen size in pixels, for UI layout and hit tests.
+  glm::vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+
+  void RegisterScene(int index, SceneBuilder builder);
+  // The new scene replaces the current one at the start of the next frame.
+  void LoadScene(int index);
+  int ActiveSceneIndex() const { return activeScene_; }
+  // Loads a scene right away (program start and tests).
+  void LoadSceneNow(int index);
+
+  void AddFixedStepSystem(FixedStepSystem* system);
+  void RemoveFixedStepSystem(FixedStepSystem* system);
+  void SetRenderCallback(std::function<void()> render) { render_ = std::move(render); }
+
+  void Tick(double realDelta);
+
+ private:
+  void DispatchInput();
+  void RunFixedSteps();
+
+  EngineSettings settings_;
+  Time time_;
+  Random random_;
+  PreferenceStore prefs_;
+  RoutineRunner routines_;
+  tween::Tweens tweens_;
+  input::Touch touch_;
+  haptics::Haptics haptics_;
+  audio::Mixer mixer_;
+  Application application_;
+  MainThreadQueue mainThread_;
+  std::unique_ptr<Scene> scene_;
+  std::map<int, SceneBuilder> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  std::vector<FixedStepSystem*> fixedSystems_;
+  double fixedAccumulator_ = 0.0;
+  std::function<void()> render_;
+  glm::vec2 screenSize_{540.0f, 960.0f};
+};
+
+}  // namespace engine

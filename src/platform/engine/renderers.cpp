@@ -1,0 +1,23 @@
+#include "engine/renderers.h"
+
+#include "engine/engine.h"
+
+namespace engine {
+
+MaterialPtr MeshRenderer::Material() {
+  if (!instance_) instance_ = sharedMaterial ? sharedMaterial->Clone() : std::make_shared<engine::Material>();
+  return instance_;
+}
+
+void TrailRenderer::Record(glm::vec3 position, double now) {
+  if (emitting) points.push_back({position, now});
+  while (!points.empty() && now - points.front().time > static_cast<double>(time)) points.pop_front();
+}
+
+void ParticleEffect::Play() {
+  playing_ = true;
+  ++playCount_;
+  startedAt_ = engine().GetTime().TimeSeconds();
+}
+
+}  // namespace engine

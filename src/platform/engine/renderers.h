@@ -1,0 +1,81 @@
+#pragma once
+// Render data the renderer draws: mesh renderers, trails and particle effects.
+#include <cstdint>
+#include <deque>
+
+#include <glm/glm.hpp>
+
+#include "engine/color.h"
+#include "engine/component.h"
+#include "engine/material.h"
+
+namespace engine {
+
+enum class MeshKind { None, Sphere, Cube, Cylinder, Quad, RopeTube, Peg };
+
+// Holds a shared material; Material() makes a per-object copy the first time (the caller that
+// takes it owns it; the renderer keeps drawing with it until it is replaced).
+class MeshRenderer : public Component {
+ public:
+  MeshKind mesh = MeshKind::None;
+  MaterialPtr sharedMaterial;
+  bool visible = true;
+
+  MaterialPtr Material();
+  bool HasInstanceMaterial() const { return instance_ != nullptr; }
+  const MaterialPtr& DrawMaterial() const { return instance_ ? instance_ : sharedMaterial; }
+  void SetMaterial(MaterialPtr material) {
+    sharedMaterial = std::move(material);
+    instance_.reset();
+  }
+
+ private:
+  MaterialPtr instance_;
+};
+
+// A fading line behind a moving object; the renderer records the points.
+class TrailRenderer : public Component {
+ public:
+  MaterialPtr material;
+  float time = 0.35f;  // seconds a point stays
+  float startWidth = 0.1f;
+  float endWidth = 0.0f;
+  bool emitting = true;
+
+  struct Point {
+    glm::vec3 position;
+    double time;
+  };
+  std::deque<Point> points;
+  void Record(glm::vec3 position, double now);
+};
+
+// A burst effect; Play() restarts it.
+class ParticleEffect : public Component {
+ public:
+  float duration = 0.6f;
+  int burstCount = 24;
+  float startSpeed = 3.0f;
+  float startSize = 0.08f;
+  Color startColor = colors::kWhite;
+
+  void Play();
+  void Stop() { playing_ = false; }
+  bool IsPlaying() const { return playing_; }
+  int PlayCount() const { return playCount_; }
+  double StartedAt() const { return startedAt_; }
+  std::uint32_t Seed() const { return static_cast<std::uint32_t>(playCount_); }
+
+ private:
+  bool playing_ = false;
+  int playCount_ = 0;
+  double startedAt_ = 0.0;
+};
+
+// The renderer of a particle effect: the material it is drawn with ("_TintColor").
+class ParticleEffectRenderer : public Component {
+ public:
+  MaterialPtr material;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/ui.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+
+namespace engine {
+
+Canvas* CanvasOf(const GameObject& element) {
+  for (const Transform* t = &element.transform(); t; t = t->Parent())
+    if (Canvas* canvas = t->gameObject().GetComponent<Canvas>()) return canvas;
+  return nullptr;
+}
+
+glm::vec2 CanvasSizeFor(const Canvas& canvas, glm::vec2 screenSize) {
+  if (screenSize.x <= 0.0f || screenSize.y <= 0.0f) return canvas.referenceResolution;
+  const float width = canvas.referenceResolution.x;
+  return {width, width * screenSize.y / screenSize.x};
+}
+
+Rect CanvasRectOf(const GameObject& element, glm::vec2 canvasSize) {
+  const RectTransform* rect = element.GetComponent<RectTransform>();
+  const Transform* parent = element.transform().Parent();
+  Rect parentRect{{0.0f, 0.0f}, canvasSize};
+  if (parent && !parent->gameObject().GetComponent<Canvas>() && parent->gameObject().GetComponent<RectTransform>())
+    parentRect = CanvasRectOf(parent->gameObject(), canvasSize);
+  if (!rect) return parentRect;
+  const glm::vec2 size = parentRect.Size();
+  return {parentRect.min + rect->anchorMin * size + rect->offsetMin,
+          parentRect.min + rect->anchorMax * size + rect->offsetMax};
+}
+
+bool Button::Click() {
+  if (!interactable || !IsActiveAndEnabled()) return false;
+  onClick.Invoke();
+  return true;
+}
+
+void Toggle::SetIsOn(bool on) {
+  if (on == isOn_) return;
+  isOn_ = on;
+  onValueChanged.Invoke(on);
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  if (std::find(declared_.begin(), declared_.end(), name) == declared_.end()) declared_.emplace_back(name);
+  triggers_.emplace(name);
+  Fire();
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+  auto it = triggers_.find(name);
+  if (it != triggers_.end()) triggers_.erase(it);
+}
+
+std::vector<std::string> Animator::TriggerParameters() const {
+  std::vector<std::string> names;
+  for (const Transition& transition : transitions)
+    if (std::find(names.begin(), names.end(), transition.trigger) == names.end()) names.push_back(transition.trigger);
+  for (const std::string& name : declared_)
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  return names;
+}
+
+bool Animator::Fire() {
+  for (const Transition& transition : transitions) {
+    if (!triggers_.contains(transition.trigger)) continue;
+    if (!transition.from.empty() && transition.from != state) continue;
+    if (transition.to == state) {
+      triggers_.erase(transition.trigger);
+      continue;  // already there: consumed without a restart
+    }
+    triggers_.erase(transition.trigger);
+    state = transition.to;
+    stateTime = 0.0f;
+    return true;
+  }
+  return false;
+}
+
+void Animator::Update() { stateTime += engine().GetTime().DeltaTime(); }
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/ui_hit_test.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+namespace engine {
+namespace {
+
+// Draw order inside a canvas: depth-first, parents before children, siblings in order.
+void CollectInDrawOrder(GameObject& object, std::vector<GameObject*>& out) {
+  if (!object.ActiveInHierarchy()) return;
+  out.push_back(&object);
+  for (Transform* child : object.transform().Children()) CollectInDrawOrder(child->gameObject(), out);
+}
+
+}  // namespace
+
+Button* ButtonAt(const Scene& scene, glm::vec2 screenPoint, glm::vec2 screenSize) {
+  std::vector<Canvas*> canvases;
+  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+    const Transform* parent = canvas->transform().Parent();
+    const bool nested = parent && CanvasOf(parent->gameObject());
+    if (canvas->mode == Canvas::Mode::ScreenSpace && !nested) canvases.push_back(canvas);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+  for (Canvas* canvas : canvases) {
+    const glm::vec2 canvasSize = CanvasSizeFor(*canvas, screenSize);
+    const glm::vec2 point = screenPoint * (canvasSize / screenSize);
+    std::vector<GameObject*> elements;
+    CollectInDrawOrder(canvas->gameObject(), elements);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+      Button* button = (*it)->GetComponent<Button>();
+      const Image* image = (*it)->GetComponent<Image>();
+      const bool blocks = (button && button->IsActiveAndEnabled()) || (image && image->blocksClicks);
+      if (!blocks || !CanvasRectOf(**it, canvasSize).Contains(point)) continue;
+      return button && button->IsActiveAndEnabled() ? button : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace host {
+namespace {
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+}  // namespace
+
+double TickStats::PercentileMs(double fraction) const {
+  if (tickMs.empty()) return 0.0;
+  std::vector<double> sorted = tickMs;
+  std::sort(sorted.begin(), sorted.end());
+  const double rank = std::ceil(fraction * static_cast<double>(sorted.size()));
+  const auto index = static_cast<std::size_t>(std::clamp(rank, 1.0, static_cast<double>(sorted.size()))) - 1;
+  return sorted[index];
+}
+
+double TickStats::MaxMs() const { return tickMs.empty() ? 0.0 : *std::max_element(tickMs.begin(), tickMs.end()); }
+
+TickStats RunHeadless(engine::Engine& engine, const HeadlessSettings& settings) {
+  TickStats stats;
+  const double step = settings.fixedStep;
+  const auto frames = static_cast<std::uint64_t>(std::llround(settings.seconds / step));
+  audio::Mixer& mixer = engine.Mixer();
+  const int samplesPerTick = std::max(1, static_cast<int>(std::lround(mixer.SampleRate() * step)));
+  std::vector<float> silentDevice(static_cast<std::size_t>(samplesPerTick * mixer.Channels()));
+  stats.tickMs.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(frames, 1u << 20)));
+  for (std::uint64_t frame = 0; frame < frames; ++frame) {
+    if (settings.shouldStop && settings.shouldStop()) break;
+    if (settings.beforeTick) settings.beforeTick(frame);
+    const double start = ThreadCpuMs();
+    engine.Tick(step);
+    stats.tickMs.push_back(ThreadCpuMs() - start);
+    mixer.Mix(silentDevice.data(), samplesPerTick);
+    ++stats.frames;
+    stats.simulatedSeconds += step;
+  }
+  return stats;
+}
+
+}  // namespace host

@@ -1,0 +1,83 @@
+#pragma once
+// The tween scheduler: moves a transform's world x, y, z or position to a value over a duration
+// of scaled time (frozen at time scale 0), with an easing and a completion callback. A tween
+// starts from the value its target has when it is made and advances from the next frame on. A
+// tween whose target is destroyed stops without calling back.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ref.h"
+#include "engine/transform.h"
+#include "tween/easing.h"
+
+namespace tween {
+
+class Tweens;
+
+// Returned by the move calls, to chain settings: tweens.MoveX(t, 2, 1).SetEase(...).OnComplete(...)
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  TweenHandle(Tweens* owner, std::uint64_t id) : owner_(owner), id_(id) {}
+
+  TweenHandle& SetEase(Ease ease);
+  TweenHandle& OnComplete(std::function<void()> callback);
+  void Kill();  // stops without calling back
+  bool IsActive() const;
+  std::uint64_t Id() const { return id_; }
+
+ private:
+  Tweens* owner_ = nullptr;
+  std::uint64_t id_ = 0;
+};
+
+class Tweens {
+ public:
+  enum class Axis { X, Y, Z, All };
+
+  TweenHandle MoveX(engine::Transform& target, float to, float duration) { return Add(target, Axis::X, glm::vec3(to), duration); }
+  TweenHandle MoveY(engine::Transform& target, float to, float duration) { return Add(target, Axis::Y, glm::vec3(to), duration); }
+  TweenHandle MoveZ(engine::Transform& target, float to, float duration) { return Add(target, Axis::Z, glm::vec3(to), duration); }
+  TweenHandle Move(engine::Transform& target, glm::vec3 to, float duration) { return Add(target, Axis::All, to, duration); }
+
+  // Room for this many tweens without growing; the sequence count is kept for callers that ask.
+  void SetCapacity(int tweens, int sequences);
+  int TweenCapacity() const { return tweenCapacity_; }
+  int SequenceCapacity() const { return sequenceCapacity_; }
+
+  // Advances every tween by the frame's scaled delta and runs completions; tweens made during
+  // this call start advancing next frame.
+  void Update(double deltaTime);
+  std::size_t ActiveCount() const;
+  void KillAll() { tweens_.clear(); }
+
+ private:
+  friend class TweenHandle;
+  struct Tween {
+    std::uint64_t id = 0;
+    engine::Ref<engine::Transform> target;
+    Axis axis = Axis::All;
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    float duration = 0.0f;
+    double elapsed = 0.0;
+    Ease ease = kDefaultEase;
+    std::function<void()> onComplete;
+    bool alive = true;
+    bool fresh = true;  // made this frame
+  };
+
+  TweenHandle Add(engine::Transform& target, Axis axis, glm::vec3 to, float duration);
+  Tween* Find(std::uint64_t id);
+  static void Apply(Tween& tween, float eased);
+
+  std::uint64_t nextId_ = 1;
+  std::vector<Tween> tweens_;
+  int tweenCapacity_ = 200;
+  int sequenceCapacity_ = 50;
+};
+
+}  // namespace tween

@@ -1,0 +1,76 @@
+// ropefall: the game's program. Parses the command line, prepares the data folder and the log,
+// builds the engine with the game's scenes and hands it to a host.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene_hash.h"
+#include "host/headless/headless_host.h"
+#include "program/program_options.h"
+#include "program/run_report.h"
+#include "program/scene_registry.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
+
+int RunHeadless(const program::Options& options, engine::Engine& engine) {
+  host::HeadlessSettings settings;
+  settings.fixedStep = options.fixedStep;
+  // Without --seconds the run goes on until interrupted.
+  settings.seconds = options.seconds.value_or(1e12);
+  settings.shouldStop = [] { return stopRequested != 0; };
+  const host::TickStats stats = host::RunHeadless(engine, settings);
+  engine.Prefs().Flush();
+  if (!options.report.empty()) {
+    nlohmann::json report =
+        program::BaseReport(stats, engine::Log::Counts(), engine::HashSceneState(engine.GetScene()));
+    if (!program::WriteReport(options.report, report)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const program::ParseResult parsed = program::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "ropefall: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const program::Options& options = parsed.options;
+  if (options.showHelp) {
+    std::cout << program::HelpText();
+    return 0;
+  }
+  if (options.showVersion) {
+    std::cout << "ropefall " << ROPEFALL_VERSION << '\n';
+    return 0;
+  }
+
+  const std::filesystem::path dataDir = options.dataDir.empty() ? program::DefaultDataDir() : options.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "ropefall: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+    return 2;
+  }
+  engine::Log::OpenFile(dataDir / "ropefall.log");
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+
+  engine::EngineSettings settings;
+  settings.seed = options.seed;
+  settings.fixedStep = options.fixedStep;
+  settings.dataFolder = dataDir;
+  settings.headless = options.headless;
+  engine::Engine engine(settings);
+  program::RegisterScenes(engine);
+  engine.LoadSceneNow(program::kFirstScene);
+
+  if (!options.headless) engine::Log::Info("no window host in this build yet; running headless");
+  return RunHeadless(options, engine);
+}

@@ -1,0 +1,133 @@
+#include "program/program_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace program {
+namespace {
+
+template <class Number>
+std::optional<Number> ParseNumber(const std::string& text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+struct OptionSpec {
+  bool takesValue;
+  // Applies the value; answers an error text, empty when fine.
+  std::function<std::string(Options&, const std::string&)> apply;
+};
+
+const std::map<std::string, OptionSpec>& Specs() {
+  static const std::map<std::string, OptionSpec> specs = {
+      {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
+      {"--seconds",
+       {true,
+        [](Options& o, const std::string& v) {
+          const auto seconds = ParseNumber<double>(v);
+          if (!seconds || !std::isfinite(*seconds) || *seconds <= 0.0) return std::string("a positive number of seconds");
+          o.seconds = *seconds;
+          return std::string();
+        }}},
+      {"--fixed-step",
+       {true,
+        [](Options& o, const std::string& v) {
+          const auto step = ParseNumber<float>(v);
+          if (!step || !std::isfinite(*step) || *step <= 0.0f || *step > 1.0f)
+            return std::string("a step in seconds above 0 and at most 1");
+          o.fixedStep = *step;
+          return std::string();
+        }}},
+      {"--seed",
+       {true,
+        [](Options& o, const std::string& v) {
+          const auto seed = ParseNumber<std::uint32_t>(v);
+          if (!seed) return std::string("a whole number from 0 to 4294967295");
+          o.seed = *seed;
+          return std::string();
+        }}},
+      {"--data-dir",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (v.empty()) return std::string("a folder path");
+          o.dataDir = v;
+          return std::string();
+        }}},
+      {"--report",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (v.empty()) return std::string("a file path");
+          o.report = v;
+          return std::string();
+        }}},
+      {"--help", {false, [](Options& o, const std::string&) { o.showHelp = true; return std::string(); }}},
+      {"--version", {false, [](Options& o, const std::string&) { o.showVersion = true; return std::string(); }}},
+  };
+  return specs;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments) {
+  ParseResult result;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string flag = arguments[i];
+    std::optional<std::string> inlineValue;
+    if (const auto eq = flag.find('='); eq != std::string::npos && flag.starts_with("--")) {
+      inlineValue = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+    }
+    const auto spec = Specs().find(flag);
+    if (spec == Specs().end()) {
+      result.error = "unknown option '" + arguments[i] + "' (see --help)";
+      return result;
+    }
+    std::string value;
+    if (spec->second.takesValue) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        result.error = flag + " needs a value";
+        return result;
+      }
+    } else if (inlineValue) {
+      result.error = flag + " takes no value";
+      return result;
+    }
+    if (std::string problem = spec->second.apply(result.options, value); !problem.empty()) {
+      result.error = flag + " '" + value + "': expected " + problem;
+      return result;
+    }
+  }
+  return result;
+}
+
+std::string HelpText() {
+  return "Usage: ropefall [options]\n"
+         "  --headless          no window, no sound, a fixed step per frame\n"
+         "  --seconds S         stop after S simulated seconds\n"
+         "  --fixed-step DT     simulation step in seconds (default 1/60)\n"
+         "  --seed N            seed of the random generator (default 1)\n"
+         "  --data-dir DIR      where preferences and logs live\n"
+         "                      (default $XDG_DATA_HOME/ropefall or ~/.local/share/ropefall)\n"
+         "  --report FILE       write a JSON report of the run at exit\n"
+         "  --version           print the version and exit\n"
+         "  --help              print this text and exit\n";
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ropefall";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "ropefall";
+  return "ropefall-data";
+}
+
+}  // namespace program

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+class TweenTest : public EngineTest {
+ protected:
+  GameObject& object = scene().CreateObject("moving");
+};
+
+TEST_F(TweenTest, MoveReachesTargetAfterItsDurationAndThenCallsBack) {
+  int completions = 0;
+  engine.Tweens().MoveY(object.transform(), 5.0f, 1.0f).OnComplete([&] { ++completions; });
+  Frames(1);  // the frame it was made in does not count
+  EXPECT_FLOAT_EQ(object.transform().Position().y, 0.0f);
+  Frames(59);
+  EXPECT_EQ(completions, 0);
+  EXPECT_GT(object.transform().Position().y, 4.9f);
+  Frames(1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FLOAT_EQ(object.transform().Position().y, 5.0f);
+  Frames(5);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, ChainedTweensAddUpAndFreezeAtTimeScaleZero) {
+  bool done = false;
+  engine.Tweens().MoveZ(object.transform(), 1.5f, 0.1f).SetEase(tween::Ease::InOutBounce).OnComplete([&] {
+    engine.Tweens().MoveY(object.transform(), 20.0f, 2.0f).OnComplete([&] { done = true; });
+  });
+  Frames(1);
+  engine.GetTime().SetTimeScale(0.0f);
+  Frames(300);
+  EXPECT_FLOAT_EQ(object.transform().Position().z, 0.0f);
+  engine.GetTime().SetTimeScale(1.0f);
+  Frames(125);
+  EXPECT_FALSE(done);
+  Frames(1);
+  EXPECT_TRUE(done) << "0.1 s + 2 s after the frame it started in";
+  EXPECT_FLOAT_EQ(object.transform().Position().z, 1.5f);
+}
+
+TEST_F(TweenTest, DestroyedTargetStopsWithoutCallingBack) {
+  bool called = false;
+  engine.Tweens().MoveX(object.transform(), 3.0f, 0.5f).OnComplete([&] { called = true; });
+  Frames(5);
+  scene().DestroyImmediate(object);
+  Frames(60);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
+}
+
+TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
+  using tween::Ease;
+  for (Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
+                    Ease::InOutCubic, Ease::InBounce, Ease::OutBounce, Ease::InOutBounce}) {
+    EXPECT_NEAR(tween::Evaluate(ease, 0.0f), 0.0f, 1e-6f);
+    EXPECT_NEAR(tween::Evaluate(ease, 1.0f), 1.0f, 1e-6f);
+  }
+  EXPECT_NEAR(tween::Evaluate(Ease::InOutQuad, 0.5f), 0.5f, 1e-6f);
+  EXPECT_GT(tween::Evaluate(Ease::OutQuad, 0.5f), 0.5f);
+}
+
+}  // namespace
+}  // namespace engine::testing
