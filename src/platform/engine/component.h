@@ -55,6 +55,8 @@ class Component : public Object {
   // Once, when the component or its object is destroyed, if Awake ran. Refs to it read as
   // missing right after.
   virtual void OnDestroy() {}
+  // When the object or one of its ancestors gets a new parent.
+  virtual void OnTransformParentChanged() {}
 
  private:
   friend class GameObject;

@@ -18,6 +18,7 @@ Engine::Engine(EngineSettings settings)
       random_(settings_.seed),
       prefs_(settings_.dataFolder),
       routines_(time_),
+      tweens_(time_),
       scene_(std::make_unique<Scene>(*this)) {
   time_.SetFixedDeltaTime(settings_.fixedStep);
   application_.version = ROPEFALL_VERSION;

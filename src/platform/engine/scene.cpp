@@ -132,6 +132,16 @@ void Scene::RefreshActivation(GameObject& object) {
   for (Transform* child : children) RefreshActivation(child->gameObject());
 }
 
+void Scene::ParentChanged(GameObject& object) {
+  if (object.destroying_) return;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    if (!component.destroyed_) Invoke(component, "OnTransformParentChanged", [&] { component.OnTransformParentChanged(); });
+  }
+  const std::vector<Transform*> children = object.transform().Children();
+  for (Transform* child : children) ParentChanged(child->gameObject());
+}
+
 void Scene::InsertOrdered(std::vector<Component*>& list, Component& component) {
   auto at = std::upper_bound(list.begin(), list.end(), &component, [](const Component* a, const Component* b) {
     return a->executionOrder_ < b->executionOrder_;

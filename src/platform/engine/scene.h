@@ -94,6 +94,7 @@ class Scene {
   void RefreshActivation(GameObject& object);
   void Attach(GameObject& object, Component& component);
   void ComponentEnabledChanged(Component& component);
+  void ParentChanged(GameObject& object);
 
  private:
   struct Delayed {

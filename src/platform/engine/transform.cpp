@@ -83,6 +83,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotation(worldRotation);
   }
   owner_.scene().RefreshActivation(owner_);
+  owner_.scene().ParentChanged(owner_);
 }
 
 }  // namespace engine

@@ -42,6 +42,7 @@ TweenHandle Tweens::Add(engine::Transform& target, Axis axis, glm::vec3 to, floa
     case Axis::All: tween.to = to; break;
   }
   tween.duration = duration;
+  tween.madeInFrame = time_.FrameCount();
   tweens_.push_back(std::move(tween));
   return TweenHandle(this, tweens_.back().id);
 }
@@ -75,7 +76,7 @@ void Tweens::Update(double deltaTime) {
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Tween& tween = tweens_[i];
-    if (!tween.alive || tween.fresh) continue;
+    if (!tween.alive || tween.madeInFrame >= time_.FrameCount()) continue;
     if (!tween.target) {
       tween.alive = false;
       continue;
@@ -97,8 +98,6 @@ void Tweens::Update(double deltaTime) {
     }
   }
   std::erase_if(tweens_, [](const Tween& tween) { return !tween.alive; });
-  // Everything made up to now, completions included, advances from the next frame.
-  for (Tween& tween : tweens_) tween.fresh = false;
 }
 
 std::size_t Tweens::ActiveCount() const {

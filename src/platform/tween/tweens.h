@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ref.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "tween/easing.h"
 
@@ -38,6 +39,10 @@ class Tweens {
  public:
   enum class Axis { X, Y, Z, All };
 
+  // Frame numbers come from the engine's time: a tween made during frame n advances from frame
+  // n + 1 on, one made between frames from the next frame on.
+  explicit Tweens(const engine::Time& time) : time_(time) {}
+
   TweenHandle MoveX(engine::Transform& target, float to, float duration) { return Add(target, Axis::X, glm::vec3(to), duration); }
   TweenHandle MoveY(engine::Transform& target, float to, float duration) { return Add(target, Axis::Y, glm::vec3(to), duration); }
   TweenHandle MoveZ(engine::Transform& target, float to, float duration) { return Add(target, Axis::Z, glm::vec3(to), duration); }
@@ -48,8 +53,7 @@ class Tweens {
   int TweenCapacity() const { return tweenCapacity_; }
   int SequenceCapacity() const { return sequenceCapacity_; }
 
-  // Advances every tween by the frame's scaled delta and runs completions; tweens made during
-  // this call start advancing next frame.
+  // Advances every tween by the frame's scaled delta and runs completions.
   void Update(double deltaTime);
   std::size_t ActiveCount() const;
   void KillAll() { tweens_.clear(); }
@@ -67,13 +71,14 @@ class Tweens {
     Ease ease = kDefaultEase;
     std::function<void()> onComplete;
     bool alive = true;
-    bool fresh = true;  // made this frame
+    std::uint64_t madeInFrame = 0;
   };
 
   TweenHandle Add(engine::Transform& target, Axis axis, glm::vec3 to, float duration);
   Tween* Find(std::uint64_t id);
   static void Apply(Tween& tween, float eased);
 
+  const engine::Time& time_;
   std::uint64_t nextId_ = 1;
   std::vector<Tween> tweens_;
   int tweenCapacity_ = 200;

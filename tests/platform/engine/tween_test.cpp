@@ -13,9 +13,7 @@ class TweenTest : public EngineTest {
 TEST_F(TweenTest, MoveReachesTargetAfterItsDurationAndThenCallsBack) {
   int completions = 0;
   engine.Tweens().MoveY(object.transform(), 5.0f, 1.0f).OnComplete([&] { ++completions; });
-  Frames(1);  // the frame it was made in does not count
-  EXPECT_FLOAT_EQ(object.transform().Position().y, 0.0f);
-  Frames(59);
+  Frames(59);  // made between frames: it advances from the next frame on
   EXPECT_EQ(completions, 0);
   EXPECT_GT(object.transform().Position().y, 4.9f);
   Frames(1);
@@ -32,14 +30,32 @@ TEST_F(TweenTest, ChainedTweensAddUpAndFreezeAtTimeScaleZero) {
   });
   Frames(1);
   engine.GetTime().SetTimeScale(0.0f);
+  const float zBefore = object.transform().Position().z;
   Frames(300);
-  EXPECT_FLOAT_EQ(object.transform().Position().z, 0.0f);
+  EXPECT_FLOAT_EQ(object.transform().Position().z, zBefore) << "time scale 0 holds the tween";
   engine.GetTime().SetTimeScale(1.0f);
-  Frames(125);
+  Frames(124);
   EXPECT_FALSE(done);
   Frames(1);
-  EXPECT_TRUE(done) << "0.1 s + 2 s after the frame it started in";
+  EXPECT_TRUE(done) << "0.1 s + 2 s of running game time; the second move starts the frame after the first ends";
   EXPECT_FLOAT_EQ(object.transform().Position().z, 1.5f);
+}
+
+TEST_F(TweenTest, TweenMadeDuringAFrameAdvancesFromTheNextFrame) {
+  struct Mover : Component {
+    bool moved = false;
+    void Update() override {
+      if (moved) return;
+      moved = true;
+      engine().Tweens().MoveX(transform(), 1.0f, 1.0f / 60.0f);
+    }
+  };
+  Mover& mover = object.AddComponent<Mover>();
+  Frames(1);
+  EXPECT_TRUE(mover.moved);
+  EXPECT_FLOAT_EQ(object.transform().Position().x, 0.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(object.transform().Position().x, 1.0f);
 }
 
 TEST_F(TweenTest, DestroyedTargetStopsWithoutCallingBack) {
