@@ -1,0 +1,51 @@
+#include "sdk/ads/ad_network.h"
+
+#include <mutex>
+
+#include "sdk/ads/ad_runtime.h"
+#include "sdk/ads/house_ad_screen.h"
+
+namespace sdk::ads {
+namespace detail {
+namespace {
+
+struct Runtime {
+  std::mutex optionsMutex;
+  AdNetworkOptions options;
+  HouseAdScreen screen;
+  WorkerThread worker;  // last: joined first, while the screen its tasks use still exists
+};
+
+Runtime& TheRuntime() {
+  static Runtime runtime;
+  return runtime;
+}
+
+}  // namespace
+
+AdNetworkOptions CurrentOptions() {
+  Runtime& runtime = TheRuntime();
+  std::lock_guard lock(runtime.optionsMutex);
+  return runtime.options;
+}
+
+WorkerThread& Worker() { return TheRuntime().worker; }
+HouseAdScreen& Screen() { return TheRuntime().screen; }
+
+}  // namespace detail
+
+void AdNetwork::Configure(const AdNetworkOptions& options) {
+  detail::Runtime& runtime = detail::TheRuntime();
+  std::lock_guard lock(runtime.optionsMutex);
+  runtime.options = options;
+}
+
+AdNetworkOptions AdNetwork::Options() { return detail::CurrentOptions(); }
+
+std::optional<ShownAd> AdNetwork::ShowingAd() { return detail::Screen().Current(); }
+
+bool AdNetwork::CloseShowingAd() { return detail::Screen().Close(detail::Worker()); }
+
+void AdNetwork::WaitForPendingEvents() { detail::Worker().WaitUntilIdle(); }
+
+}  // namespace sdk::ads

@@ -1,0 +1,49 @@
+#pragma once
+// The ad network stand-in as a whole: its settings, and the full-screen house ad layer that
+// interstitial and rewarded ads (and a tapped banner) show. The host draws ShowingAd() over the
+// game and calls CloseShowingAd() when the player taps it.
+//
+// Threads: every ad event is raised on the network's one worker thread. Loads finish there
+// after the load latency (loaded or failed-to-load); opening follows a show there; closed (for a
+// rewarded ad, user-earned-reward first) follows a close there, whether the player's tap or the
+// headless timer closed the ad.
+#include <chrono>
+#include <optional>
+
+#include "sdk/ads/ad_types.h"
+
+namespace sdk::ads {
+
+// What every rewarded house ad grants when it closes.
+inline const Reward kHouseAdReward{10.0, "coins"};
+
+// Headless runs have no player to tap: a few seconds, like a short video ad.
+inline constexpr std::chrono::milliseconds kHeadlessAutoClose{3000};
+
+struct AdNetworkOptions {
+  // Time from a load call to its loaded or failed-to-load event: long enough that the game
+  // sees an ad in flight, short enough for tests.
+  std::chrono::milliseconds loadLatency{50};
+  // Every load fails with "no fill" (the --ad-fail setting and the tests' hook).
+  bool loadsFail = false;
+  // When set, a shown full-screen ad closes itself after this much real time (headless runs).
+  std::optional<std::chrono::milliseconds> autoCloseAfter = std::nullopt;
+};
+
+class AdNetwork {
+ public:
+  // Applies to loads and shows started from now on.
+  static void Configure(const AdNetworkOptions& options);
+  static AdNetworkOptions Options();
+
+  static std::optional<ShownAd> ShowingAd();
+  // The player's tap on the house ad: takes it off the screen and raises its close events.
+  // False when nothing was showing.
+  static bool CloseShowingAd();
+
+  // Blocks until every event due by now has been raised (tests, shutdown). Not on the network's
+  // own thread, i.e. not inside an ad handler.
+  static void WaitForPendingEvents();
+};
+
+}  // namespace sdk::ads

@@ -1,0 +1,25 @@
+#include "sdk/ads/ad_object.h"
+
+#include <utility>
+
+#include "sdk/ads/ad_state.h"
+
+namespace sdk::ads {
+
+AdObject::AdObject(AdFormat format, std::string adUnitId)
+    : state_(std::make_shared<detail::AdState>(format, std::move(adUnitId))) {}
+
+AdObject::~AdObject() = default;
+
+const std::string& AdObject::AdUnitId() const { return state_->AdUnitId(); }
+
+void AdObject::LoadAd(const AdRequest& /*request*/) { state_->Load(); }
+
+bool AdObject::IsLoaded() const { return state_->IsLoaded(); }
+
+Event<>& AdObject::OnAdLoaded() { return state_->loaded; }
+Event<const AdError&>& AdObject::OnAdFailedToLoad() { return state_->failedToLoad; }
+Event<>& AdObject::OnAdOpening() { return state_->opening; }
+Event<>& AdObject::OnAdClosed() { return state_->closed; }
+
+}  // namespace sdk::ads

@@ -1,0 +1,46 @@
+#pragma once
+// What every ad of the network stand-in has: an ad unit id, a load with a request, an
+// is-loaded flag and the load and display events. All four events are raised on the network's
+// worker thread (see AdNetwork); add handlers with AddThrough to get them on the main thread.
+// Dropping an ad stops a load in flight; an ad on the house ad screen lives on until it has
+// closed, so its handlers still hear the close.
+#include <memory>
+#include <string>
+
+#include "sdk/ads/ad_types.h"
+#include "sdk/event.h"
+
+namespace sdk::ads {
+
+namespace detail {
+class AdState;
+}
+
+class AdObject {
+ public:
+  AdObject(const AdObject&) = delete;
+  AdObject& operator=(const AdObject&) = delete;
+
+  const std::string& AdUnitId() const;
+
+  // Loads in the background; loaded or failed-to-load follows after the network's latency.
+  void LoadAd(const AdRequest& request);
+  // True once loaded; an interstitial or rewarded ad is false again once shown.
+  bool IsLoaded() const;
+
+  Event<>& OnAdLoaded();
+  Event<const AdError&>& OnAdFailedToLoad();
+  Event<>& OnAdOpening();
+  Event<>& OnAdClosed();
+
+ protected:
+  AdObject(AdFormat format, std::string adUnitId);
+  ~AdObject();
+
+  detail::AdState& State() const { return *state_; }
+
+ private:
+  std::shared_ptr<detail::AdState> state_;
+};
+
+}  // namespace sdk::ads

@@ -1,0 +1,55 @@
+#pragma once
+// Inside the ad network stand-in: one ad's shared state. The ad classes hold it, load tasks
+// hold it weakly (a dropped ad stops loading), and the house ad screen holds it while it shows.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "sdk/ads/ad_types.h"
+#include "sdk/event.h"
+
+namespace sdk::ads::detail {
+
+class AdState : public std::enable_shared_from_this<AdState> {
+ public:
+  AdState(AdFormat format, std::string adUnitId);
+
+  AdFormat Format() const { return format_; }
+  const std::string& AdUnitId() const { return adUnitId_; }
+
+  bool IsLoaded() const;
+  bool Destroyed() const;
+
+  // Starts a load that finishes on the worker after the network's latency. A load already in
+  // flight is kept and this call is logged and ignored.
+  void Load();
+
+  // Puts the ad on the house ad screen; an interstitial or rewarded ad is used up by it (one
+  // show per load), a banner stays loaded. The error says why it could not.
+  std::optional<AdError> ShowFullScreen();
+
+  // No event is raised after this; a banner on screen is taken down.
+  void Destroy();
+
+  // Raised by the load task and the house ad screen, on the worker.
+  Event<> loaded;
+  Event<const AdError&> failedToLoad;
+  Event<> opening;
+  Event<> closed;
+  Event<const AdError&> failedToShow;
+  Event<const Reward&> earnedReward;
+
+ private:
+  enum class Status { NotLoaded, Loading, Loaded, Shown, Destroyed };
+
+  void FinishLoad(bool fails);
+  std::string Describe() const;
+
+  const AdFormat format_;
+  const std::string adUnitId_;
+  mutable std::mutex mutex_;
+  Status status_ = Status::NotLoaded;
+};
+
+}  // namespace sdk::ads::detail

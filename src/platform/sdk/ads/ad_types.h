@@ -1,0 +1,33 @@
+#pragma once
+// Plain values of the ad network stand-in: positions, requests, errors, rewards and what the
+// full-screen house ad shows.
+#include <string>
+
+namespace sdk::ads {
+
+enum class AdPosition { Top, Bottom };
+
+enum class AdFormat { Banner, Interstitial, Rewarded };
+
+// The stand-in serves every request alike; the type keeps the shape of a load call.
+struct AdRequest {};
+
+enum class AdErrorCode { NoFill, NotLoaded, AnotherAdShowing };
+
+struct AdError {
+  AdErrorCode code = AdErrorCode::NoFill;
+  std::string message;
+};
+
+struct Reward {
+  double amount = 0.0;
+  std::string type;
+};
+
+// The ad on the full-screen house ad layer, for the host to draw.
+struct ShownAd {
+  AdFormat format = AdFormat::Interstitial;
+  std::string adUnitId;
+};
+
+}  // namespace sdk::ads

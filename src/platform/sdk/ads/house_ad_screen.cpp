@@ -1,0 +1,63 @@
+#include "sdk/ads/house_ad_screen.h"
+
+#include <utility>
+
+#include "sdk/ads/ad_network.h"
+#include "sdk/ads/ad_state.h"
+
+namespace sdk::ads::detail {
+
+bool HouseAdScreen::Show(std::shared_ptr<AdState> ad, WorkerThread& worker,
+                         std::optional<std::chrono::milliseconds> autoCloseAfter) {
+  std::uint64_t serial = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (showing_) return false;
+    showing_ = ad;
+    serial = ++serial_;
+  }
+  worker.Post([ad] {
+    if (!ad->Destroyed()) ad->opening.Raise();
+  });
+  if (autoCloseAfter) {
+    worker.PostAfter(*autoCloseAfter, [this, serial, &worker] {
+      if (std::shared_ptr<AdState> shown = TakeShowing(serial)) RaiseClose(shown, worker);
+    });
+  }
+  return true;
+}
+
+std::optional<ShownAd> HouseAdScreen::Current() const {
+  std::lock_guard lock(mutex_);
+  if (!showing_) return std::nullopt;
+  return ShownAd{showing_->Format(), showing_->AdUnitId()};
+}
+
+bool HouseAdScreen::Close(WorkerThread& worker) {
+  std::shared_ptr<AdState> shown = TakeShowing(std::nullopt);
+  if (!shown) return false;
+  RaiseClose(shown, worker);
+  return true;
+}
+
+void HouseAdScreen::Dismiss(const AdState& ad) {
+  std::lock_guard lock(mutex_);
+  if (showing_.get() == &ad) showing_.reset();
+}
+
+std::shared_ptr<AdState> HouseAdScreen::TakeShowing(std::optional<std::uint64_t> serial) {
+  std::lock_guard lock(mutex_);
+  if (serial && *serial != serial_) return nullptr;
+  return std::exchange(showing_, nullptr);
+}
+
+void HouseAdScreen::RaiseClose(const std::shared_ptr<AdState>& ad, WorkerThread& worker) {
+  worker.Post([ad] {
+    if (ad->Destroyed()) return;
+    // The reward comes first so the game has granted it by the time it resumes on close.
+    if (ad->Format() == AdFormat::Rewarded) ad->earnedReward.Raise(kHouseAdReward);
+    ad->closed.Raise();
+  });
+}
+
+}  // namespace sdk::ads::detail

@@ -1,0 +1,40 @@
+#pragma once
+// The full-screen house ad layer: at most one ad at a time. Showing raises the ad's opening
+// event on the worker; closing (the player's tap, or the headless timer) takes the ad down at
+// once and raises, on the worker, user-earned-reward for a rewarded ad and then closed. The
+// layer keeps the shown ad alive until it closes, so its close arrives even if the game has
+// dropped its handle, as with a real SDK.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "sdk/ads/ad_types.h"
+#include "sdk/worker_thread.h"
+
+namespace sdk::ads::detail {
+
+class AdState;
+
+class HouseAdScreen {
+ public:
+  // False when another ad is on screen.
+  bool Show(std::shared_ptr<AdState> ad, WorkerThread& worker,
+            std::optional<std::chrono::milliseconds> autoCloseAfter);
+  std::optional<ShownAd> Current() const;
+  bool Close(WorkerThread& worker);
+  // Takes ad off the screen without events (a destroyed banner).
+  void Dismiss(const AdState& ad);
+
+ private:
+  // The showing ad, removed from the screen; only the show numbered `serial` when given.
+  std::shared_ptr<AdState> TakeShowing(std::optional<std::uint64_t> serial);
+  static void RaiseClose(const std::shared_ptr<AdState>& ad, WorkerThread& worker);
+
+  mutable std::mutex mutex_;
+  std::shared_ptr<AdState> showing_;
+  std::uint64_t serial_ = 0;  // numbers each show, so a late timer cannot close a later ad
+};
+
+}  // namespace sdk::ads::detail

@@ -1,0 +1,67 @@
+#pragma once
+// The social network stand-in. Initialisation completes on the client's own thread after a
+// short delay, successfully or (when set to fail) not; the completion callback is called either
+// way. ActivateApp appends {"time":"<ISO-8601 UTC>","event":"activate_app"} to social.jsonl in
+// the data directory. The app-hidden callback is raised, also on the client's thread, whenever
+// the network's own screen hides or shows the game (RaiseGameShown).
+//
+// Wrap callbacks with sdk::ThroughQueue to run them on the main thread.
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+#include "sdk/json_lines_file.h"
+#include "sdk/settings_source.h"
+#include "sdk/worker_thread.h"
+
+namespace sdk::social {
+
+struct SocialOptions {
+  std::filesystem::path dataDir;  // empty: activations are logged as not recorded
+  // A network hand-shake's worth; the game must not wait for it.
+  std::chrono::milliseconds initDelay{100};
+  bool initFails = false;
+
+  // initFails from the --social-fail command-line flag.
+  static SocialOptions Read(const SettingsSource& source, std::filesystem::path dataDir);
+};
+
+class SocialClient {
+ public:
+  static constexpr const char* kFileName = "social.jsonl";
+
+  using InitCallback = std::function<void()>;
+  using HideCallback = std::function<void(bool isGameShown)>;
+
+  explicit SocialClient(SocialOptions options);
+  ~SocialClient();
+  SocialClient(const SocialClient&) = delete;
+  SocialClient& operator=(const SocialClient&) = delete;
+
+  // One initialisation at a time: a call while one is in flight is logged and ignored. A
+  // completed one (successful or not) may be followed by another.
+  void Initialize(InitCallback onInitComplete, HideCallback onHideApp);
+  // True once an initialisation has completed successfully.
+  bool IsInitialized() const { return initialized_.load(); }
+  // Before initialisation the event is logged as not sent and not recorded.
+  void ActivateApp();
+
+  // The network's own screen hid (false) or showed (true) the game.
+  void RaiseGameShown(bool isGameShown);
+
+ private:
+  void CompleteInitialization(const InitCallback& onInitComplete);
+
+  const SocialOptions options_;
+  std::atomic<bool> initialized_{false};
+  std::mutex mutex_;
+  bool initializing_ = false;
+  HideCallback onHide_;
+  std::optional<JsonLinesFile> file_;
+  WorkerThread worker_;  // last: joined first, while the members its tasks use still exist
+};
+
+}  // namespace sdk::social

@@ -1,0 +1,214 @@
+#include "audio/mixer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "log_capture.h"
+
+namespace {
+
+using audio::AudioClip;
+using audio::Mixer;
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::FloatEq;
+
+constexpr int kRate = 48000;
+
+std::shared_ptr<const AudioClip> ConstantClip(float value, int frames, int rate = kRate) {
+  return std::make_shared<const AudioClip>(AudioClip{"constant", rate, std::vector<float>(frames, value)});
+}
+
+// Sample i is i / 1000: a voice's position can be read off its output.
+std::shared_ptr<const AudioClip> RampClip(int frames) {
+  std::vector<float> samples(frames);
+  for (int i = 0; i < frames; ++i) samples[i] = static_cast<float>(i) / 1000.0f;
+  return std::make_shared<const AudioClip>(AudioClip{"ramp", kRate, std::move(samples)});
+}
+
+class MixerTest : public ::testing::Test {
+ protected:
+  // Mixes `frames` frames and returns the first channel of each.
+  std::vector<float> MixLeft(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames) * mixer.Channels(), 99.0f);
+    mixer.Mix(out.data(), frames);
+    std::vector<float> left;
+    for (int f = 0; f < frames; ++f) left.push_back(out[static_cast<std::size_t>(f) * mixer.Channels()]);
+    return left;
+  }
+
+  Mixer mixer{kRate, 2};
+  audio::SourceId source = mixer.CreateSource();
+};
+
+TEST_F(MixerTest, OverlappingOneShotsPlayInFullAndSum) {
+  mixer.PlayOneShot(source, ConstantClip(0.1f, 100), 1.0f);
+  EXPECT_THAT(MixLeft(20), Each(FloatEq(0.1f)));
+  mixer.PlayOneShot(source, ConstantClip(0.2f, 50), 1.0f);
+
+  const std::vector<float> left = MixLeft(120);
+  EXPECT_THAT(std::vector<float>(left.begin(), left.begin() + 50), Each(FloatEq(0.3f)));
+  EXPECT_THAT(std::vector<float>(left.begin() + 50, left.begin() + 80), Each(FloatEq(0.1f)));
+  EXPECT_THAT(std::vector<float>(left.begin() + 80, left.end()), Each(0.0f));
+}
+
+TEST_F(MixerTest, TwoOneShotsStartedTogetherBothPlay) {
+  const auto tick = ConstantClip(0.25f, 64);
+  mixer.PlayOneShot(source, tick, 1.0f);
+  mixer.PlayOneShot(source, tick, 1.0f);
+  EXPECT_EQ(mixer.ActiveVoices(), 2);
+  EXPECT_THAT(MixLeft(64), Each(FloatEq(0.5f)));
+}
+
+TEST_F(MixerTest, EveryChannelCarriesTheMonoClip) {
+  mixer.PlayOneShot(source, ConstantClip(0.4f, 8), 0.5f);
+  std::vector<float> out(16);
+  mixer.Mix(out.data(), 8);
+  EXPECT_THAT(out, Each(FloatEq(0.2f)));
+}
+
+TEST_F(MixerTest, MutedSourceIsSilentAloneAndItsVoicesKeepTime) {
+  const audio::SourceId other = mixer.CreateSource();
+  mixer.PlayOneShot(source, RampClip(1000), 1.0f);
+  mixer.PlayOneShot(other, ConstantClip(0.05f, 1000), 1.0f);
+
+  mixer.SetSourceMuted(source, true);
+  EXPECT_TRUE(mixer.SourceMuted(source));
+  EXPECT_FALSE(mixer.SourceMuted(other));
+  EXPECT_THAT(MixLeft(100), Each(FloatEq(0.05f)));
+
+  mixer.SetSourceMuted(source, false);
+  const std::vector<float> left = MixLeft(2);
+  EXPECT_THAT(left, ElementsAre(FloatEq(0.100f + 0.05f), FloatEq(0.101f + 0.05f)))
+      << "the ramp went on from frame 100 while muted";
+}
+
+TEST_F(MixerTest, SourceVolumeScalesOnlyThatSource) {
+  const audio::SourceId other = mixer.CreateSource();
+  mixer.SetSourceVolume(source, 0.5f);
+  mixer.PlayOneShot(source, ConstantClip(0.4f, 10), 1.0f);
+  mixer.PlayOneShot(other, ConstantClip(0.1f, 10), 1.0f);
+  EXPECT_THAT(MixLeft(10), Each(FloatEq(0.2f + 0.1f)));
+}
+
+struct ListenerCase {
+  float listenerVolume;
+  float expected;
+  friend void PrintTo(const ListenerCase& c, std::ostream* os) { *os << "listener volume " << c.listenerVolume; }
+};
+
+class MixerListenerTest : public MixerTest, public ::testing::WithParamInterface<ListenerCase> {};
+
+TEST_P(MixerListenerTest, ListenerVolumeScalesTheSum) {
+  mixer.SetListenerVolume(GetParam().listenerVolume);
+  mixer.PlayOneShot(source, ConstantClip(-0.6f, 32), 1.0f);
+  mixer.PlayOneShot(source, ConstantClip(0.2f, 32), 1.0f);
+  std::vector<float> out(64);
+  mixer.Mix(out.data(), 32);
+  for (float sample : out) {
+    EXPECT_FLOAT_EQ(sample, GetParam().expected);
+    if (GetParam().expected == 0.0f) {
+      EXPECT_FALSE(std::signbit(sample)) << "silence is +0.0 exactly";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, MixerListenerTest,
+                         ::testing::Values(ListenerCase{1.0f, -0.4f}, ListenerCase{0.5f, -0.2f},
+                                           ListenerCase{0.0f, 0.0f}));
+
+TEST_F(MixerTest, LoudSumsStayWithinFullScaleAndKeepTheirOrder) {
+  std::vector<float> left;
+  for (float level : {0.5f, 0.9f, 1.5f, 3.0f, 8.0f}) {
+    mixer.PlayOneShot(source, ConstantClip(level / 2.0f, 1), 1.0f);
+    mixer.PlayOneShot(source, ConstantClip(level / 2.0f, 1), 1.0f);
+    left.push_back(MixLeft(1).front());
+  }
+  EXPECT_EQ(left.front(), 0.5f) << "quiet sums pass unchanged";
+  EXPECT_TRUE(std::is_sorted(left.begin(), left.end()));
+  EXPECT_THAT(left, Each(::testing::Le(1.0f)));
+}
+
+TEST_F(MixerTest, FinishedVoicesAreDropped) {
+  mixer.PlayOneShot(source, ConstantClip(0.1f, 30), 1.0f);
+  mixer.PlayOneShot(source, ConstantClip(0.1f, 70), 1.0f);
+  MixLeft(50);
+  EXPECT_EQ(mixer.ActiveVoices(), 1);
+  MixLeft(20);
+  EXPECT_EQ(mixer.ActiveVoices(), 0);
+  EXPECT_THAT(MixLeft(10), Each(0.0f));
+}
+
+TEST_F(MixerTest, DestroyedSourceStopsItsVoices) {
+  mixer.PlayOneShot(source, ConstantClip(0.1f, 100), 1.0f);
+  MixLeft(10);
+  mixer.DestroySource(source);
+  EXPECT_THAT(MixLeft(10), Each(0.0f));
+  EXPECT_EQ(mixer.ActiveVoices(), 0);
+}
+
+TEST_F(MixerTest, ClipAtHalfTheRatePlaysTwiceAsLongInterpolated) {
+  mixer.PlayOneShot(source, std::make_shared<const AudioClip>(AudioClip{"slow", kRate / 2, {0.0f, 0.2f, 0.4f}}), 1.0f);
+  EXPECT_THAT(MixLeft(8), ElementsAre(FloatEq(0.0f), FloatEq(0.1f), FloatEq(0.2f), FloatEq(0.3f), FloatEq(0.4f),
+                                      FloatEq(0.2f), 0.0f, 0.0f));
+}
+
+TEST_F(MixerTest, BadOneShotsAreReportedAndPlayNothing) {
+  audio::testing::AudioLogCapture log;
+  mixer.PlayOneShot(source, nullptr, 1.0f);
+  mixer.PlayOneShot(source, std::make_shared<const AudioClip>(), 1.0f);
+  mixer.PlayOneShot(source + 100, ConstantClip(0.1f, 10), 1.0f);
+  EXPECT_EQ(mixer.ActiveVoices(), 0);
+  EXPECT_EQ(log.Lines().size(), 3u);
+}
+
+TEST_F(MixerTest, OutOfRangeVolumesAreClampedWithAWarning) {
+  audio::testing::AudioLogCapture log;
+  mixer.SetListenerVolume(std::nanf(""));
+  EXPECT_EQ(mixer.ListenerVolume(), 0.0f);
+  mixer.SetListenerVolume(2.0f);
+  EXPECT_EQ(mixer.ListenerVolume(), 1.0f);
+  EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST(MixerMonoTest, MonoOutputHasOneSamplePerFrame) {
+  Mixer mono(kRate, 1);
+  const audio::SourceId source = mono.CreateSource();
+  mono.PlayOneShot(source, ConstantClip(0.3f, 4), 1.0f);
+  std::vector<float> out(6, 99.0f);
+  mono.Mix(out.data(), 4);
+  EXPECT_THAT(out, ElementsAre(FloatEq(0.3f), FloatEq(0.3f), FloatEq(0.3f), FloatEq(0.3f), 99.0f, 99.0f));
+}
+
+TEST(MixerThreadsTest, PlayingWhileAnotherThreadMixesLosesNoVoice) {
+  constexpr int kShots = 2000;
+  Mixer mixer(kRate, 2);
+  const audio::SourceId source = mixer.CreateSource();
+  const auto click = ConstantClip(0.001f, 1);  // done within the mix that takes it
+  std::atomic<bool> playing{true};
+  double heard = 0.0;
+  std::thread audioThread([&] {
+    std::vector<float> out(2 * 16);
+    while (playing.load() || mixer.ActiveVoices() > 0) {
+      mixer.Mix(out.data(), 16);
+      heard += static_cast<double>(out[0]);
+    }
+  });
+  for (int i = 0; i < kShots; ++i) {
+    while (mixer.ActiveVoices() >= 32) std::this_thread::yield();  // stay below the voice limit
+    mixer.PlayOneShot(source, click, 1.0f);
+  }
+  playing.store(false);
+  audioThread.join();
+  EXPECT_NEAR(heard, kShots * 0.001, 1e-6) << "no shot may be lost or mixed twice";
+}
+
+}  // namespace
