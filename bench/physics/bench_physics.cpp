@@ -1,0 +1,174 @@
+// Step-time figures of the shared scenes; run in Release:
+//   bench_physics            all scenes, last line "cap ratio ours/box2d: R"
+//   bench_physics --soak S   also S simulated seconds of the cap pile with tears (S = 600: ten minutes)
+//   bench_physics --only ropes|scale|stream|cap   one scene (cap prints the ratio)
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "box2d_scene.h"
+#include "rope/testing/scene_desc.h"
+#include "rope/testing/sim_scene.h"
+#include "rope/testing/stream_driver.h"
+#include "step_stats.h"
+
+namespace {
+
+using rope::testing::SceneDesc;
+using rope::testing::SimScene;
+using rope::testing::StreamDriver;
+using rope::testing::StreamSettings;
+
+constexpr int kMeasuredSteps = 600;  // ten simulated seconds at 1/60 s
+
+void PrintStats(const char* name, const StepStats& stats, double bodySubsteps, float strain) {
+  std::printf("%-14s mean %8.1f us  p99 %8.1f us  max %8.1f us  %6.1f ns/body-substep  top strain %.4f\n", name,
+              stats.MeanNs() / 1e3, stats.PercentileNs(0.99) / 1e3, stats.MaxNs() / 1e3, stats.MeanNs() / bodySubsteps,
+              static_cast<double>(strain));
+}
+
+float TopStrain(const SimScene& scene) {
+  return scene.Ropes().empty() ? 0.0f : scene.Ropes().front().actor->MaxElementStrain();
+}
+
+// Ours and the Box2D peer in alternating rounds, so load from elsewhere on the machine weighs
+// on both alike and the ratio stays fair.
+double MeasureCapRatio() {
+  const SceneDesc desc = rope::testing::CapScene();
+  SimScene ours(desc);
+  Box2dScene peer(desc);
+  ours.Steps(desc.settleSteps);
+  for (int i = 0; i < desc.settleSteps; ++i) {
+    peer.Step();
+  }
+  StepStats oursStats;
+  StepStats peerStats;
+  float oursStrain = 0.0f;
+  float peerStrain = 0.0f;
+  constexpr int kRounds = 10;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int i = 0; i < kMeasuredSteps / kRounds; ++i) {
+      oursStats.Time([&] { ours.Step(); });
+      oursStrain = std::max(oursStrain, TopStrain(ours));
+    }
+    for (int i = 0; i < kMeasuredSteps / kRounds; ++i) {
+      peerStats.Time([&] { peer.Step(); });
+      peerStrain = std::max(peerStrain, peer.TopRopeStrain());
+    }
+  }
+  PrintStats("cap", oursStats, static_cast<double>(ours.BodyCount()) * desc.substeps, oursStrain);
+  // Box2D's "substeps" are its velocity iterations.
+  PrintStats("cap box2d", peerStats, static_cast<double>(peer.BodyCount()) * Box2dScene::kVelocityIterations,
+             peerStrain);
+  return oursStats.MeanNs() / peerStats.MeanNs();
+}
+
+void MeasureStream() {
+  SimScene scene(rope::testing::StreamScene());
+  StreamDriver driver(scene, StreamSettings{});
+  constexpr float kWarmUpSeconds = 40.0f;  // reach the cap and a few tears first
+  while (driver.Time() < kWarmUpSeconds) {
+    driver.Step();
+  }
+  const int tearsBefore = driver.TearCount();
+  StepStats stats;
+  constexpr int kStreamSteps = 3600;  // one simulated minute of tears
+  float intactStrain = 0.0f;  // largest over every step: ropes still whole, torn halves
+  float tornStrain = 0.0f;
+  for (int i = 0; i < kStreamSteps; ++i) {
+    stats.Time([&] { driver.Step(); });
+    for (const SimScene::Rope& rope : scene.Ropes()) {
+      const bool intact = rope.actor->Elements().size() == rope.actor->Blueprint().Elements().size();
+      float& strain = intact ? intactStrain : tornStrain;
+      strain = std::max(strain, rope.actor->MaxElementStrain());
+    }
+  }
+  PrintStats("stream", stats, static_cast<double>(scene.BodyCount()) * scene.World().Substeps(), intactStrain);
+  std::printf("stream         largest strain of a torn half in its last half second: %.4f\n",
+              static_cast<double>(tornStrain));
+  std::printf("stream         %d tears measured; p99/mean %.2f (goal <= 1.5), max/mean %.2f (goal <= 2)\n",
+              driver.TearCount() - tearsBefore, stats.PercentileNs(0.99) / stats.MeanNs(),
+              stats.MaxNs() / stats.MeanNs());
+}
+
+void MeasureRopes(int substeps) {
+  const SceneDesc desc = rope::testing::RopesScene(substeps);
+  SimScene scene(desc);
+  scene.Steps(desc.settleSteps);
+  StepStats stats;
+  for (int i = 0; i < kMeasuredSteps; ++i) {
+    stats.Time([&] { scene.Step(); });
+  }
+  const std::string name = "ropes x" + std::to_string(substeps);
+  PrintStats(name.c_str(), stats, static_cast<double>(scene.BodyCount()) * substeps, TopStrain(scene));
+}
+
+void MeasureScale() {
+  double perBallAt1000 = 0.0;
+  for (const int balls : {1000, 2000, 5000, 10000}) {
+    const SceneDesc desc = rope::testing::ScaleScene(balls);
+    SimScene scene(desc);
+    scene.Steps(desc.settleSteps);
+    StepStats stats;
+    constexpr int kScaleSteps = 240;
+    for (int i = 0; i < kScaleSteps; ++i) {
+      stats.Time([&] { scene.Step(); });
+    }
+    const double perBall = stats.MeanNs() / balls;
+    if (balls == 1000) {
+      perBallAt1000 = perBall;
+    }
+    const std::string name = "scale " + std::to_string(balls);
+    PrintStats(name.c_str(), stats, static_cast<double>(scene.BodyCount()) * desc.substeps, 0.0f);
+    std::printf("scale %-8d %.1f ns per ball-step, %.2f x the cost per ball at 1000 (goal <= 1.5)\n", balls, perBall,
+                perBall / perBallAt1000);
+  }
+}
+
+// The cap pile on the four ropes under the stream, with a tear every few seconds.
+void Soak(float seconds) {
+  SimScene scene(rope::testing::CapScene());
+  StreamDriver driver(scene, StreamSettings{});
+  float fastest = 0.0f;
+  while (driver.Time() < seconds) {
+    driver.Step();
+    for (const physics::SphereId ball : scene.Balls()) {
+      fastest = std::max(fastest, std::sqrt(glm::dot(scene.World().Velocity(ball), scene.World().Velocity(ball))));
+    }
+  }
+  std::printf("soak %.0f s: %d tears, %zu balls, all finite %s, non-finite resets %llu, fastest ball %.1f units/s\n",
+              static_cast<double>(seconds), driver.TearCount(), scene.Balls().size(),
+              scene.AllFinite() ? "yes" : "NO",
+              static_cast<unsigned long long>(scene.World().NonFiniteRepairs() + scene.GetSolver().NonFiniteRepairs()),
+              static_cast<double>(fastest));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string only;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--soak") == 0) {
+      Soak(std::strtof(argv[i + 1], nullptr));
+    } else if (std::strcmp(argv[i], "--only") == 0) {
+      only = argv[i + 1];
+    }
+  }
+  const auto wanted = [&only](const char* scene) { return only.empty() || only == scene; };
+  if (wanted("ropes")) {
+    MeasureRopes(8);
+    MeasureRopes(16);
+  }
+  if (wanted("scale")) {
+    MeasureScale();
+  }
+  if (wanted("stream")) {
+    MeasureStream();
+  }
+  if (wanted("cap")) {
+    std::printf("cap ratio ours/box2d: %.2f\n", MeasureCapRatio());
+  }
+  return 0;
+}

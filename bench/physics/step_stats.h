@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+// Wall-clock times of individual steps, summarised as the benchmark prints them.
+class StepStats {
+ public:
+  template <class StepFunction>
+  void Time(StepFunction&& step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    const auto end = std::chrono::steady_clock::now();
+    nanoseconds_.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+  }
+
+  double MeanNs() const;
+  double PercentileNs(double fraction) const;  // 0.99 for p99
+  double MaxNs() const;
+  std::size_t Count() const { return nanoseconds_.size(); }
+
+ private:
+  std::vector<double> nanoseconds_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "physics/box_def.h"
+
+namespace physics {
+
+// A static oriented box with its inverse rotation cached for the narrow phase.
+struct BoxShape {
+  glm::vec3 center{0.0f};
+  glm::vec3 halfExtents{0.5f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  int collider = -1;
+
+  static BoxShape From(const BoxDef& def, int colliderIndex);
+
+  // Signed distance from a point to the surface (negative inside) and the outward unit normal
+  // at the nearest surface point.
+  float SignedDistance(const glm::vec3& point, glm::vec3& outwardNormal) const;
+};
+
+}  // namespace physics

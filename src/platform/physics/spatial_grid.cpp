@@ -1,0 +1,88 @@
+#include "physics/spatial_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/common.hpp>
+
+namespace physics {
+namespace {
+
+struct Bounds {
+  glm::vec2 min{std::numeric_limits<float>::max()};
+  glm::vec2 max{std::numeric_limits<float>::lowest()};
+};
+
+// Non-finite centres are left out of the bounds; CellCoordinate clamps them into the grid.
+Bounds BoundsOf(std::span<const glm::vec3> centers) {
+  Bounds bounds;
+  for (const glm::vec3& c : centers) {
+    if (std::isfinite(c.x) && std::isfinite(c.y)) {
+      bounds.min = glm::min(bounds.min, glm::vec2(c.x, c.y));
+      bounds.max = glm::max(bounds.max, glm::vec2(c.x, c.y));
+    }
+  }
+  if (bounds.min.x > bounds.max.x) {
+    bounds = {glm::vec2(0.0f), glm::vec2(0.0f)};
+  }
+  return bounds;
+}
+
+}  // namespace
+
+int SpatialGrid::CellCoordinate(float value, float origin, int count) const {
+  const float cell = (value - origin) * inverseCellSize_;
+  // Clamp as float first: converting an out-of-range (or NaN) float to int is undefined.
+  if (!(cell > 0.0f)) {
+    return 0;
+  }
+  const float last = static_cast<float>(count - 1);
+  return cell >= last ? count - 1 : static_cast<int>(cell);
+}
+
+void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize) {
+  const Bounds bounds = BoundsOf(centers);
+  const glm::vec2 extent = bounds.max - bounds.min;
+  const std::size_t maxCells = std::max<std::size_t>(kMaxCellsPerItem * centers.size(), 64);
+  cellSize_ = std::max(cellSize, 1e-4f);
+  // Widen the cells until the grid fits its budget; each pass at least doubles the cell area.
+  for (;;) {
+    const double countX = std::floor(static_cast<double>(extent.x) / static_cast<double>(cellSize_)) + 1.0;
+    const double countY = std::floor(static_cast<double>(extent.y) / static_cast<double>(cellSize_)) + 1.0;
+    if (countX * countY <= static_cast<double>(maxCells)) {
+      cellCountX_ = static_cast<int>(countX);
+      cellCountY_ = static_cast<int>(countY);
+      break;
+    }
+    cellSize_ *= std::max(1.5f, static_cast<float>(std::sqrt(countX * countY / static_cast<double>(maxCells))));
+  }
+  inverseCellSize_ = 1.0f / cellSize_;
+  origin_ = bounds.min;
+
+  const std::size_t cellCount = static_cast<std::size_t>(cellCountX_) * static_cast<std::size_t>(cellCountY_);
+  cellStart_.assign(cellCount + 1, 0);
+  itemCell_.resize(centers.size());
+  sorted_.resize(centers.size());
+  for (std::size_t i = 0; i < centers.size(); ++i) {
+    const int x = CellCoordinate(centers[i].x, origin_.x, cellCountX_);
+    const int y = CellCoordinate(centers[i].y, origin_.y, cellCountY_);
+    const std::uint32_t cell = static_cast<std::uint32_t>(y * cellCountX_ + x);
+    itemCell_[i] = cell;
+    ++cellStart_[cell + 1];
+  }
+  for (std::size_t c = 0; c < cellCount; ++c) {
+    cellStart_[c + 1] += cellStart_[c];
+  }
+  // Fill back to front through the end offsets, so each cell keeps its items in increasing
+  // index order; afterwards cellStart_[c + 1] holds the start of cell c.
+  for (std::size_t i = centers.size(); i-- > 0;) {
+    sorted_[--cellStart_[itemCell_[i] + 1]] = static_cast<std::uint32_t>(i);
+  }
+  for (std::size_t c = 0; c < cellCount; ++c) {
+    cellStart_[c] = cellStart_[c + 1];
+  }
+  cellStart_[cellCount] = static_cast<std::uint32_t>(centers.size());
+}
+
+}  // namespace physics

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <span>
+
+#include <glm/vec3.hpp>
+
+namespace physics {
+
+// Points that take part in the world's broad phase beside its spheres (rope particles).
+// extents[i] is how far from positions[i] a sphere's extent may reach before the pair is a
+// candidate this step: radius plus the distance the point can travel in the step.
+struct PointSet {
+  std::span<const glm::vec3> positions;
+  std::span<const float> extents;
+};
+
+// Lets another solver (the rope solver) run its stages inside the world's step, so particles
+// and spheres are solved in the same substeps and push on each other both ways.
+// Call order per step: BeginStep; then per substep Integrate, SolveContacts, SolveConstraints,
+// FinishSubstep, each right after the world's own stage of the same name; then EndStep.
+class StepCoupling {
+ public:
+  virtual PointSet BeginStep(float dt) = 0;
+  // substepEnd: fraction of the step reached at the end of this substep, in (0, 1].
+  virtual void Integrate(float h, float substepEnd) = 0;
+  virtual void SolveContacts() = 0;
+  virtual void SolveConstraints(float h) = 0;
+  virtual void FinishSubstep(float h) = 0;
+  virtual void EndStep(float dt) = 0;
+
+ protected:
+  ~StepCoupling() = default;
+};
+
+}  // namespace physics

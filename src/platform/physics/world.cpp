@@ -1,0 +1,280 @@
+#include "physics/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "physics/contact_projection.h"
+#include "physics/diagnostics.h"
+
+namespace physics {
+namespace {
+
+bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+int ValidSubsteps(int substeps) {
+  if (substeps < 1) {
+    Warn("substeps below 1; using 1");
+    return 1;
+  }
+  return substeps;
+}
+
+}  // namespace
+
+World::World(const WorldDef& def) : def_(def) { def_.substeps = ValidSubsteps(def.substeps); }
+
+void World::SetSubsteps(int substeps) { def_.substeps = ValidSubsteps(substeps); }
+
+SphereId World::CreateSphere(const SphereDef& def) {
+  SphereDef checked = def;
+  if (!(checked.radius > 0.0f) || !std::isfinite(checked.radius)) {
+    Warn("sphere radius must be positive; using 0.12");
+    checked.radius = 0.12f;
+  }
+  if (!IsFinite(checked.position) || !IsFinite(checked.velocity) || !IsFinite(checked.angularVelocity)) {
+    Warn("sphere created with a non-finite state; zeroing it");
+    checked.position = checked.velocity = checked.angularVelocity = glm::vec3(0.0f);
+  }
+  const SlotTable::Handle handle = sphereSlots_.Insert();
+  const int collider = colliders_.Add(ColliderShape::kSphere, handle.slot, def.owner);
+  spheres_.Append(checked, collider);
+  return {handle.slot, handle.generation};
+}
+
+void World::DestroySphere(SphereId id) {
+  const std::uint32_t dense = DenseIndex(id);
+  if (dense == kInvalidSlot) {
+    return;
+  }
+  colliders_.Remove(spheres_.collider[dense]);
+  spheres_.EraseSwap(dense);
+  sphereSlots_.EraseSwap(dense);
+}
+
+bool World::IsValid(SphereId id) const { return DenseIndex(id) != kInvalidSlot; }
+
+template <class T>
+T World::Read(SphereId id, const std::vector<T>& column, T fallback) const {
+  const std::uint32_t dense = DenseIndex(id);
+  return dense == kInvalidSlot ? fallback : column[dense];
+}
+
+template <class T>
+void World::Write(SphereId id, std::vector<T>& column, const T& value) {
+  const std::uint32_t dense = DenseIndex(id);
+  if (dense != kInvalidSlot) {
+    column[dense] = value;
+  }
+}
+
+glm::vec3 World::Position(SphereId id) const { return Read(id, spheres_.position, glm::vec3(0.0f)); }
+void World::SetPosition(SphereId id, const glm::vec3& position) {
+  if (!IsFinite(position)) {
+    Warn("non-finite sphere position ignored");
+    return;
+  }
+  Write(id, spheres_.position, position);
+  Write(id, spheres_.previous, position);
+}
+glm::quat World::Rotation(SphereId id) const { return Read(id, spheres_.orientation, glm::quat(1, 0, 0, 0)); }
+void World::SetRotation(SphereId id, const glm::quat& rotation) {
+  Write(id, spheres_.orientation, glm::normalize(rotation));
+}
+glm::vec3 World::Velocity(SphereId id) const { return Read(id, spheres_.velocity, glm::vec3(0.0f)); }
+void World::SetVelocity(SphereId id, const glm::vec3& velocity) {
+  if (!IsFinite(velocity)) {
+    Warn("non-finite sphere velocity ignored");
+    return;
+  }
+  Write(id, spheres_.velocity, velocity);
+}
+glm::vec3 World::AngularVelocity(SphereId id) const {
+  return Read(id, spheres_.angularVelocity, glm::vec3(0.0f));
+}
+void World::SetAngularVelocity(SphereId id, const glm::vec3& angularVelocity) {
+  if (IsFinite(angularVelocity)) {
+    Write(id, spheres_.angularVelocity, angularVelocity);
+  }
+}
+float World::Mass(SphereId id) const { return Read(id, spheres_.mass, 0.0f); }
+void World::SetMass(SphereId id, float mass) {
+  Write(id, spheres_.mass, mass);
+  Write(id, spheres_.solveInvMass, SolveInverseMass(mass, IsKinematic(id)));
+}
+float World::Radius(SphereId id) const { return Read(id, spheres_.radius, 0.0f); }
+void World::SetRadius(SphereId id, float radius) {
+  if (radius > 0.0f && std::isfinite(radius)) {
+    Write(id, spheres_.radius, radius);
+  }
+}
+bool World::UsesGravity(SphereId id) const { return Read(id, spheres_.useGravity, std::uint8_t{0}) != 0; }
+void World::SetUseGravity(SphereId id, bool useGravity) {
+  Write(id, spheres_.useGravity, static_cast<std::uint8_t>(useGravity ? 1 : 0));
+}
+bool World::IsKinematic(SphereId id) const { return Read(id, spheres_.kinematic, std::uint8_t{0}) != 0; }
+void World::SetKinematic(SphereId id, bool kinematic) {
+  Write(id, spheres_.kinematic, static_cast<std::uint8_t>(kinematic ? 1 : 0));
+  Write(id, spheres_.solveInvMass, SolveInverseMass(Mass(id), kinematic));
+}
+void World::SetFreezePosition(SphereId id, const AxisLocks& locks) { Write(id, spheres_.linearMask, MaskOf(locks)); }
+void World::SetFreezeRotation(SphereId id, const AxisLocks& locks) { Write(id, spheres_.angularMask, MaskOf(locks)); }
+int World::ColliderIndex(SphereId id) const { return Read(id, spheres_.collider, -1); }
+
+BoxId World::CreateBox(const BoxDef& def) {
+  const SlotTable::Handle handle = boxSlots_.Insert();
+  const int collider = colliders_.Add(ColliderShape::kBox, handle.slot, def.owner);
+  boxes_.push_back(BoxShape::From(def, collider));
+  return {handle.slot, handle.generation};
+}
+
+void World::DestroyBox(BoxId id) {
+  const std::uint32_t dense = boxSlots_.DenseIndex(id.slot, id.generation);
+  if (dense == kInvalidSlot) {
+    return;
+  }
+  colliders_.Remove(boxes_[dense].collider);
+  boxes_[dense] = boxes_.back();
+  boxes_.pop_back();
+  boxSlots_.EraseSwap(dense);
+}
+
+int World::ColliderIndex(BoxId id) const {
+  const std::uint32_t dense = boxSlots_.DenseIndex(id.slot, id.generation);
+  return dense == kInvalidSlot ? -1 : boxes_[dense].collider;
+}
+
+void World::Step(float dt, StepCoupling* coupling) {
+  if (!(dt > 0.0f) || !std::isfinite(dt)) {
+    Warn("step skipped: the time step must be a positive number");
+    return;
+  }
+  const PointSet points = coupling != nullptr ? coupling->BeginStep(dt) : PointSet{};
+  broadPhase_.Find(spheres_, boxes_, points, dt, def_);
+  const float h = dt / static_cast<float>(def_.substeps);
+  for (int substep = 0; substep < def_.substeps; ++substep) {
+    IntegrateSpheres(h);
+    if (coupling != nullptr) {
+      coupling->Integrate(h, static_cast<float>(substep + 1) / static_cast<float>(def_.substeps));
+    }
+    SolveBoxContacts();
+    SolveSphereContacts();
+    if (coupling != nullptr) {
+      coupling->SolveContacts();
+      coupling->SolveConstraints(h);
+    }
+    FinishSpheres(h);
+    if (coupling != nullptr) {
+      coupling->FinishSubstep(h);
+    }
+  }
+  IntegrateOrientations(dt);
+  RepairNonFinite();
+  if (coupling != nullptr) {
+    coupling->EndStep(dt);
+  }
+}
+
+void World::IntegrateSpheres(float h) {
+  const glm::vec3 gravityStep = def_.gravity * h;
+  for (std::size_t i = 0; i < spheres_.size(); ++i) {
+    glm::vec3 velocity = spheres_.velocity[i];
+    if (spheres_.kinematic[i] == 0 && spheres_.useGravity[i] != 0) {
+      velocity += gravityStep;
+    }
+    velocity *= spheres_.linearMask[i];
+    spheres_.velocity[i] = velocity;
+    spheres_.previous[i] = spheres_.position[i];
+    spheres_.position[i] += velocity * h;
+  }
+}
+
+void World::SolveBoxContacts() {
+  glm::vec3 staticPosition(0.0f);  // the box side of a contact never moves
+  for (const BoxPair& pair : broadPhase_.BoxPairs()) {
+    const std::uint32_t s = pair.sphere;
+    glm::vec3 normal;
+    const float penetration = spheres_.radius[s] - boxes_[pair.box].SignedDistance(spheres_.position[s], normal);
+    const float share = spheres_.solveInvMass[s] > 0.0f ? 1.0f : 0.0f;
+    ProjectContact(normal, penetration, def_.friction, {staticPosition, staticPosition, 0.0f},
+                   {spheres_.position[s], spheres_.previous[s], share});
+  }
+}
+
+// Consecutive pairs from the broad phase mostly share a sphere, and each projection would wait
+// for the previous one's result. Walking the list as kSolveStreams interleaved streams (the
+// bottom, lower middle, ... of the pile) keeps independent contacts back to back.
+void World::SolveSphereContacts() {
+  const std::span<const SpherePair> pairs = broadPhase_.SpherePairs();
+  const std::size_t streamLength = (pairs.size() + kSolveStreams - 1) / kSolveStreams;
+  for (std::size_t k = 0; k < streamLength; ++k) {
+    for (std::size_t stream = 0; stream < kSolveStreams; ++stream) {
+      const std::size_t index = stream * streamLength + k;
+      if (index < pairs.size()) {
+        SolveSpherePair(pairs[index]);
+      }
+    }
+  }
+}
+
+void World::SolveSpherePair(const SpherePair& pair) {
+  const std::uint32_t a = pair.a;
+  const std::uint32_t b = pair.b;
+  glm::vec3 normal;
+  const float penetration = SpherePenetration(spheres_.position[a], spheres_.position[b], pair.radiusSum, normal);
+  ProjectContact(normal, penetration, def_.friction, {spheres_.position[a], spheres_.previous[a], pair.shareA},
+                 {spheres_.position[b], spheres_.previous[b], pair.shareB});
+}
+
+void World::FinishSpheres(float h) {
+  const float inverseH = 1.0f / h;
+  const float maxSpeed2 = def_.maxSpeed * def_.maxSpeed;
+  for (std::size_t i = 0; i < spheres_.size(); ++i) {
+    // Contacts ignore frozen axes; undo what they did along them.
+    spheres_.position[i] = spheres_.previous[i] + (spheres_.position[i] - spheres_.previous[i]) * spheres_.linearMask[i];
+    if (spheres_.kinematic[i] == 0) {
+      glm::vec3 velocity = (spheres_.position[i] - spheres_.previous[i]) * inverseH;
+      const float speed2 = glm::dot(velocity, velocity);
+      if (speed2 > maxSpeed2) {
+        velocity *= def_.maxSpeed / std::sqrt(speed2);
+      }
+      spheres_.velocity[i] = velocity;
+    }
+  }
+}
+
+// Spin changes only through the owner, so orientations advance once per step.
+void World::IntegrateOrientations(float dt) {
+  for (std::size_t i = 0; i < spheres_.size(); ++i) {
+    const glm::vec3 omega = spheres_.angularVelocity[i] * spheres_.angularMask[i];
+    spheres_.angularVelocity[i] = omega;
+    if (omega == glm::vec3(0.0f)) {
+      continue;
+    }
+    glm::quat& q = spheres_.orientation[i];
+    q = glm::normalize(q + glm::quat(0.0f, omega.x, omega.y, omega.z) * q * (0.5f * dt));
+  }
+}
+
+// A non-finite body would poison every neighbour through its contacts: put it back where it
+// was at the start of the last substep (or the origin) and stop it.
+void World::RepairNonFinite() {
+  int repaired = 0;
+  for (std::size_t i = 0; i < spheres_.size(); ++i) {
+    if (IsFinite(spheres_.position[i]) && IsFinite(spheres_.velocity[i])) {
+      continue;
+    }
+    spheres_.position[i] = IsFinite(spheres_.previous[i]) ? spheres_.previous[i] : glm::vec3(0.0f);
+    spheres_.previous[i] = spheres_.position[i];
+    spheres_.velocity[i] = glm::vec3(0.0f);
+    ++repaired;
+  }
+  if (repaired > 0) {
+    nonFiniteRepairs_ += static_cast<std::uint64_t>(repaired);
+    Warn("reset " + std::to_string(repaired) + " spheres with a non-finite state");
+  }
+}
+
+}  // namespace physics

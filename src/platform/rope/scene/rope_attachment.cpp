@@ -1,0 +1,37 @@
+#include "rope/scene/rope_attachment.h"
+
+#include "engine/game_object.h"
+#include "rope/scene/simulated_rope.h"
+
+namespace rope {
+
+void RopeAttachment::Awake() {
+  rope_ = gameObject().GetComponent<SimulatedRope>();
+  if (SimulatedRope* rope = rope_.Get()) rope->Bind(*this);
+}
+
+void RopeAttachment::OnDestroy() {
+  if (SimulatedRope* rope = rope_.Get()) rope->Unbind(*this);
+  core_.reset();
+}
+
+void RopeAttachment::Point(engine::Transform* newTarget, int group) {
+  target = newTarget;
+  particleGroup = group;
+  if (core_) {
+    core_->SetGroup(group);
+    SyncTarget();
+  }
+}
+
+void RopeAttachment::CreateCore(RopeActor& actor) {
+  const glm::vec3 at = target ? target->Position() : transform().Position();
+  core_ = std::make_unique<ParticleAttachment>(actor, particleGroup, at, AttachmentType::kStatic);
+}
+
+void RopeAttachment::SyncTarget() {
+  // A destroyed target leaves the group where it was last held.
+  if (core_ && target) core_->SetTarget(target->Position());
+}
+
+}  // namespace rope

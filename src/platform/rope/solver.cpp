@@ -1,0 +1,401 @@
+#include "rope/solver.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "physics/contact_projection.h"
+#include "physics/diagnostics.h"
+#include "rope/particle_attachment.h"
+#include "rope/rope_actor.h"
+
+namespace rope {
+namespace {
+
+bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A written inverse mass that is negative or not a number pins the particle rather than
+// letting it run away.
+float SolvableInverseMass(float invMass) { return (std::isfinite(invMass) && invMass > 0.0f) ? invMass : 0.0f; }
+
+// Shortest rotation taking +x onto `direction` (unit).
+glm::quat FrameAlong(const glm::vec3& direction) {
+  const glm::vec3 axisX(1.0f, 0.0f, 0.0f);
+  const float cosine = glm::dot(axisX, direction);
+  // Almost opposite: any half turn about an axis normal to x will do.
+  constexpr float kOppositeCosine = -0.9999f;
+  if (cosine < kOppositeCosine) {
+    return glm::quat(0.0f, 0.0f, 0.0f, 1.0f);
+  }
+  const glm::vec3 axis = glm::cross(axisX, direction);
+  return glm::normalize(glm::quat(1.0f + cosine, axis.x, axis.y, axis.z));
+}
+
+template <class T>
+void GatherInto(std::vector<T>& out, const std::vector<T>& in, std::span<const int> indices) {
+  for (const int index : indices) {
+    out.push_back(in[static_cast<std::size_t>(index)]);
+  }
+}
+
+}  // namespace
+
+Solver::Solver(physics::World& world, const SolverDef& def) : world_(world), def_(def) {
+  if (!(def_.particleDamping >= 0.0f)) {
+    physics::Warn("particle damping must be zero or positive; using 0");
+    def_.particleDamping = 0.0f;
+  }
+  if (def_.maxChainIterations < 1) {
+    physics::Warn("chain iterations below 1; using 1");
+    def_.maxChainIterations = 1;
+  }
+  if (!(def_.chainTolerance >= 0.0f)) {
+    physics::Warn("chain tolerance must be zero or positive; using 0.001");
+    def_.chainTolerance = 1e-3f;
+  }
+}
+
+Solver::~Solver() {
+  for (RopeActor* actor : actors_) {
+    actor->solver_ = nullptr;
+    actor->solverIndices_.clear();
+    actor->needsFreshParticles_ = true;
+  }
+}
+
+void Solver::AddActor(RopeActor& actor) {
+  if (actor.solver_ == this) {
+    return;
+  }
+  if (actor.solver_ != nullptr) {
+    actor.solver_->RemoveActor(actor);
+  }
+  actors_.push_back(&actor);
+  actor.solver_ = this;
+  actor.needsFreshParticles_ = true;
+  for (ParticleAttachment* attachment : actor.attachments_) {
+    attachment->bound_ = false;
+  }
+  RebuildLayout();
+}
+
+void Solver::RemoveActor(RopeActor& actor) {
+  if (actor.solver_ != this) {
+    return;
+  }
+  std::erase(actors_, &actor);
+  actor.solver_ = nullptr;
+  actor.solverIndices_.clear();
+  actor.needsFreshParticles_ = true;
+  RebuildLayout();
+}
+
+// Re-packs every actor's particles in list order: fresh actors from their blueprint at their
+// placement, the others from their old place in the arrays.
+void Solver::RebuildLayout() {
+  std::vector<glm::vec3> positions, previous, velocities;
+  std::vector<float> invMasses, radii;
+  std::vector<glm::quat> orientations;
+  simplices_.clear();
+  particleToActor_.clear();
+  for (RopeActor* actor : actors_) {
+    const int start = static_cast<int>(positions.size());
+    const RopeBlueprint& blueprint = actor->blueprint_;
+    if (actor->needsFreshParticles_) {
+      for (const glm::vec3& local : blueprint.Positions()) {
+        const glm::vec3 world = actor->placementPosition_ + actor->placementRotation_ * local;
+        positions.push_back(world);
+        previous.push_back(world);
+        velocities.emplace_back(0.0f);
+        invMasses.push_back(1.0f / blueprint.ParticleMass());
+        radii.push_back(blueprint.Thickness());
+        orientations.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
+      }
+      actor->needsFreshParticles_ = false;
+    } else {
+      GatherInto(positions, positions_, actor->solverIndices_);
+      GatherInto(previous, previous_, actor->solverIndices_);
+      GatherInto(velocities, velocities_, actor->solverIndices_);
+      GatherInto(invMasses, invMasses_, actor->solverIndices_);
+      GatherInto(radii, radii_, actor->solverIndices_);
+      GatherInto(orientations, renderOrientations_, actor->solverIndices_);
+    }
+    actor->solverIndices_.resize(static_cast<std::size_t>(blueprint.ParticleCount()));
+    for (int k = 0; k < blueprint.ParticleCount(); ++k) {
+      actor->solverIndices_[static_cast<std::size_t>(k)] = start + k;
+      simplices_.push_back(start + k);
+      particleToActor_.push_back({actor, k});
+    }
+  }
+  positions_ = std::move(positions);
+  previous_ = std::move(previous);
+  velocities_ = std::move(velocities);
+  invMasses_ = std::move(invMasses);
+  radii_ = std::move(radii);
+  renderOrientations_ = std::move(orientations);
+  renderPositions_.resize(positions_.size());
+  UpdateRenderables();
+  RebuildConstraints();
+}
+
+// Bends are ordered by colour (middle particle mod 3): bends of one colour share no particle,
+// so each colour's loop carries no dependency from one bend to the next.
+void Solver::RebuildConstraints() {
+  chains_.clear();
+  chainRestLengths_.clear();
+  std::array<std::vector<BendConstraint>, kBendColors> bendsByColor;
+  for (std::uint32_t slot = 0; slot < actors_.size(); ++slot) {
+    AddActorConstraints(slot, bendsByColor);
+  }
+  bends_.clear();
+  for (const std::vector<BendConstraint>& color : bendsByColor) {
+    bends_.insert(bends_.end(), color.begin(), color.end());
+  }
+}
+
+// Splits the actor's remaining elements into runs of consecutive elements (a tear ends a run)
+// and adds a bend constraint at every particle with an intact element on both sides.
+void Solver::AddActorConstraints(std::uint32_t actorSlot,
+                                 std::array<std::vector<BendConstraint>, kBendColors>& bendsByColor) {
+  const RopeActor& actor = *actors_[actorSlot];
+  if (actor.solverIndices_.empty()) {
+    return;
+  }
+  const std::uint32_t base = static_cast<std::uint32_t>(actor.solverIndices_.front());
+  int runEnd = -1;  // the last particle of the current run
+  for (const StructuralElement& element : actor.elements_) {
+    if (element.particle2 != element.particle1 + 1 || element.particle1 < 0 ||
+        element.particle2 >= actor.ParticleCount()) {
+      physics::Warn("rope element skipped: it must join consecutive particles of the rope");
+      continue;
+    }
+    if (element.particle1 != runEnd) {
+      chains_.push_back({base + static_cast<std::uint32_t>(element.particle1), 0,
+                         static_cast<std::uint32_t>(chainRestLengths_.size()), actorSlot});
+    } else {
+      const std::uint32_t middle = base + static_cast<std::uint32_t>(element.particle1);
+      bendsByColor[static_cast<std::size_t>(element.particle1) % kBendColors].push_back(
+          {middle - 1, middle, middle + 1, actorSlot});
+    }
+    ++chains_.back().elementCount;
+    chainRestLengths_.push_back(element.restLength);
+    runEnd = element.particle2;
+  }
+}
+
+int Solver::AddContactListener(ContactListener listener) {
+  listeners_.push_back({nextListenerId_, std::move(listener)});
+  return nextListenerId_++;
+}
+
+void Solver::RemoveContactListener(int id) {
+  for (Listener& listener : listeners_) {
+    if (listener.id == id) {
+      listener.callback = nullptr;  // erased after any dispatch in progress
+    }
+  }
+  if (!dispatching_) {
+    std::erase_if(listeners_, [](const Listener& listener) { return !listener.callback; });
+  }
+}
+
+void Solver::Step(float dt) {
+  world_.Step(dt, this);
+  RaiseContactEvent();
+}
+
+void Solver::RaiseContactEvent() {
+  dispatching_ = true;
+  // By index: a listener may add listeners (they hear from the next step on).
+  const std::size_t count = listeners_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (listeners_[i].callback) {
+      listeners_[i].callback(*this, contacts_);
+    }
+  }
+  dispatching_ = false;
+  std::erase_if(listeners_, [](const Listener& listener) { return !listener.callback; });
+}
+
+physics::PointSet Solver::BeginStep(float dt) {
+  const std::size_t count = positions_.size();
+  solveInvMasses_.resize(count);
+  extents_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    solveInvMasses_[i] = SolvableInverseMass(invMasses_[i]);
+  }
+  CollectPins();
+  const float gravityTravel = 0.5f * glm::length(world_.Gravity()) * dt * dt;
+  const float slack = world_.Def().contactSlack;
+  for (std::size_t i = 0; i < count; ++i) {
+    extents_[i] = radii_[i] + glm::length(velocities_[i]) * dt + gravityTravel + slack;
+  }
+  for (const Pin& pin : pins_) {
+    extents_[pin.particle] += glm::length(pin.to - pin.from);
+  }
+  return {positions_, extents_};
+}
+
+// Attached particles take infinite mass for the step and move from the previous target to the
+// new one. A freshly bound attachment starts from where its particle is, so a rope built away
+// from its end point is pulled there within one step instead of jumping.
+void Solver::CollectPins() {
+  pins_.clear();
+  for (RopeActor* actor : actors_) {
+    for (ParticleAttachment* attachment : actor->attachments_) {
+      const int group = attachment->group_;
+      const std::span<const ParticleGroup> groups = actor->Groups();
+      const bool validGroup = group >= 0 && group < static_cast<int>(groups.size()) &&
+                              !groups[static_cast<std::size_t>(group)].particleIndices.empty();
+      if (!validGroup) {
+        if (!attachment->bound_) {
+          physics::Warn("attachment pins nothing: its rope has no particle group " + std::to_string(group));
+          attachment->bound_ = true;
+        }
+        continue;
+      }
+      const ParticleGroup& particles = groups[static_cast<std::size_t>(group)];
+      if (!attachment->bound_) {
+        const int first = actor->solverIndices_[static_cast<std::size_t>(particles.particleIndices.front())];
+        attachment->previousTarget_ = positions_[static_cast<std::size_t>(first)];
+        attachment->bound_ = true;
+      }
+      for (const int local : particles.particleIndices) {
+        const auto particle = static_cast<std::uint32_t>(actor->solverIndices_[static_cast<std::size_t>(local)]);
+        pins_.push_back({particle, attachment->previousTarget_, attachment->target_});
+        solveInvMasses_[particle] = 0.0f;
+      }
+    }
+  }
+}
+
+void Solver::Integrate(float h, float substepEnd) {
+  const glm::vec3 gravityStep = world_.Gravity() * h;
+  for (std::size_t i = 0; i < positions_.size(); ++i) {
+    previous_[i] = positions_[i];
+    if (solveInvMasses_[i] > 0.0f) {
+      velocities_[i] += gravityStep;
+      positions_[i] += velocities_[i] * h;
+    }
+  }
+  for (const Pin& pin : pins_) {
+    positions_[pin.particle] = pin.from + (pin.to - pin.from) * substepEnd;
+  }
+}
+
+void Solver::SolveContacts() {
+  physics::SphereArrays& spheres = world_.Spheres();
+  const float friction = world_.Friction();
+  for (const physics::PointPair& pair : world_.PointPairs()) {
+    const std::uint32_t s = pair.sphere;
+    const std::uint32_t p = pair.point;
+    glm::vec3 normal;
+    const float penetration = physics::SpherePenetration(spheres.position[s], positions_[p], spheres.radius[s] + radii_[p], normal);
+    float sphereShare;
+    float particleShare;
+    physics::ContactShares(spheres.solveInvMass[s], solveInvMasses_[p], sphereShare, particleShare);
+    physics::ProjectContact(normal, penetration, friction, {spheres.position[s], spheres.previous[s], sphereShare},
+                            {positions_[p], previous_[p], particleShare});
+  }
+}
+
+// Bending first, so the exact chain solve has the last word on the lengths.
+void Solver::SolveConstraints(float h) {
+  const float inverseH2 = 1.0f / (h * h);
+  bendAlphas_.resize(actors_.size());
+  for (std::size_t slot = 0; slot < actors_.size(); ++slot) {
+    bendAlphas_[slot] = actors_[slot]->bendCompliance_ * inverseH2;
+  }
+  for (const BendConstraint& bend : bends_) {
+    ProjectBend(positions_, solveInvMasses_, bend, bendAlphas_[bend.actorSlot]);
+  }
+  for (const ChainRun& run : chains_) {
+    chainSolver_.Solve(positions_, solveInvMasses_, run, chainRestLengths_,
+                       actors_[run.actorSlot]->stretchCompliance_ * inverseH2, def_.maxChainIterations,
+                       def_.chainTolerance);
+  }
+}
+
+void Solver::FinishSubstep(float h) {
+  const float inverseH = 1.0f / h;
+  const float maxSpeed = world_.Def().maxSpeed;
+  const float keep = std::max(0.0f, 1.0f - def_.particleDamping * h);
+  for (std::size_t i = 0; i < positions_.size(); ++i) {
+    glm::vec3 velocity = (positions_[i] - previous_[i]) * (inverseH * keep);
+    const float speed2 = glm::dot(velocity, velocity);
+    if (speed2 > maxSpeed * maxSpeed) {
+      velocity *= maxSpeed / std::sqrt(speed2);
+    }
+    velocities_[i] = velocity;
+  }
+}
+
+void Solver::EndStep(float /*dt*/) {
+  for (RopeActor* actor : actors_) {
+    for (ParticleAttachment* attachment : actor->attachments_) {
+      attachment->previousTarget_ = attachment->target_;
+    }
+  }
+  RepairNonFinite();
+  UpdateRenderables();
+  GatherContacts();
+}
+
+void Solver::RepairNonFinite() {
+  int repaired = 0;
+  for (std::size_t i = 0; i < positions_.size(); ++i) {
+    if (IsFinite(positions_[i]) && IsFinite(velocities_[i])) {
+      continue;
+    }
+    positions_[i] = IsFinite(previous_[i]) ? previous_[i] : glm::vec3(0.0f);
+    previous_[i] = positions_[i];
+    velocities_[i] = glm::vec3(0.0f);
+    ++repaired;
+  }
+  if (repaired > 0) {
+    nonFiniteRepairs_ += static_cast<std::uint64_t>(repaired);
+    physics::Warn("reset " + std::to_string(repaired) + " rope particles with a non-finite state");
+  }
+}
+
+void Solver::UpdateRenderables() {
+  for (std::size_t i = 0; i < positions_.size(); ++i) {
+    renderPositions_[i] = glm::vec4(positions_[i], 1.0f);
+  }
+  // Each particle's frame follows the rope through it (from its neighbours within its actor).
+  for (const RopeActor* actor : actors_) {
+    const std::span<const int> indices = actor->solverIndices_;
+    for (std::size_t k = 0; k < indices.size() && indices.size() > 1; ++k) {
+      const std::size_t before = static_cast<std::size_t>(indices[k == 0 ? 0 : k - 1]);
+      const std::size_t after = static_cast<std::size_t>(indices[k + 1 == indices.size() ? k : k + 1]);
+      const glm::vec3 along = positions_[after] - positions_[before];
+      const float length = glm::length(along);
+      // Coincident neighbours give no direction; keep the last frame.
+      constexpr float kMinLength = 1e-6f;
+      if (length > kMinLength) {
+        renderOrientations_[static_cast<std::size_t>(indices[k])] = FrameAlong(along * (1.0f / length));
+      }
+    }
+  }
+}
+
+void Solver::GatherContacts() {
+  contacts_.clear();
+  const physics::SphereArrays& spheres = world_.Spheres();
+  for (const physics::PointPair& pair : world_.PointPairs()) {
+    const glm::vec3 delta = positions_[pair.point] - spheres.position[pair.sphere];
+    const float centreDistance = glm::length(delta);
+    const float distance = centreDistance - spheres.radius[pair.sphere] - radii_[pair.point];
+    if (distance >= def_.contactReportDistance) {
+      continue;
+    }
+    constexpr float kMinDistance = 1e-6f;
+    const glm::vec3 normal = centreDistance > kMinDistance ? delta * (1.0f / centreDistance) : glm::vec3(0, 1, 0);
+    contacts_.push_back({distance, static_cast<int>(pair.point), spheres.collider[pair.sphere], normal});
+  }
+}
+
+}  // namespace rope

@@ -1,0 +1,97 @@
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "physics/broad_phase.h"
+
+namespace physics {
+namespace {
+
+// xorshift32, so the scatter is the same everywhere.
+float NextUnit(std::uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return static_cast<float>(state) / 4294967296.0f;
+}
+
+struct ScatterCase {
+  int spheres;
+  int points;
+  float area;       // half-width of the square they are scattered over
+  float fastShare;  // part of the spheres moving at up to 40 units/s
+};
+
+class BroadPhaseScatter : public ::testing::TestWithParam<ScatterCase> {};
+
+// Every pair a brute-force search finds within reach must come out exactly once, and nothing else.
+TEST_P(BroadPhaseScatter, FindsExactlyThePairsInReach) {
+  const ScatterCase c = GetParam();
+  const float dt = 1.0f / 60.0f;
+  WorldDef def;
+  std::uint32_t seed = 12345;
+  SphereArrays spheres;
+  for (int i = 0; i < c.spheres; ++i) {
+    SphereDef sphere;
+    sphere.position = {(NextUnit(seed) - 0.5f) * 2.0f * c.area, (NextUnit(seed) - 0.5f) * 2.0f * c.area,
+                       NextUnit(seed) * 0.1f};
+    if (i % 5 == 0) {  // a fifth in one tight cluster, so even a sparse scatter has pairs
+      sphere.position = {0.8f * c.area + NextUnit(seed), -0.8f * c.area + NextUnit(seed), 0.0f};
+    }
+    sphere.radius = 0.05f + 0.1f * NextUnit(seed);
+    if (NextUnit(seed) < c.fastShare) {
+      sphere.velocity = {(NextUnit(seed) - 0.5f) * 80.0f, (NextUnit(seed) - 0.5f) * 80.0f, 0.0f};
+    }
+    spheres.Append(sphere, i);
+  }
+  std::vector<glm::vec3> points;
+  std::vector<float> extents;
+  for (int k = 0; k < c.points; ++k) {
+    points.push_back({(NextUnit(seed) - 0.5f) * 2.0f * c.area, (NextUnit(seed) - 0.5f) * 2.0f * c.area, 0.0f});
+    extents.push_back(0.05f + 0.05f * NextUnit(seed));
+  }
+  BroadPhase broadPhase;
+  broadPhase.Find(spheres, {}, PointSet{points, extents}, dt, def);
+
+  const float gravityTravel = 0.5f * glm::length(def.gravity) * dt * dt;
+  const auto extentOf = [&](std::size_t i) {
+    return spheres.radius[i] + def.contactSlack + glm::length(spheres.velocity[i]) * dt + gravityTravel;
+  };
+  std::set<std::pair<std::uint32_t, std::uint32_t>> expectedSpheres;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> expectedPoints;
+  for (std::uint32_t i = 0; i < spheres.size(); ++i) {
+    for (std::uint32_t j = i + 1; j < spheres.size(); ++j) {
+      if (glm::length(spheres.position[i] - spheres.position[j]) < extentOf(i) + extentOf(j)) {
+        expectedSpheres.insert({i, j});
+      }
+    }
+    for (std::uint32_t k = 0; k < points.size(); ++k) {
+      if (glm::length(spheres.position[i] - points[k]) < extentOf(i) + extents[k]) {
+        expectedPoints.insert({i, k});
+      }
+    }
+  }
+  std::multiset<std::pair<std::uint32_t, std::uint32_t>> foundSpheres;
+  for (const SpherePair& pair : broadPhase.SpherePairs()) {
+    foundSpheres.insert({std::min(pair.a, pair.b), std::max(pair.a, pair.b)});
+  }
+  std::multiset<std::pair<std::uint32_t, std::uint32_t>> foundPoints;
+  for (const PointPair& pair : broadPhase.PointPairs()) {
+    foundPoints.insert({pair.sphere, pair.point});
+  }
+  EXPECT_EQ(foundSpheres, std::multiset(expectedSpheres.begin(), expectedSpheres.end()));
+  EXPECT_EQ(foundPoints, std::multiset(expectedPoints.begin(), expectedPoints.end()));
+  EXPECT_FALSE(expectedSpheres.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scatters, BroadPhaseScatter,
+                         ::testing::Values(ScatterCase{400, 100, 3.0f, 0.0f}, ScatterCase{400, 100, 3.0f, 0.2f},
+                                           // spread far apart: the grid widens its cells to stay small
+                                           ScatterCase{300, 50, 500.0f, 0.5f}, ScatterCase{2, 0, 0.1f, 1.0f}));
+
+}  // namespace
+}  // namespace physics

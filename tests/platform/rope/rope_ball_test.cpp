@@ -1,0 +1,80 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "rope_fixture.h"
+
+namespace rope::test {
+namespace {
+
+struct FastBallCase {
+  float launchSpeed;  // downwards
+  float x;            // where it meets the rope: on a particle, between two, near an end
+};
+
+class FastBall : public RopeFixture, public ::testing::WithParamInterface<FastBallCase> {};
+
+// The game launches balls at up to 30 units/s; the speed cap makes faster ones safe too.
+TEST_P(FastBall, DoesNotPassThroughTheRope) {
+  RopeActor& rope = HangRope(3.0f, 0.3f, 60, 0.04f);
+  Run(1.0f);
+  const physics::SphereId ball = DropBall({GetParam().x, 4.0f, 0.0f}, {0.0f, -GetParam().launchSpeed, 0.0f});
+  Run(3.0f);
+  const glm::vec3 position = world.Position(ball);
+  // Find the rope under the ball and check the ball lies on top of it.
+  int under = 0;
+  for (int i = 1; i < rope.ParticleCount(); ++i) {
+    if (std::fabs(ParticleOf(rope, i).x - position.x) < std::fabs(ParticleOf(rope, under).x - position.x)) {
+      under = i;
+    }
+  }
+  EXPECT_GT(position.y, ParticleOf(rope, under).y);
+  EXPECT_EQ(world.NonFiniteRepairs(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, FastBall,
+                         ::testing::Values(FastBallCase{30.0f, 0.0f}, FastBallCase{30.0f, 0.0508f},
+                                           FastBallCase{30.0f, 2.8f}, FastBallCase{60.0f, 1.03f},
+                                           FastBallCase{200.0f, -0.51f}));
+
+struct MassCase {
+  const char* name;
+  float mass;
+};
+
+class MasslessBallOnRope : public RopeFixture, public ::testing::WithParamInterface<MassCase> {};
+
+// The game zeroes ball masses after a cut: such a ball must weigh on the rope like a unit mass.
+TEST_P(MasslessBallOnRope, WeighsOnTheRopeLikeAUnitMass) {
+  RopeActor& rope = HangRope(3.0f, 0.6f, 60);
+  const physics::SphereId ball = DropBall({0.2f, 1.0f, 0.0f}, glm::vec3(0.0f), GetParam().mass);
+  physics::World referenceWorld;
+  Solver referenceSolver(referenceWorld);
+  RopeBlueprintDef def;
+  def.path = {{-3.0f, 0.0f, 0.0f}, {0.0f, -0.6f, 0.0f}, {3.0f, 0.0f, 0.0f}};
+  def.particleCount = 60;
+  RopeActor reference{RopeBlueprint(def)};
+  referenceSolver.AddActor(reference);
+  ParticleAttachment left(reference, 0, {-3.0f, 0.0f, 0.0f});
+  ParticleAttachment right(reference, 6, {3.0f, 0.0f, 0.0f});
+  physics::SphereDef unit;
+  unit.position = {0.2f, 1.0f, 0.0f};
+  unit.freezePosition.z = true;
+  const physics::SphereId referenceBall = referenceWorld.CreateSphere(unit);
+  for (int i = 0; i < 180; ++i) {
+    solver.Step(kDt);
+    referenceSolver.Step(kDt);
+  }
+  EXPECT_EQ(world.Position(ball), referenceWorld.Position(referenceBall));
+  EXPECT_GT(world.Position(ball).y, ParticleOf(rope, 31).y);
+  const float storedMass = world.Mass(ball);
+  EXPECT_TRUE(storedMass == GetParam().mass || (std::isnan(storedMass) && std::isnan(GetParam().mass)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Masses, MasslessBallOnRope,
+                         ::testing::Values(MassCase{"Zero", 0.0f}, MassCase{"Negative", -2.0f},
+                                           MassCase{"NotANumber", std::nanf("")}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace rope::test
