@@ -1,0 +1,42 @@
+#pragma once
+// Ropes: every rope's tube is rebuilt from its points each frame and all of them go out in
+// one draw, each vertex carrying its rope's base colour, fresnel colour and power.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/gpu_mesh.h"
+#include "gfx/pass_input.h"
+#include "gfx/shader_program.h"
+#include "gfx/tube_builder.h"
+
+namespace gfx {
+
+inline constexpr int kRopeSmoothingSubdivisions = 3;  // particles are a few radii apart
+
+class RopePass {
+ public:
+  bool Init(std::string& error);
+  void Draw(const PassInput& input);
+
+ private:
+  struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 baseColor;
+    glm::vec4 fresnelColor;
+    float fresnelPower;
+  };
+
+  void Build(const FrameDesc& frame);
+
+  std::optional<ShaderProgram> program_;
+  StreamMesh mesh_;
+  GLint viewProjection_ = -1, camera_ = -1;
+  TubeSettings tube_;
+  MeshData scratch_;
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+};
+
+}  // namespace gfx

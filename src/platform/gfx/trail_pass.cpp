@@ -1,0 +1,52 @@
+#include "gfx/trail_pass.h"
+
+#include "gfx/shader_library.h"
+
+namespace gfx {
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor.rgb * vColor.a, vColor.a);  // premultiplied
+}
+)";
+
+}  // namespace
+
+bool TrailPass::Init(std::string& error) {
+  program_ = ShaderProgram::Build("trail", VertexShaderSource(kVertex),
+                                  FragmentShaderSource(kFragment), error);
+  if (!program_) return false;
+  viewProjection_ = program_->Location("uViewProjection");
+  mesh_.Init({static_cast<GLsizei>(sizeof(RibbonVertex)),
+              {{0, 3, offsetof(RibbonVertex, position)}, {1, 4, offsetof(RibbonVertex, color)}}});
+  return true;
+}
+
+void TrailPass::Draw(const PassInput& input) {
+  ribbons_.Clear();
+  for (const TrailDesc& trail : input.frame.trails) {
+    AppendTrailRibbon(trail, input.camera.position, ribbons_);
+  }
+  if (ribbons_.indices.empty()) return;
+  mesh_.Upload(std::span<const RibbonVertex>(ribbons_.vertices),
+               std::span<const std::uint32_t>(ribbons_.indices));
+  program_->Use();
+  SetUniform(viewProjection_, input.camera.viewProjection);
+  mesh_.Draw(input.stats);
+}
+
+}  // namespace gfx

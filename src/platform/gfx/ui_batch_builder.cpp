@@ -1,0 +1,168 @@
+#include "gfx/ui_batch_builder.h"
+
+#include <algorithm>
+
+#include "gfx/text_layout.h"
+
+namespace gfx {
+namespace {
+
+constexpr float kShadowDrop = 0.4f;      // shadow offset downwards, as a share of its spread
+constexpr float kShadowOpacity = 0.35f;  // of the image's own opacity
+
+float ModeValue(UiQuadMode mode) { return static_cast<float>(mode); }
+
+UiQuadMode ImageMode(SpriteShape sprite) {
+  switch (sprite) {
+    case SpriteShape::RoundedRect:
+      return UiQuadMode::RoundedRect;
+    case SpriteShape::Circle:
+      return UiQuadMode::Circle;
+    case SpriteShape::Ball:
+      return UiQuadMode::Ball;
+    case SpriteShape::Texture:
+      return UiQuadMode::Texture;
+  }
+  return UiQuadMode::RoundedRect;
+}
+
+// Round sprites cast round shadows.
+float ShadowCornerRadius(const UiElementDesc& element) {
+  const bool round = element.sprite == SpriteShape::Circle || element.sprite == SpriteShape::Ball;
+  return round ? 0.5f * std::min(element.size.x, element.size.y) : element.cornerRadius;
+}
+
+float AnchorCoordinate(float start, float length, int alignment) {
+  return start + length * 0.5f * static_cast<float>(alignment);
+}
+
+int HorizontalSteps(HorizontalAlign align) {
+  switch (align) {
+    case HorizontalAlign::Left:
+      return 0;
+    case HorizontalAlign::Center:
+      return 1;
+    case HorizontalAlign::Right:
+      return 2;
+  }
+  return 1;
+}
+
+int VerticalSteps(VerticalAlign align) {
+  switch (align) {
+    case VerticalAlign::Top:
+      return 0;
+    case VerticalAlign::Middle:
+      return 1;
+    case VerticalAlign::Bottom:
+      return 2;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void UiBatchBuilder::Build(std::span<const UiElementDesc> elements, const FontAtlas* font) {
+  vertices_.clear();
+  indices_.clear();
+  batches_.clear();
+  for (const UiElementDesc& element : elements) {
+    if (element.visible) AppendElement(element, font);
+  }
+  if (!batches_.empty()) batches_.back().indexCount = indices_.size() - batches_.back().firstIndex;
+}
+
+void UiBatchBuilder::AppendElement(const UiElementDesc& element, const FontAtlas* font) {
+  const bool hasImage =
+      element.imageColor.a > 0.0f && element.size.x > 0.0f && element.size.y > 0.0f;
+  if (hasImage && element.shadow > 0.0f) AppendShadow(element);
+  if (hasImage) AppendImage(element);
+  if (font != nullptr && !element.text.empty()) AppendText(element, *font);
+}
+
+void UiBatchBuilder::UseTexture(TextureId texture) {
+  if (batches_.empty()) {
+    batches_.push_back({0, 0, texture});
+    return;
+  }
+  UiBatch& current = batches_.back();
+  if (texture == 0 || current.texture == texture) return;
+  if (current.texture == 0) {  // nothing in this batch needed a texture yet
+    current.texture = texture;
+    return;
+  }
+  current.indexCount = indices_.size() - current.firstIndex;
+  batches_.push_back({indices_.size(), 0, texture});
+}
+
+void UiBatchBuilder::AppendQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                                const UiVertex& base) {
+  const auto first = static_cast<std::uint32_t>(vertices_.size());
+  const glm::vec2 corners[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+  const glm::vec2 locals[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    UiVertex vertex = base;
+    vertex.position = corners[i];
+    vertex.local = locals[i];
+    vertex.atlasUv = glm::mix(uvMin, uvMax, locals[i]);
+    vertices_.push_back(vertex);
+  }
+  indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void UiBatchBuilder::AppendShadow(const UiElementDesc& element) {
+  UseTexture(0);
+  const float spread = element.shadow;
+  const glm::vec2 drop(0.0f, spread * kShadowDrop);
+  UiVertex base;
+  base.rectSize = element.size + glm::vec2(2.0f * spread);
+  base.color = glm::vec4(0.0f, 0.0f, 0.0f, kShadowOpacity * element.imageColor.a);
+  base.shape =
+      glm::vec4(ModeValue(UiQuadMode::Shadow), ShadowCornerRadius(element) + spread, 0.0f, 1.0f);
+  base.extra = glm::vec4(spread, 0.0f, 0.0f, 0.0f);
+  AppendQuad(element.position - glm::vec2(spread) + drop,
+             element.position + element.size + glm::vec2(spread) + drop, glm::vec2(0.0f),
+             glm::vec2(1.0f), base);
+}
+
+void UiBatchBuilder::AppendImage(const UiElementDesc& element) {
+  const UiQuadMode mode = ImageMode(element.sprite);
+  const bool textured = mode == UiQuadMode::Texture && element.texture != 0;
+  UseTexture(textured ? element.texture : 0);
+  UiVertex base;
+  base.rectSize = element.size;
+  base.color = element.imageColor;
+  // A texture sprite without a texture falls back to its flat rect.
+  const UiQuadMode drawn =
+      mode == UiQuadMode::Texture && !textured ? UiQuadMode::RoundedRect : mode;
+  base.shape = glm::vec4(ModeValue(drawn), element.cornerRadius, static_cast<float>(element.fill),
+                         std::clamp(element.fillAmount, 0.0f, 1.0f));
+  AppendQuad(element.position, element.position + element.size, glm::vec2(0.0f), glm::vec2(1.0f),
+             base);
+}
+
+void UiBatchBuilder::AppendText(const UiElementDesc& element, const FontAtlas& font) {
+  UseTexture(0);
+  const TextStyle& style = element.textStyle;
+  const TextBlock block =
+      LayoutText(font, element.text, style.size, style.horizontal, style.vertical);
+  const glm::vec2 innerMin = element.position + element.textPadding;
+  const glm::vec2 innerSize = glm::max(element.size - 2.0f * element.textPadding, glm::vec2(0.0f));
+  const glm::vec2 anchor(
+      AnchorCoordinate(innerMin.x, innerSize.x, HorizontalSteps(style.horizontal)),
+      AnchorCoordinate(innerMin.y, innerSize.y, VerticalSteps(style.vertical)));
+  UiVertex base;
+  base.color = style.color;
+  base.outlineColor = style.outlineColor;
+  base.shape = glm::vec4(ModeValue(UiQuadMode::Glyph), 0.0f, 0.0f, 1.0f);
+  base.extra = glm::vec4(0.0f, font.OutlineValueShift(style.outlineWidth), 0.0f, 0.0f);
+  for (const GlyphQuad& quad : block.quads) {
+    // Layout y points up; screen y points down.
+    const glm::vec2 topLeft(anchor.x + quad.min.x, anchor.y - quad.max.y);
+    const glm::vec2 bottomRight(anchor.x + quad.max.x, anchor.y - quad.min.y);
+    base.rectSize = bottomRight - topLeft;
+    AppendQuad(topLeft, bottomRight, quad.uvMin, quad.uvMax, base);
+  }
+}
+
+}  // namespace gfx

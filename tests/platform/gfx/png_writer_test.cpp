@@ -1,0 +1,51 @@
+#include "gfx/png_writer.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+
+#include "gfx_test_support.h"
+
+namespace gfx {
+namespace {
+
+ImageRgba Gradient(int width, int height) {
+  ImageRgba image{width, height, {}};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.pixels.insert(image.pixels.end(),
+                          {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
+                           static_cast<std::uint8_t>(200), static_cast<std::uint8_t>(255 - x)});
+    }
+  }
+  return image;
+}
+
+TEST(PngWriter, WritesWhatReadsBackTopRowFirst) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / "ropefall_png_writer_test.png";
+  const ImageRgba image = Gradient(5, 3);
+  ASSERT_TRUE(WritePng(path, image));
+  int width = 0, height = 0, channels = 0;
+  unsigned char* read = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(width, 5);
+  EXPECT_EQ(height, 3);
+  EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), read));
+  stbi_image_free(read);
+  std::filesystem::remove(path);
+}
+
+TEST(PngWriter, RefusesEmptyImagesAndUnwritablePaths) {
+  testing::LogCollector log;
+  EXPECT_FALSE(WritePng(std::filesystem::temp_directory_path() / "empty.png", ImageRgba{}));
+  ImageRgba wrongSize = Gradient(2, 2);
+  wrongSize.pixels.pop_back();
+  EXPECT_FALSE(WritePng(std::filesystem::temp_directory_path() / "short.png", wrongSize));
+  EXPECT_FALSE(WritePng("/nonexistent/folder/shot.png", Gradient(2, 2)));
+  EXPECT_TRUE(log.Contains("/nonexistent/folder/shot.png"));
+}
+
+}  // namespace
+}  // namespace gfx
