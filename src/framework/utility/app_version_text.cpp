@@ -1,0 +1,9 @@
+#include "framework/utility/app_version_text.h"
+
+#include "framework/utility/version_text.h"
+
+namespace vesk::framework::utility {
+
+void AppVersionText::Start() { ShowVersionOnOwnLabel(*this, "AppVersionText"); }
+
+}  // namespace vesk::framework::utility

@@ -1,0 +1,31 @@
+#include "scenes/game_scene.h"
+
+#include "engine/scene.h"
+#include "game/app_initializer.h"
+#include "game/app_manager.h"
+#include "game/game_manager.h"
+#include "game/level_manager.h"
+#include "game/ui_manager.h"
+#include "scenes/play_scene.h"
+
+namespace scenes {
+
+namespace {
+
+template <class T>
+T& AddOnOwnObject(engine::Scene& scene, const char* name) {
+  return scene.CreateObject(name).AddComponent<T>();
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene) {
+  auto& appInitializer = AddOnOwnObject<vesk::game::AppInitializer>(scene, "AppInitializer");
+  appInitializer.appManager = &AddOnOwnObject<vesk::game::AppManager>(scene, "AppManager");
+  appInitializer.gameManager = &AddOnOwnObject<vesk::game::GameManager>(scene, "GameManager");
+  appInitializer.uiManager = &AddOnOwnObject<vesk::game::UIManager>(scene, "UIManager");
+  AddOnOwnObject<vesk::game::LevelManager>(scene, "LevelManager");
+  BuildPlay(scene);
+}
+
+}  // namespace scenes

@@ -1,0 +1,40 @@
+// The version labels.
+#include <gtest/gtest.h>
+
+#include "engine/game_object.h"
+#include "engine/ui.h"
+#include "framework/utility/app_version_label.h"
+#include "framework/utility/app_version_text.h"
+#include "support/engine_test.h"
+
+namespace vesk::testing {
+namespace {
+
+class AppVersionTest : public EngineTest {
+ protected:
+  template <class Label>
+  engine::TextLabel& Place() {
+    engine::GameObject& object = scene().CreateObject("version");
+    auto& text = object.AddComponent<engine::TextLabel>();
+    object.AddComponent<Label>();
+    return text;
+  }
+};
+
+TEST_F(AppVersionTest, BothLabelsShowTheApplicationVersion) {
+  engine.App().version = "1.2.3";
+  engine::TextLabel& text = Place<framework::utility::AppVersionText>();
+  engine::TextLabel& label = Place<framework::utility::AppVersionLabel>();
+  Frames(1);
+  EXPECT_EQ(text.text, "V 1.2.3");
+  EXPECT_EQ(label.text, "V 1.2.3");
+}
+
+TEST_F(AppVersionTest, ObjectWithoutATextLabelIsReported) {
+  scene().CreateObject("bare").AddComponent<framework::utility::AppVersionLabel>();
+  Frames(1);
+  EXPECT_EQ(log.CountOf("AppVersionLabel: no text label on 'bare'"), 1);
+}
+
+}  // namespace
+}  // namespace vesk::testing
