@@ -1,0 +1,164 @@
+#pragma once
+// The play controller: the one component that knows the whole play. It keeps the live ropes
+// (top first; the first is the current rope), weighs the ball count value against the current
+// rope every frame, shades it as its resistance runs low, cuts it when nothing is left, moves
+// the camera down to the next rope, scores the depth and keeps the stored progress.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/camera.h"
+#include "engine/object_template.h"
+#include "engine/ref.h"
+#include "framework/core/base_manager.h"
+#include "rope/scene/simulated_rope.h"
+#include "rope/scene/solver_component.h"
+
+class BallSpawner;
+class CurrentScore;
+class HighScore;
+class Rope;
+class RopeSpawner;
+class RopeTensionController;
+class SoundManager;
+
+namespace vesk::game {
+
+class PlayerManager : public framework::core::BaseManager {
+ public:
+  std::string_view TypeName() const override { return "PlayerManager"; }
+  void Receive(const framework::core::BaseEventArgs* e) override;
+
+  // References (set in the scene).
+  engine::Ref<SoundManager> soundManager;
+  engine::Ref<RopeSpawner> ropeSpawner;
+  engine::Ref<BallSpawner> ballSpawner;
+  engine::ObjectTemplate backGRoundTemplate;
+  engine::Ref<engine::GameObject> startPoint;
+  engine::Ref<HighScore> highScoreObject;
+  engine::Ref<CurrentScore> currentScoreObject;
+  engine::Ref<engine::GameObject> environmentObject;
+
+  // Settings.
+  int bgCount = 3;
+  float highScoreYOffset = 0.0f;
+  float highScoreZOffset = 0.0f;
+  float highScoreY = 0.0f;
+  float pointMoveSpeed = 0.0f;
+
+  // Lists.
+  std::vector<engine::Ref<rope::SimulatedRope>> ropes;  // top first
+  std::vector<std::int32_t> ballCountIncreaseValues;    // per ball kind
+
+  // Rope settings.
+  int ropeCount = 3;
+  std::int32_t ropeResistance = 0;
+  std::int32_t ropeResistanceIncreaseValue = 0;
+  float minMass = 0.0f;
+  float maxMass = 0.0f;
+  std::int32_t ropeStrength = 0;
+  std::int32_t ropeResistanceMultiplier = 0;
+  std::int32_t ropeIncreaseAmount = 0;
+  std::int32_t ropeIncreaseMultiplier = 0;
+  bool canSpawnBalls = false;
+  bool canSellBalls = true;
+  int cutRopeCount = 0;
+  int maxRopeCutCount = 0;
+  int currentRopeId = 0;
+
+  // Upgrade settings.
+  bool editMode = false;
+  float income = 0.0f;
+  float ballInitialSpeed = 0.0f;
+  float ballClickedSpeed = 0.0f;
+  int ballSpeedUpgradeCost = 0;
+  int incomeUpgradeCost = 0;
+
+  // Flags shared with the contact listener.
+  bool canCalculateBallValue = false;
+  bool canCheckRopeCollision = true;
+  bool canCountBallValue = false;
+
+  // Rope particle settings.
+  float particleMass = 0.0f;
+  int collidedParticleIndex = 0;
+  int ballCountLimit = 0;
+
+  // Called by other components.
+  int GetBallId() const;
+  void UpdateIncomeUpgradeCost(int incomeUpgradeLevel);
+  std::int32_t CalculateRopeResistanceNewFormula(std::int32_t ropeId);
+  std::int32_t CalculateRopeResistance(std::int32_t id) const;
+  std::int32_t GetMultiplier(std::int32_t count) const;
+  std::int32_t CalculateIncreaseAmount(std::int32_t count, std::int32_t id) const;
+  void AddRope(rope::SimulatedRope& rope);
+  std::int32_t RemainingRopeResistance() const;
+  void RemoveAllRopes();
+  void ResetCamera();
+  void IncomeIncreaseAmount();
+
+  // Rules of the frame loop, public for the scene's controls and for tests.
+  void CalculateParticleMass(float ballCount);
+  void SetPArticlesInverseMass(rope::SolverComponent* solver, rope::SimulatedRope* actor);
+  glm::vec3 GetTestParticlePositions(rope::SolverComponent* solver, rope::SimulatedRope* actor);
+  void ConstraintParticlePositionZ(glm::vec3 position) const;
+  void SetBallMass(float mass);
+  void ResetBallMass();
+  void SetFirstRope();
+  void CheckCanRopeCanBeCut(bool condition);
+  void CutFirstRope();
+  void CutRope(bool canCutRope);
+  void RemoveRope(rope::SimulatedRope& rope);
+  void MoveCamera();
+  rope::SimulatedRope* GetRope(bool canGetRope, int index) const;
+  engine::Routine CutRopeDelayed();
+
+  // Depth score.
+  void SetHighScoreStart();
+  void SetCurrentScore(glm::vec3 cameraPosition);
+  void SetHighScore(int currentScore);
+  void GetMaxHighScore();
+  int DepthOf(float cameraY) const;
+
+  // Read access for the scene's report and for tests.
+  int CurrentScoreMetres() const { return _currentScore; }
+  int HighestScoreMetres() const { return _highestScore; }
+  bool CanMoveCurrentScore() const { return _canMoveCurrentScore; }
+  bool CanMoveHighScore() const { return _canMoveHighScore; }
+  rope::SimulatedRope* CurrentRope() const { return _currentRope.Get(); }
+  RopeTensionController* CurrentTensionController() const { return _ropeTensionController.Get(); }
+  const std::vector<int>& CutRopeIds() const { return _cutRopeIds; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void EditModeSettings();
+  void StartSettings();
+  void SpawnBackground(int count, glm::vec3 top);
+  void SpawnRopes();
+  float SlideSeconds();
+  void SlideAndDestroy(engine::Transform& point, float toX, float seconds);
+
+  engine::Ref<RopeTensionController> _ropeTensionController;
+  engine::Ref<Rope> _rope;
+  engine::RoutineHandle _cutRopeRoutine;
+  engine::Ref<engine::Camera> _camera;
+  int _highestScore = 0;
+  int _currentScore = 0;
+  bool _canMoveCurrentScore = false;
+  bool _canMoveHighScore = false;
+  engine::Ref<rope::SimulatedRope> _currentRope;
+  // The last current rope's id, kept while the rope list is empty (between a sale and the new
+  // stack) and after that rope is destroyed.
+  std::optional<int> _currentRopeIdValue;
+  std::vector<int> _cutRopeIds;
+  bool _slideSpeedWarned = false;
+};
+
+}  // namespace vesk::game

@@ -1,0 +1,22 @@
+#pragma once
+// The keys of the game's stored values in the preference store.
+namespace vesk::game::keys {
+
+inline constexpr const char* kIncome = "Income";                              // float
+inline constexpr const char* kIncomeUpgradeCost = "IncomeUpgradeCost";
+inline constexpr const char* kBallSpeedUpgradeCost = "BallSpeedUpgradeCost";
+inline constexpr const char* kBallInitialSpeed = "BallInitialSpeed";          // float
+inline constexpr const char* kBallClickedSpeed = "BallClickedSpeed";          // float
+inline constexpr const char* kMaxRopeCutCount = "MaxRopeCutCount";
+inline constexpr const char* kHighestScore = "HighestScore";
+inline constexpr const char* kHighestScoreY = "HighestScoreY";                // float
+inline constexpr const char* kBallMassId = "BallMassId";
+inline constexpr const char* kLevel = "Level";
+inline constexpr const char* kTotalCash = "TotalCash";
+inline constexpr const char* kBallBuyCount = "BallBuyCount";
+inline constexpr const char* kIncomeUpgradeLevel = "IncomeUpgradeLevel";
+inline constexpr const char* kIncomeIncreaseAmount = "IncomeIncreaseAmount";  // float
+inline constexpr const char* kHaptic = "Haptic";
+inline constexpr const char* kSound = "Sound";
+
+}  // namespace vesk::game::keys

@@ -1,0 +1,203 @@
+#include "gameplay/ball_spawner.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/player_manager.h"
+#include "game/stored_keys.h"
+#include "framework/utility/wrapping_int32.h"
+#include "gameplay/ball.h"
+#include "gameplay/sound_manager.h"
+
+using vesk::framework::utility::WrappingAdd;
+using vesk::framework::utility::WrappingMul;
+using vesk::framework::utility::TruncateToInt32;
+
+
+namespace {
+
+// A stream set to 0 balls per second (or below) checks again this often instead of dividing by 0.
+constexpr float kStoppedStreamRecheckSeconds = 0.25f;
+constexpr int kCapBase = 320;
+constexpr int kCapPerLevel = 10;
+
+}  // namespace
+
+void BallSpawner::OnEnable() { engine().Touch().onFingerDown.Add(this, &BallSpawner::OnFingerDown); }
+
+void BallSpawner::OnDisable() { engine().Touch().onFingerDown.Remove(this, &BallSpawner::OnFingerDown); }
+
+void BallSpawner::Start() {
+  SetBallId();
+  StartRoutine(SpawnConstantBall());
+  _cutRopeCount = 0;
+  _canCutRope = true;
+}
+
+int BallSpawner::BallCap() const {
+  const vesk::game::PlayerManager* manager = playerManager.Get();
+  const int level = manager ? manager->GetBallId() : WrappingAdd(ballMassId, 1);
+  return WrappingAdd(WrappingMul(level, kCapPerLevel), kCapBase);
+}
+
+int BallSpawner::LiveBallCount() const {
+  return static_cast<int>(std::count_if(balls.begin(), balls.end(), [](const auto& b) { return static_cast<bool>(b); }));
+}
+
+void BallSpawner::Update() {
+  _fingerDownTime += engine().GetTime().DeltaTime();
+  if (_fingerDownTime > fingerResetTime) {
+    _onFingerDown = false;
+    _fingerDownTime = 0.0f;
+    DecreaseBallSpeed();
+  } else if (_onFingerDown) {
+    IncreaseBallSpeed();
+  } else {
+    DecreaseBallSpeed();
+  }
+  CheckBallSellCount();
+  if (LiveBallCount() > BallCap()) {
+    DropSpeedToZero();
+    sellButtonAnimation = true;
+  }
+}
+
+void BallSpawner::OnFingerDown(const input::Finger&) {
+  _onFingerDown = true;
+  _fingerDownTime = 0.0f;
+}
+
+void BallSpawner::IncreaseBallSpeed() {
+  spawnSpeed = static_cast<float>(increaseSpawnSpeed);
+  if (const vesk::game::PlayerManager* manager = playerManager.Get()) ballDropSpeed = manager->ballClickedSpeed;
+}
+
+void BallSpawner::DecreaseBallSpeed() {
+  spawnSpeed = static_cast<float>(defaultSpawnSpeed);
+  if (const vesk::game::PlayerManager* manager = playerManager.Get()) ballDropSpeed = manager->ballInitialSpeed;
+}
+
+void BallSpawner::DropSpeedToZero() {
+  ballDropSpeed = 0.0f;
+  spawnSpeed = slowSpawnSpeed;
+}
+
+void BallSpawner::CheckBallSellCount() {
+  if (vesk::game::PlayerManager* manager = playerManager.Get()) manager->canSellBalls = LiveBallCount() >= minBallCountToSell;
+}
+
+void BallSpawner::SetBallId() {
+  engine::PreferenceStore& prefs = engine().Prefs();
+  if (!prefs.HasKey(vesk::game::keys::kBallMassId)) prefs.SetInt(vesk::game::keys::kBallMassId, 0);
+  const int stored = prefs.GetInt(vesk::game::keys::kBallMassId);
+  ballMassId = std::clamp(stored, 0, kLastBallKind);
+  if (ballMassId != stored) {
+    engine::Log::Warning("BallSpawner: stored BallMassId " + std::to_string(stored) + " is outside 0 to " +
+                         std::to_string(kLastBallKind) + "; using " + std::to_string(ballMassId));
+    prefs.SetInt(vesk::game::keys::kBallMassId, ballMassId);
+  }
+}
+
+void BallSpawner::SetBallMassId(int id) {
+  ballMassId = id;
+  engine().Prefs().SetInt(vesk::game::keys::kBallMassId, id);
+}
+
+float BallSpawner::SpawnInterval() const { return spawnSpeed > 0.0f ? 1.0f / spawnSpeed : kStoppedStreamRecheckSeconds; }
+
+engine::Routine BallSpawner::SpawnConstantBall() {
+  for (;;) {
+    co_yield engine::WaitSeconds{SpawnInterval()};
+    if (spawnSpeed > 0.0f) SpawnBall();
+  }
+}
+
+std::size_t BallSpawner::KindIndex(std::size_t listSize, const char* listName) {
+  const auto kind = static_cast<std::size_t>(std::max(ballMassId, 0));
+  if (kind < listSize) return kind;
+  if (!_kindWarned)
+    engine::Log::Warning(std::string("BallSpawner: ball kind ") + std::to_string(ballMassId) + " has no entry in " +
+                         listName + "; using the last one");
+  _kindWarned = true;
+  return listSize - 1;
+}
+
+void BallSpawner::SpawnBall() {
+  vesk::game::PlayerManager* manager = playerManager.Get();
+  if (!manager || !manager->canSpawnBalls || !ballTemplate) return;
+  const glm::vec3 center = spawnPoint ? spawnPoint->Position() : transform().Position();
+  const float x = engine().GetRandom().Range(center.x - offset, center.x + offset);
+  Ball& ball = scene().Instantiate(ballTemplate, {x, center.y, 0.0f}, transform().Rotation());
+  ball.force = ballDropSpeed;
+  if (physics::RigidBody* body = ball.Rigidbody())
+    body->SetMass(ballMassAdder + static_cast<float>(WrappingAdd(ballMassId, 1)));
+  if (!materials.empty())
+    if (engine::MeshRenderer* renderer = ball.MeshRenderer()) renderer->SetMaterial(materials[KindIndex(materials.size(), "materials")]);
+  if (!trailMaterials.empty())
+    if (engine::TrailRenderer* trail = ball.trailRenderer.Get())
+      trail->material = trailMaterials[KindIndex(trailMaterials.size(), "trailMaterials")];
+  balls.emplace_back(ball);
+  const std::vector<std::int32_t>& values = manager->ballCountIncreaseValues;
+  if (!values.empty()) ball.ballValue = values[KindIndex(values.size(), "ballCountIncreaseValues")];
+  if (SoundManager* sound = soundManager.Get()) sound->PlaySoundClip(SoundManager::SoundType::BallDropSound);
+  engine().Haptics().Play(haptics::Preset::SoftImpact);
+}
+
+void BallSpawner::StartCountingBalls() { _countBallRoutine = StartRoutine(CalculateBallCount()); }
+
+engine::Routine BallSpawner::CalculateBallCount() {
+  co_yield engine::WaitSeconds{SpawnInterval()};
+  CountBallValue();
+}
+
+void BallSpawner::CountBallValue() {
+  if (spawnSpeed > 0.0f) UpdateBallCountValue();
+  _countBallRoutine = StartRoutine(CalculateBallCount());
+}
+
+void BallSpawner::UpdateBallCountValue() { totalBallCountValue = WrappingAdd(totalBallCountValue, WrappingAdd(ballMassId, 1)); }
+
+void BallSpawner::StopCountingBallValue() {
+  if (_countBallRoutine) StopRoutine(_countBallRoutine);
+}
+
+std::int32_t BallSpawner::CalculateBallToCash() const {
+  const vesk::game::PlayerManager* manager = playerManager.Get();
+  const std::int32_t perBall = TruncateToInt32(manager ? manager->income : 0.0f);
+  std::int32_t cash = 0;
+  for (const engine::Ref<Ball>& ball : balls)
+    if (const Ball* live = ball.Get()) cash = WrappingAdd(cash, WrappingAdd(perBall, live->ballValue));
+  return cash;
+}
+
+void BallSpawner::SellAllBalls() {
+  if (SoundManager* sound = soundManager.Get()) sound->PlaySoundClip(SoundManager::SoundType::BallSellSound);
+  for (const engine::Ref<Ball>& ball : balls)
+    if (Ball* live = ball.Get()) {
+      if (engine::Transform* point = ballSellPoint.Get()) {
+        live->SellBall(*point);
+      } else {
+        live->SellBall(live->transform());
+      }
+    }
+  totalBallCountValue = 0;
+  balls.clear();
+  if (vesk::game::PlayerManager* manager = playerManager.Get()) manager->ResetCamera();
+}
+
+void BallSpawner::ResetBallVelocity() {
+  for (const engine::Ref<Ball>& ball : balls)
+    if (Ball* live = ball.Get())
+      if (physics::RigidBody* body = live->Rigidbody()) body->SetVelocity(glm::vec3(0.0f));
+}
+
+void BallSpawner::AddForceToAllBalls() {
+  std::int32_t counter = 1;
+  for (const engine::Ref<Ball>& ball : balls)
+    if (Ball* live = ball.Get()) {
+      live->AddForce(counter);
+      counter = WrappingAdd(counter, 1);
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Pours balls onto the rope stack: one per spawn interval, faster for a short while after every
+// finger-down, slowly above the ball cap. Keeps the live balls and the ball count value that the
+// current rope bears, values the balls in cash and sends them on their sell flight.
+#include <cstdint>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/material.h"
+#include "engine/object_template.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "input/touch.h"
+
+namespace vesk::game {
+class PlayerManager;
+}
+class Ball;
+class SoundManager;
+
+class BallSpawner : public engine::Component {
+ public:
+  engine::Ref<vesk::game::PlayerManager> playerManager;
+  engine::Ref<SoundManager> soundManager;
+  engine::Template<Ball> ballTemplate;
+  engine::Ref<engine::Transform> spawnPoint;
+  engine::Ref<engine::Transform> ballSellPoint;
+  std::vector<engine::MaterialPtr> materials;
+  std::vector<engine::MaterialPtr> trailMaterials;
+  float ballMassAdder = 0.0f;
+  float fingerResetTime = 0.5f;
+  float offset = 0.0f;
+  std::int32_t defaultSpawnSpeed = 0;
+  float slowSpawnSpeed = 0.0f;
+  std::int32_t increaseSpawnSpeed = 0;
+  std::int32_t minBallCountToSell = 0;
+
+  std::vector<engine::Ref<Ball>> balls;
+  float spawnSpeed = 0.0f;
+  float ballDropSpeed = 0.0f;
+  std::int32_t ballMassId = 0;
+  std::int32_t totalBallCountValue = 0;
+  bool sellButtonAnimation = false;
+  bool _canCutRope = false;
+  std::int32_t _cutRopeCount = 0;
+
+  // The ball kinds run from 0 to this.
+  static constexpr std::int32_t kLastBallKind = 19;
+
+  // The ball cap: more live balls than this slow the stream.
+  int BallCap() const;
+
+  void OnFingerDown(const input::Finger& finger);
+  void IncreaseBallSpeed();
+  void DecreaseBallSpeed();
+  void DropSpeedToZero();
+  void CheckBallSellCount();
+  void SetBallId();
+  void SetBallMassId(int id);
+  engine::Routine SpawnConstantBall();
+  void SpawnBall();
+  void StartCountingBalls();
+  engine::Routine CalculateBallCount();
+  void CountBallValue();
+  void UpdateBallCountValue();
+  void StopCountingBallValue();
+  std::int32_t GetTotalBallCount() const { return totalBallCountValue; }
+  std::int32_t CalculateBallToCash() const;
+  void SellAllBalls();
+  void ResetBallVelocity();
+  void AddForceToAllBalls();
+  int LiveBallCount() const;
+
+  int ExecutionOrder() const override { return -10; }  // before the shop panel's start
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  // The wait of one spawn interval at the current speed (a stopped stream waits a second).
+  float SpawnInterval() const;
+  // The kind as an index into the per-kind lists, clamped (with one warning) to what they hold.
+  std::size_t KindIndex(std::size_t listSize, const char* listName);
+
+  engine::RoutineHandle _countBallRoutine;
+  bool _onFingerDown = false;
+  float _fingerDownTime = 0.0f;
+  bool _kindWarned = false;
+};

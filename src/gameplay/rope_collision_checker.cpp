@@ -1,0 +1,52 @@
+#include "gameplay/rope_collision_checker.h"
+
+#include "engine/game_object.h"
+#include "game/player_manager.h"
+#include "gameplay/rope.h"
+
+namespace {
+
+// Contacts at least this far apart (compared in double) are not touches.
+constexpr double kTouchDistance = 0.01;
+
+}  // namespace
+
+void RopeCollisionChecker::OnEnable() {
+  _subscribed = solver;
+  if (rope::SolverComponent* live = _subscribed.Get()) live->onCollision.Add(this, &RopeCollisionChecker::Solver_OnCollision);
+}
+
+void RopeCollisionChecker::OnDisable() {
+  if (rope::SolverComponent* live = _subscribed.Get())
+    live->onCollision.Remove(this, &RopeCollisionChecker::Solver_OnCollision);
+  _subscribed = nullptr;
+}
+
+void RopeCollisionChecker::Solver_OnCollision(const rope::SolverComponent& sender,
+                                              std::span<const rope::Contact> contacts) {
+  vesk::game::PlayerManager* manager = playerManager.Get();
+  if (!manager || !manager->canCheckRopeCollision) return;
+  const std::span<const int> simplices = sender.Simplices();
+  for (const rope::Contact& contact : contacts) {
+    if (!(static_cast<double>(contact.distance) < kTouchDistance)) continue;
+    const engine::Component* owner = sender.ColliderOwner(contact.colliderIndex);
+    const bool ball = owner && owner->Alive() && owner->gameObject().CompareTag("Ball");
+    if (ball && contact.simplexIndex >= 0 && static_cast<std::size_t>(contact.simplexIndex) < simplices.size()) {
+      const int particle = simplices[static_cast<std::size_t>(contact.simplexIndex)];
+      manager->collidedParticleIndex = particle;
+      manager->canCalculateBallValue = true;
+      _collidedRope = sender.ParticleToActor(particle);
+      _collidedRopeRef = _collidedRope.rope;
+      if (manager->ballCountLimit == 0) manager->canCountBallValue = true;
+      ++manager->ballCountLimit;
+      manager->canCheckRopeCollision = false;
+    }
+    if (rope::SimulatedRope* touched = _collidedRopeRef.Get()) {
+      if (touched->gameObject().CompareTag("Rope")) {
+        if (const Rope* info = touched->gameObject().GetComponent<Rope>()) manager->currentRopeId = info->iD;
+        _collidedRope = {};
+        _collidedRopeRef = nullptr;
+      }
+    }
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Listens to the solver's contact event and tells the play controller when a ball lies on a
+// rope, and which rope that is.
+#include <span>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "rope/contact.h"
+#include "rope/scene/solver_component.h"
+
+namespace vesk::game {
+class PlayerManager;
+}
+
+class RopeCollisionChecker : public engine::Component {
+ public:
+  engine::Ref<rope::SolverComponent> solver;
+  engine::Ref<vesk::game::PlayerManager> playerManager;
+
+  void Solver_OnCollision(const rope::SolverComponent& sender, std::span<const rope::Contact> contacts);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // The rope particle a ball touched, until its rope is named.
+  rope::RopeParticle _collidedRope;
+  engine::Ref<rope::SimulatedRope> _collidedRopeRef;
+  engine::Ref<rope::SolverComponent> _subscribed;
+};

@@ -1,0 +1,12 @@
+#include "gameplay/rope_info.h"
+
+#include "game/player_manager.h"
+
+void RopeInfo::SetText(std::int32_t remainingRopeResistance) {
+  if (engine::TextLabel* label = text.Get()) label->text = std::to_string(remainingRopeResistance);
+}
+
+void RopeInfo::Update() {
+  if (!canSetText) return;
+  if (const vesk::game::PlayerManager* manager = playerManager.Get()) SetText(manager->RemainingRopeResistance());
+}

@@ -1,0 +1,221 @@
+#include "gameplay/rope_spawner.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/player_manager.h"
+#include "framework/utility/wrapping_int32.h"
+#include "gameplay/rope.h"
+#include "gameplay/rope_info.h"
+#include "gameplay/rope_point.h"
+#include "gameplay/rope_tension_controller.h"
+#include "rope/scene/rope_attachment.h"
+#include "rope/scene/simulated_rope.h"
+
+using vesk::framework::utility::WrappingAdd;
+
+namespace {
+
+constexpr int kFirstEndGroup = 0;
+constexpr int kSecondEndGroup = 6;
+constexpr float kLabelX = -3.0f;
+constexpr float kLabelAbove = 0.2f;
+constexpr float kLabelTowardsCamera = 0.62f;
+constexpr float kLabelTurnY = -15.0f;
+constexpr float kClearDelay = 0.05f;
+
+glm::quat TurnZ(float degrees) { return engine::AngleAxisDegrees(degrees, {0.0f, 0.0f, 1.0f}); }
+
+}  // namespace
+
+void RopeSpawner::SpawnRope(int ropeCount) {
+  if (!canSpawn) return;
+  _spawnRopeRoutine = StartRoutine(SpawnRopeDelayed(ropeCount));
+}
+
+engine::Routine RopeSpawner::SpawnRopeDelayed(int ropeCount) {
+  for (int i = 1; i <= ropeCount; ++i) {
+    CreateRope(i, ropeBlueprint, ropeTemplate, ropePointTemplate);
+    _totalRopeCount = WrappingAdd(_totalRopeCount, 1);
+    co_yield engine::WaitSeconds{spawnDelay};
+    if (i == ropeCount) {
+      // The first routine to reach its last rope also stops a newer one that replaced it.
+      if (_spawnRopeRoutine) StopRoutine(_spawnRopeRoutine);
+      if (vesk::game::PlayerManager* manager = playerManager.Get()) manager->canSpawnBalls = true;
+      co_return;
+    }
+  }
+}
+
+void RopeSpawner::SpawnRopeAfterCut(int ropeCount) {
+  const vesk::game::PlayerManager* manager = playerManager.Get();
+  if (!canSpawn || !manager || manager->ropes.size() < 2 || ropeCount < 1) return;
+  for (int i = 0; i < ropeCount; ++i) {
+    _totalRopeCount = WrappingAdd(_totalRopeCount, 1);
+    CreateRope(_totalRopeCount, ropeBlueprint, ropeTemplate, ropePointTemplate);
+  }
+}
+
+void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::ObjectTemplate& ropeType,
+                             const engine::Template<RopePoint>& ropePoint) {
+  vesk::game::PlayerManager* manager = playerManager.Get();
+  if (!ropeType || !ropePoint || !ropeResistanceInfoTemplate || !leftSpawnPoint || !rightSpawnPoint || !manager) {
+    engine::Log::Error("RopeSpawner: the rope templates, spawn points and play controller must be set in the scene");
+    return;
+  }
+  const bool startLeft = engine().GetRandom().Range(0, 2) == 1;
+  engine::Transform& startSide = startLeft ? *leftSpawnPoint : *rightSpawnPoint;
+  glm::vec3 p = startSide.Position();
+  ropeYOffset = WrappingAdd(ropeYOffset, ropeYOffsetIncrease);
+  p.y -= static_cast<float>(ropeYOffset);
+
+  engine::Scene& world = scene();
+  engine::GameObject& ropeObject = world.Instantiate(ropeType, p, glm::quat(1, 0, 0, 0));
+  RopePoint& first = world.Instantiate(ropePoint, p, TurnZ(-minRotationZ));
+  RopePoint& second = world.Instantiate(ropePoint, p, TurnZ(minRotationZ));
+  RopeInfo& label = world.Instantiate(ropeResistanceInfoTemplate, {kLabelX, p.y + kLabelAbove, p.z - kLabelTowardsCamera},
+                                      engine::AngleAxisDegrees(kLabelTurnY, {0.0f, 1.0f, 0.0f}));
+  _ropeInfos.emplace_back(label);
+  _ropePoints.emplace_back(first);
+  _ropePoints.emplace_back(second);
+
+  ropeObject.SetTag("Rope");
+  rope::SimulatedRope* simulated = ropeObject.GetComponent<rope::SimulatedRope>();
+  Rope* info = ropeObject.GetComponent<Rope>();
+  RopeTensionController* controller = ropeObject.GetComponent<RopeTensionController>();
+  if (!simulated || !info || !controller) {
+    engine::Log::Error("RopeSpawner: the rope template lacks its simulated rope, Rope or RopeTensionController");
+    return;
+  }
+
+  first.rope = simulated;
+  second.rope = simulated;
+  info->ropePoint1 = first;
+  info->ropePoint2 = second;
+  first.tensionController = controller;
+  second.tensionController = controller;
+  first.minRotation = -minRotationZ;
+  first.maxRotation = -maxRotationZ;
+  second.minRotation = minRotationZ;
+  second.maxRotation = maxRotationZ;
+
+  label.playerManager = manager;
+  info->ropeInfo = label;
+  info->ropeParticleMass = maxRopeParticleMass;
+
+  ArrangeRopeColorCount();
+  if (ropeThicknessBlueprint && !ropeBluePrints.empty()) {
+    const auto index = static_cast<std::size_t>(std::clamp(ropeTicknessChangeCount, 0, static_cast<int>(ropeBluePrints.size()) - 1));
+    if (ropeBluePrints[index]) ropeThicknessBlueprint->SetThickness(ropeBluePrints[index]->Thickness());
+  }
+
+  const engine::Color c = GetRopeColor(ropeMainColorChangeCount, ropeGradientColorChangeCount);
+  info->SetRopeColor(c);
+  info->SetFresnelColor(c);
+  controller->normalColor = c;
+  controller->tensionColor = c;
+  for (RopePoint* point : {&first, &second})
+    if (engine::MeshRenderer* renderer = point->MeshRenderer()) renderer->Material()->SetMainColor(c);
+
+  info->iD = id;
+  info->ropeResistance = manager->CalculateRopeResistanceNewFormula(id);
+  manager->AddRope(*simulated);
+
+  simulated->SetBlueprint(rb);
+  if (solver) ropeObject.transform().SetParent(&solver->transform(), true);
+
+  auto& attachFirst = ropeObject.AddComponent<rope::RopeAttachment>();
+  attachFirst.Point(&first.transform(), kFirstEndGroup);
+  auto& attachSecond = ropeObject.AddComponent<rope::RopeAttachment>();
+  attachSecond.Point(&second.transform(), kSecondEndGroup);
+
+  label.SetText(info->ropeResistance);
+  for (const engine::Ref<engine::ParticleEffectRenderer>& tear : {info->ropeTearParticle, info->ropeTearSubParticle})
+    if (engine::ParticleEffectRenderer* renderer = tear.Get())
+      if (renderer->material) renderer->material->SetColor("_TintColor", c);
+
+  RopePoint& moving = startLeft ? second : first;
+  engine::Transform& destination = startLeft ? *rightSpawnPoint : *leftSpawnPoint;
+  engine::Ref<engine::GameObject> ropeRef(ropeObject);
+  engine::Ref<RopePoint> firstRef(first), secondRef(second);
+  engine::Ref<RopeTensionController> controllerRef(controller);
+  engine::Ref<rope::RopeAttachment> attachFirstRef(attachFirst), attachSecondRef(attachSecond);
+  const float duration = std::max(moveSpeed, 0.0f);
+  engine().Tweens().MoveX(moving.transform(), destination.Position().x, duration).SetEase(ease).OnComplete(
+      [this, p, ropeRef, firstRef, secondRef, controllerRef, attachFirstRef, attachSecondRef] {
+        // The stack may have been sold meanwhile: then there is nothing to place.
+        engine::GameObject* placed = ropeRef.Get();
+        RopePoint* a = firstRef.Get();
+        RopePoint* b = secondRef.Get();
+        RopeTensionController* tension = controllerRef.Get();
+        if (!placed || !a || !b || !tension) return;
+        placed->transform().SetPosition({0.0f, p.y, p.z});
+        if (rope::SimulatedRope* simulatedRope = placed->GetComponent<rope::SimulatedRope>())
+          simulatedRope->SetBlueprint(endRopeBlueprint);
+        if (rope::RopeAttachment* attachment = attachFirstRef.Get()) attachment->Point(&a->transform(), kFirstEndGroup);
+        if (rope::RopeAttachment* attachment = attachSecondRef.Get()) attachment->Point(&b->transform(), kSecondEndGroup);
+        a->canRotate = true;
+        b->canRotate = true;
+        tension->tensionColor = FresnelColor;
+      });
+}
+
+void RopeSpawner::ClearRopeInfoList() {
+  for (const auto& object : ropeInfoList)
+    if (engine::GameObject* live = object.Get()) scene().Destroy(*live, kClearDelay);
+  for (const auto& label : _ropeInfos)
+    if (RopeInfo* live = label.Get()) scene().Destroy(live->gameObject(), kClearDelay);
+  for (const auto& point : _ropePoints)
+    if (RopePoint* live = point.Get()) scene().Destroy(live->gameObject(), kClearDelay);
+  ropeInfoList.clear();
+  _ropeInfos.clear();
+  _ropePoints.clear();
+}
+
+bool RopeSpawner::IsMultiple(int count, int rate) {
+  if (rate == 0) return false;
+  if (rate == -1) return true;  // also keeps INT_MIN % -1 from overflowing
+  return count % rate == 0;
+}
+
+void RopeSpawner::ResetColorCounts() {
+  ropeGradientColorChangeCount = 0;
+  ropeMainColorChangeCount = 0;
+}
+
+void RopeSpawner::ArrangeRopeColorCountFor(int n) {
+  if (n == 0) {
+    ropeGradientColorChangeCount = 0;
+  } else {
+    if (IsMultiple(n, ropeGradientColorChangeRate)) ++ropeGradientColorChangeCount;
+    if (ropeGradientColorChangeCount == kShadesPerGradient) {
+      ropeGradientColorChangeCount = 0;
+      ++ropeMainColorChangeCount;
+    }
+  }
+  if (ropeMainColorChangeCount >= ropeMainColorChangeRate) ResetColorCounts();
+}
+
+void RopeSpawner::ArrangeRopeTicknessFor(int n) {
+  if (n == 0) {
+    ropeTicknessChangeCount = 0;
+  } else if (IsMultiple(n, ropeTicknessChangeRate)) {
+    ++ropeTicknessChangeCount;
+  }
+  if (ropeTicknessChangeCount >= static_cast<int>(ropeBluePrints.size())) ropeTicknessChangeCount = 0;
+}
+
+engine::Color RopeSpawner::GetRopeColor(int ropeMainColorId, int ropeGradientID) const {
+  const auto& gradients = ropeColors.ropeGradientColorList;
+  const bool inside = ropeMainColorId >= 0 && static_cast<std::size_t>(ropeMainColorId) < gradients.size() &&
+                      ropeGradientID >= 0 &&
+                      static_cast<std::size_t>(ropeGradientID) < gradients[static_cast<std::size_t>(ropeMainColorId)].ropeGradientColors.size();
+  if (!inside) {
+    engine::Log::Warning("RopeSpawner: no colour at gradient " + std::to_string(ropeMainColorId) + ", shade " +
+                         std::to_string(ropeGradientID) + "; using white");
+    return engine::colors::kWhite;
+  }
+  return gradients[static_cast<std::size_t>(ropeMainColorId)].ropeGradientColors[static_cast<std::size_t>(ropeGradientID)];
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Builds the vertical stack of ropes: each rope made from the rope template between two end
+// points, one whole-unit offset lower than the one before, coloured by the colour schedule,
+// registered with the play controller, attached at both ends and stretched into place by sliding
+// one end point across the screen. After each cut it adds one rope at the bottom.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/component.h"
+#include "engine/object_template.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "rope/rope_blueprint.h"
+#include "tween/easing.h"
+
+namespace vesk::game {
+class PlayerManager;
+}
+class RopeInfo;
+class RopePoint;
+
+class RopeSpawner : public engine::Component {
+ public:
+  // The colour table: gradients of shades.
+  struct RopeGradientColors {
+    std::vector<engine::Color> ropeGradientColors;
+  };
+  struct RopeMainColor {
+    std::vector<RopeGradientColors> ropeGradientColorList;
+  };
+  using BlueprintPtr = std::shared_ptr<rope::RopeBlueprint>;
+
+  engine::Ref<vesk::game::PlayerManager> playerManager;
+  engine::Ref<engine::Transform> rightSpawnPoint;
+  engine::Ref<engine::Transform> leftSpawnPoint;
+  engine::Ref<engine::GameObject> solver;
+  engine::ObjectTemplate ropeTemplate;
+  BlueprintPtr ropeBlueprint;
+  BlueprintPtr endRopeBlueprint;
+  BlueprintPtr ropeThicknessBlueprint;
+  engine::Template<RopePoint> ropePointTemplate;
+  engine::Template<RopeInfo> ropeResistanceInfoTemplate;
+  std::vector<BlueprintPtr> ropeBluePrints;
+  std::vector<engine::Ref<engine::GameObject>> ropeInfoList;
+  RopeMainColor ropeColors;
+  int ropeYOffset = 0;
+  tween::Ease ease = tween::Ease::Linear;
+  float moveSpeed = 1.0f;
+  int ropeYOffsetIncrease = 0;
+  float spawnDelay = 0.0f;
+  int ropeMainColorChangeRate = 0;
+  int ropeMainColorChangeCount = 0;
+  int ropeGradientColorChangeRate = 0;
+  int ropeGradientColorChangeCount = 0;
+  int ropeTicknessChangeRate = 0;
+  int ropeTicknessChangeCount = 0;
+  float minRotationZ = 0.0f;
+  float maxRotationZ = 0.0f;
+  float maxRopeParticleMass = 0.0f;
+  engine::Color FresnelColor{0, 0, 0, 0};
+  bool canSpawn = true;
+
+  // Shades per gradient: the sixth step moves on to the next gradient.
+  static constexpr int kShadesPerGradient = 5;
+
+  void SpawnRope(int ropeCount);
+  void SpawnRopeAfterCut(int ropeCount);
+  void CreateRope(int id, const BlueprintPtr& rb, const engine::ObjectTemplate& ropeType,
+                  const engine::Template<RopePoint>& ropePoint);
+  void ClearRopeInfoList();
+  void ResetRopeCount() { _totalRopeCount = 0; }
+  int TotalRopeCount() const { return _totalRopeCount; }
+
+  // The colour and thickness schedule.
+  void ResetColorCounts();
+  void ArrangeRopeColorCount() { ArrangeRopeColorCountFor(_totalRopeCount); }
+  void ArrangeRopeTickness() { ArrangeRopeTicknessFor(_totalRopeCount); }
+  // The schedule's steps for a given rope count.
+  void ArrangeRopeColorCountFor(int ropeCount);
+  void ArrangeRopeTicknessFor(int ropeCount);
+  engine::Color GetRopeColor(int ropeMainColorId, int ropeGradientID) const;
+
+ private:
+  engine::Routine SpawnRopeDelayed(int ropeCount);
+  // A multiple of rate (a rate of 0 divides nothing).
+  static bool IsMultiple(int count, int rate);
+
+  std::vector<engine::Ref<RopeInfo>> _ropeInfos;
+  std::vector<engine::Ref<RopePoint>> _ropePoints;
+  engine::RoutineHandle _spawnRopeRoutine;
+  int _totalRopeCount = 0;
+};

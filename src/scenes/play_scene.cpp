@@ -1,0 +1,201 @@
+#include "scenes/play_scene.h"
+
+#include <memory>
+#include <string>
+
+#include "audio/synth.h"
+#include "engine/audio_source.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/renderers.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "game/player_manager.h"
+#include "gameplay/ball_spawner.h"
+#include "gameplay/current_score.h"
+#include "gameplay/high_score.h"
+#include "gameplay/rope_collision_checker.h"
+#include "gameplay/rope_spawner.h"
+#include "gameplay/sound_manager.h"
+#include "gameplay/start_point_arranger.h"
+#include "physics/scene/box_collider.h"
+#include "rope/scene/solver_component.h"
+#include "scenes/ball_kinds.h"
+#include "scenes/play_templates.h"
+#include "scenes/play_tuning.h"
+#include "scenes/rope_palette.h"
+
+namespace scenes {
+namespace {
+
+namespace t = tuning;
+
+engine::Camera& BuildCamera(engine::Scene& scene) {
+  engine::GameObject& object = scene.CreateObject("Main Camera");
+  object.SetTag("MainCamera");
+  object.transform().SetPosition({0.0f, t::kCameraStartY, t::kCameraZ});
+  auto& camera = object.AddComponent<engine::Camera>();
+  camera.fieldOfView = t::kCameraFov;
+  return camera;
+}
+
+void BuildShaft(engine::Scene& scene) {
+  // Walls just outside the rope ends keep the pile on the ropes.
+  for (float side : {-1.0f, 1.0f}) {
+    engine::GameObject& wall = scene.CreateObject(side < 0 ? "Wall Left" : "Wall Right");
+    wall.transform().SetPosition({side * (t::kSpawnSideX + 0.5f * t::kWallThickness + 0.08f), t::kCameraStartY - 0.5f * t::kWallHeight + 20.0f, 0.0f});
+    auto& box = wall.AddComponent<physics::BoxCollider>();
+    box.size = {t::kWallThickness, t::kWallHeight, 4.0f};
+  }
+}
+
+engine::TextLabel& AddWorldLabel(engine::Scene& scene, engine::GameObject& owner, float fontSize) {
+  auto& canvas = owner.AddComponent<engine::Canvas>();
+  canvas.mode = engine::Canvas::Mode::WorldSpace;
+  engine::GameObject& text = scene.CreateObject("Text", &owner.transform());
+  auto& label = text.AddComponent<engine::TextLabel>();
+  label.fontSize = fontSize;
+  return label;
+}
+
+SoundManager& BuildSound(engine::Scene& scene) {
+  engine::GameObject& object = scene.CreateObject("SoundManager");
+  auto& source = object.AddComponent<engine::AudioSource>();
+  auto& sound = object.AddComponent<SoundManager>();
+  const audio::Synth synth(scene.engine().Mixer().SampleRate());
+  sound.audioSource = source;
+  sound.ropeCutSound = std::make_shared<audio::AudioClip>(synth.RopeSnap());
+  sound.ropeCutSoundVolume = t::kRopeCutVolume;
+  sound.ballDropSound = std::make_shared<audio::AudioClip>(synth.BallTick());
+  sound.ballDropSoundVolume = t::kBallDropVolume;
+  sound.ballSellSound = std::make_shared<audio::AudioClip>(synth.SaleChime());
+  sound.ballSellSoundVolume = t::kBallSellVolume;
+  return sound;
+}
+
+void SetUpBallKinds(vesk::game::PlayerManager& manager, BallSpawner& spawner) {
+  for (const BallKind& kind : BallKinds()) {
+    auto material = std::make_shared<engine::Material>(std::string("Ball ") + kind.name, "lit");
+    material->SetMainColor(kind.color);
+    spawner.materials.push_back(material);
+    auto trail = std::make_shared<engine::Material>(std::string("Trail ") + kind.name, "trail");
+    trail->SetMainColor(TrailColorOf(kind));
+    spawner.trailMaterials.push_back(trail);
+    manager.ballCountIncreaseValues.push_back(kind.value);
+  }
+}
+
+void SetUpRopeSpawner(RopeSpawner& spawner, engine::GameObject& solver, engine::Transform& left,
+                      engine::Transform& right) {
+  spawner.leftSpawnPoint = left;
+  spawner.rightSpawnPoint = right;
+  spawner.solver = solver;
+  spawner.ropeTemplate = RopeTemplate();
+  spawner.ropePointTemplate = RopePointTemplate();
+  spawner.ropeResistanceInfoTemplate = RopeInfoTemplate();
+  spawner.ropeBlueprint = StretchingRopeBlueprint();
+  spawner.endRopeBlueprint = PlacedRopeBlueprint();
+  // The placed rope takes its thickness from the schedule's blueprint list.
+  spawner.ropeThicknessBlueprint = spawner.endRopeBlueprint;
+  for (float thickness : {t::kRopeThickness, t::kRopeThickness * 1.15f, t::kRopeThickness * 1.3f}) {
+    rope::RopeBlueprintDef def;
+    def.thickness = thickness;
+    spawner.ropeBluePrints.push_back(std::make_shared<rope::RopeBlueprint>(def));
+  }
+  spawner.ropeColors = RopePalette();
+  spawner.ease = tween::Ease::OutCubic;
+  spawner.moveSpeed = t::kSlideSeconds;
+  spawner.ropeYOffsetIncrease = t::kRopeSpacing;
+  spawner.spawnDelay = t::kSpawnDelay;
+  spawner.ropeMainColorChangeRate = t::kGradientCount;
+  spawner.ropeGradientColorChangeRate = t::kShadeEveryRopes;
+  spawner.minRotationZ = t::kMinRotationZ;
+  spawner.maxRotationZ = t::kMaxRotationZ;
+  spawner.maxRopeParticleMass = 1.0f;
+  spawner.FresnelColor = {1.0f, 0.12f, 0.08f, 1.0f};
+}
+
+}  // namespace
+
+PlayScene BuildPlay(engine::Scene& scene) {
+  BuildCamera(scene);
+  engine::GameObject& solverObject = scene.CreateObject("Solver");
+  auto& solver = solverObject.AddComponent<rope::SolverComponent>();
+  BuildShaft(scene);
+
+  engine::GameObject& left = scene.CreateObject("Left Spawn Point");
+  left.transform().SetPosition({-t::kSpawnSideX, t::kSpawnSideY, 0.0f});
+  engine::GameObject& right = scene.CreateObject("Right Spawn Point");
+  right.transform().SetPosition({t::kSpawnSideX, t::kSpawnSideY, 0.0f});
+  engine::GameObject& ballSpawnPoint = scene.CreateObject("Ball Spawn Point");
+  ballSpawnPoint.AddComponent<StartPointArranger>().offset = t::kBallSpawnAboveCamera;
+  ballSpawnPoint.transform().SetPosition({0.0f, t::kCameraStartY + t::kBallSpawnAboveCamera, 0.0f});
+  engine::GameObject& sellPoint = scene.CreateObject("Ball Sell Point");
+  sellPoint.transform().SetPosition({0.0f, t::kCameraStartY + 6.0f, 0.0f});
+  engine::GameObject& startPoint = scene.CreateObject("Background Start Point");
+  startPoint.transform().SetPosition({0.0f, t::kSpawnSideY, 1.0f});
+  engine::GameObject& environment = scene.CreateObject("Environment");
+
+  engine::GameObject& currentScoreObject = scene.CreateObject("Current Depth");
+  auto& currentScore = currentScoreObject.AddComponent<CurrentScore>();
+  currentScore.text = AddWorldLabel(scene, currentScoreObject, 56.0f);
+  currentScoreObject.transform().SetPosition({0.0f, t::kSpawnSideY - t::kRopeSpacing, t::kHighScoreZOffset});
+  engine::GameObject& highScoreObject = scene.CreateObject("Best Depth Marker");
+  auto& highScore = highScoreObject.AddComponent<HighScore>();
+  highScore.text = AddWorldLabel(scene, highScoreObject, 44.0f);
+
+  SoundManager& sound = BuildSound(scene);
+
+  engine::GameObject& play = scene.CreateObject("PlayerManager");
+  auto& manager = play.AddComponent<vesk::game::PlayerManager>();
+  auto& ropeSpawner = scene.CreateObject("RopeSpawner").AddComponent<RopeSpawner>();
+  auto& ballSpawner = scene.CreateObject("BallSpawner").AddComponent<BallSpawner>();
+  auto& checker = scene.CreateObject("RopeCollisionChecker").AddComponent<RopeCollisionChecker>();
+
+  manager.soundManager = sound;
+  manager.ropeSpawner = ropeSpawner;
+  manager.ballSpawner = ballSpawner;
+  manager.backGRoundTemplate = BackgroundTemplate();
+  manager.startPoint = startPoint;
+  manager.highScoreObject = highScore;
+  manager.currentScoreObject = currentScore;
+  manager.environmentObject = environment;
+  manager.bgCount = t::kBackgroundSlots;
+  manager.highScoreYOffset = t::kHighScoreYOffset;
+  manager.highScoreZOffset = t::kHighScoreZOffset;
+  manager.highScoreY = t::kHighScoreY;
+  manager.pointMoveSpeed = t::kEndPointSlideSpeed;
+  manager.ropeResistanceIncreaseValue = t::kRopeResistanceIncrease;
+  manager.minMass = t::kMinParticleInverseMass;
+  manager.maxMass = t::kMaxParticleInverseMass;
+  manager.ropeStrength = 2;
+  manager.ropeResistanceMultiplier = 2;
+  manager.ropeIncreaseAmount = 5;
+  manager.ropeIncreaseMultiplier = 2;
+  manager.maxRopeCutCount = 0;
+  manager.income = t::kStartIncome;
+  manager.ballInitialSpeed = t::kBallInitialSpeed;
+  manager.ballClickedSpeed = t::kBallClickedSpeed;
+
+  ropeSpawner.playerManager = manager;
+  SetUpRopeSpawner(ropeSpawner, solverObject, left.transform(), right.transform());
+
+  ballSpawner.playerManager = manager;
+  ballSpawner.soundManager = sound;
+  ballSpawner.ballTemplate = BallTemplate();
+  ballSpawner.spawnPoint = ballSpawnPoint.transform();
+  ballSpawner.ballSellPoint = sellPoint.transform();
+  ballSpawner.offset = t::kBallSpawnHalfWidth;
+  ballSpawner.defaultSpawnSpeed = t::kDefaultSpawnSpeed;
+  ballSpawner.increaseSpawnSpeed = t::kTapSpawnSpeed;
+  ballSpawner.slowSpawnSpeed = t::kSlowSpawnSpeed;
+  ballSpawner.spawnSpeed = t::kFirstSpawnSpeed;
+  ballSpawner.minBallCountToSell = t::kMinBallCountToSell;
+  SetUpBallKinds(manager, ballSpawner);
+
+  checker.solver = solver;
+  checker.playerManager = manager;
+  return {&manager, &ballSpawner, &ropeSpawner, &sound};
+}
+
+}  // namespace scenes

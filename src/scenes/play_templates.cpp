@@ -1,0 +1,149 @@
+#include "scenes/play_templates.h"
+
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/renderers.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "gameplay/rope.h"
+#include "gameplay/rope_cutter.h"
+#include "gameplay/rope_info_text.h"
+#include "gameplay/rope_tension_controller.h"
+#include "physics/scene/rigid_body.h"
+#include "physics/scene/sphere_collider.h"
+#include "rope/scene/simulated_rope.h"
+#include "scenes/play_tuning.h"
+
+namespace scenes {
+namespace {
+
+namespace t = tuning;
+
+engine::MaterialPtr MakeMaterial(const char* name, const char* shader, engine::Color main) {
+  auto material = std::make_shared<engine::Material>(name, shader);
+  material->SetMainColor(main);
+  return material;
+}
+
+engine::ParticleEffect& AddTearEffect(engine::Scene& scene, engine::GameObject& parent, const char* name,
+                                      int burst, float speed) {
+  engine::GameObject& object = scene.CreateObject(name, &parent.transform());
+  auto& effect = object.AddComponent<engine::ParticleEffect>();
+  effect.burstCount = burst;
+  effect.startSpeed = speed;
+  auto& renderer = object.AddComponent<engine::ParticleEffectRenderer>();
+  renderer.material = MakeMaterial(name, "particle", engine::colors::kWhite);
+  renderer.material->SetColor("_TintColor", engine::colors::kWhite);
+  return effect;
+}
+
+}  // namespace
+
+engine::Template<Ball> BallTemplate() {
+  return engine::Template<Ball>([](engine::Scene& scene) -> engine::GameObject& {
+    engine::GameObject& root = scene.CreateObject("Ball");
+    root.SetTag("Ball");
+    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+    mesh.mesh = engine::MeshKind::Sphere;
+    auto& trail = root.AddComponent<engine::TrailRenderer>();
+    trail.startWidth = 2.0f * t::kBallRadius;
+    root.AddComponent<physics::SphereCollider>().radius = t::kBallRadius;
+    auto& body = root.AddComponent<physics::RigidBody>();
+    // Balls pile in the plane of the ropes.
+    body.SetConstraints(physics::Constraints::FreezePositionZ);
+    auto& ball = root.AddComponent<Ball>();
+    ball.meshRenderer = mesh;
+    ball.rigidbody = body;
+    ball.trailRenderer = trail;
+    return root;
+  });
+}
+
+engine::ObjectTemplate RopeTemplate() {
+  return engine::ObjectTemplate([](engine::Scene& scene) -> engine::GameObject& {
+    engine::GameObject& root = scene.CreateObject("Rope");
+    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+    mesh.mesh = engine::MeshKind::RopeTube;
+    mesh.sharedMaterial = MakeMaterial("Rope", "rope", engine::colors::kWhite);
+    mesh.sharedMaterial->SetColor("_BaseColor", engine::colors::kWhite);
+    mesh.sharedMaterial->SetColor("_FresnelColor", engine::colors::kWhite);
+    mesh.sharedMaterial->SetFloat("_FresnelPower", t::kMaxFresnelPower);
+    auto& simulated = root.AddComponent<rope::SimulatedRope>();
+    simulated.SetStretchCompliance(t::kRopeStretchCompliance);
+    simulated.SetBendCompliance(t::kRopeBendCompliance);
+    auto& rope = root.AddComponent<Rope>();
+    auto& tension = root.AddComponent<RopeTensionController>();
+    auto& cutter = root.AddComponent<RopeCutter>();
+    engine::ParticleEffect& tear = AddTearEffect(scene, root, "TearBurst", 28, 3.5f);
+    engine::ParticleEffect& sub = AddTearEffect(scene, root, "TearSparks", 14, 6.0f);
+    rope.meshRenderer = mesh;
+    rope.rope = simulated;
+    rope.ropeTearParticle = tear.gameObject().GetComponent<engine::ParticleEffectRenderer>();
+    rope.ropeTearSubParticle = sub.gameObject().GetComponent<engine::ParticleEffectRenderer>();
+    tension.meshRenderer = mesh;
+    tension.minFresnelPower = t::kMinFresnelPower;
+    tension.maxFresnelPower = t::kMaxFresnelPower;
+    cutter.rope = simulated;
+    cutter.ropeTearParticle = tear;
+    return root;
+  });
+}
+
+engine::Template<RopePoint> RopePointTemplate() {
+  return engine::Template<RopePoint>([](engine::Scene& scene) -> engine::GameObject& {
+    engine::GameObject& root = scene.CreateObject("RopePoint");
+    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+    mesh.mesh = engine::MeshKind::Peg;
+    mesh.sharedMaterial = MakeMaterial("Peg", "lit", engine::colors::kWhite);
+    root.AddComponent<RopePoint>()._meshRenderer = mesh;
+    return root;
+  });
+}
+
+engine::Template<RopeInfo> RopeInfoTemplate() {
+  return engine::Template<RopeInfo>([](engine::Scene& scene) -> engine::GameObject& {
+    engine::GameObject& root = scene.CreateObject("RopeInfo");
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.mode = engine::Canvas::Mode::WorldSpace;
+    root.AddComponent<RopeInfoText>();
+    engine::GameObject& textObject = scene.CreateObject("Text", &root.transform());
+    auto& label = textObject.AddComponent<engine::TextLabel>();
+    label.fontSize = 40.0f;
+    label.align = engine::TextLabel::Align::Left;
+    root.AddComponent<RopeInfo>().text = label;
+    return root;
+  });
+}
+
+engine::ObjectTemplate BackgroundTemplate() {
+  return engine::ObjectTemplate([](engine::Scene& scene) -> engine::GameObject& {
+    engine::GameObject& root = scene.CreateObject("WallPiece");
+    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+    mesh.mesh = engine::MeshKind::Cube;
+    mesh.sharedMaterial = MakeMaterial("WallPiece", "lit", {0.25f, 0.22f, 0.30f, 1.0f});
+    root.transform().SetLocalScale({2.0f * t::kSpawnSideX + 2.0f, 0.15f, 0.4f});
+    return root;
+  });
+}
+
+std::shared_ptr<rope::RopeBlueprint> StretchingRopeBlueprint() {
+  rope::RopeBlueprintDef def;
+  def.path = {{0.0f, 0.0f, 0.0f}, {t::kStretchingRopeLength, 0.0f, 0.0f}};
+  def.particleCount = t::kStretchingRopeParticles;
+  def.thickness = t::kRopeThickness;
+  return std::make_shared<rope::RopeBlueprint>(def);
+}
+
+std::shared_ptr<rope::RopeBlueprint> PlacedRopeBlueprint() {
+  // Slightly longer than the span, with a shallow dip in the middle so it starts hanging.
+  const float half = t::kPlacedRopeSpan * 0.5f;
+  const float dip = half * std::sqrt(t::kPlacedRopeSlack * t::kPlacedRopeSlack - 1.0f);
+  rope::RopeBlueprintDef def;
+  def.path = {{-half, 0.0f, 0.0f}, {0.0f, -dip, 0.0f}, {half, 0.0f, 0.0f}};
+  def.particleCount = t::kPlacedRopeParticles;
+  def.thickness = t::kRopeThickness;
+  return std::make_shared<rope::RopeBlueprint>(def);
+}
+
+}  // namespace scenes

@@ -1,0 +1,24 @@
+#pragma once
+// Templates of the play: the ball, the rope with its tear effects, the rope end point, the
+// resistance label and a background wall piece.
+#include <memory>
+
+#include "engine/object_template.h"
+#include "gameplay/ball.h"
+#include "gameplay/rope_info.h"
+#include "gameplay/rope_point.h"
+#include "rope/rope_blueprint.h"
+
+namespace scenes {
+
+engine::Template<Ball> BallTemplate();
+engine::ObjectTemplate RopeTemplate();
+engine::Template<RopePoint> RopePointTemplate();
+engine::Template<RopeInfo> RopeInfoTemplate();
+engine::ObjectTemplate BackgroundTemplate();
+
+// The blueprint a rope has while it is drawn across, and the one it gets once placed.
+std::shared_ptr<rope::RopeBlueprint> StretchingRopeBlueprint();
+std::shared_ptr<rope::RopeBlueprint> PlacedRopeBlueprint();
+
+}  // namespace scenes

@@ -1,0 +1,68 @@
+#pragma once
+// The tunable values of the game scene, with the reason for each. World units are metres, y up;
+// the camera looks along +z at the ropes on z = 0.
+namespace scenes::tuning {
+
+// Layout.
+inline constexpr float kCameraStartY = 5.0f;      // the camera returns here after a sale
+inline constexpr float kCameraZ = -10.0f;         // 60 degree view: ~11.5 units high, ~6.5 wide at 9:16
+inline constexpr float kCameraFov = 60.0f;
+inline constexpr float kSpawnSideX = 2.7f;        // rope ends just inside the screen edges
+inline constexpr float kSpawnSideY = 5.0f;        // the first rope hangs at 5 - 3 = 2, 3 below the camera
+inline constexpr int kRopeSpacing = 3;            // shows two or three ropes at once
+inline constexpr float kWallThickness = 1.0f;
+inline constexpr float kWallHeight = 40000.0f;    // the shaft is deep enough for any play
+inline constexpr float kBallSpawnAboveCamera = 5.2f;  // just above the top edge of the view
+inline constexpr float kBallSpawnHalfWidth = 1.6f;
+
+// Balls.
+inline constexpr float kBallRadius = 0.12f;
+inline constexpr int kDefaultSpawnSpeed = 4;      // balls per second in the normal stream
+inline constexpr int kTapSpawnSpeed = 15;         // a tap quadruples the stream for half a second
+inline constexpr float kSlowSpawnSpeed = 0.1f;    // above the cap: one ball every 10 s, so the cap holds
+inline constexpr float kFirstSpawnSpeed = 2.0f;   // first ball half a second in, when rope 1 is placed
+inline constexpr float kBallInitialSpeed = 3.0f;  // launch speeds: a tap throws balls down harder
+inline constexpr float kBallClickedSpeed = 7.0f;
+inline constexpr int kMinBallCountToSell = 10;    // selling a handful of balls is not worth an ad
+
+// Ropes: resistance id x (id + 10), rounded: 20, 30, 40, 60, 80 ... 210 at rope 10, 610 at 20,
+// so rope 1 breaks ~5 s after the first touch (1.3 s while tapping) and each later rope takes
+// longer than the last.
+inline constexpr int kRopeResistanceIncrease = 10;
+inline constexpr float kPlacedRopeSpan = 2.0f * kSpawnSideX;
+inline constexpr float kPlacedRopeSlack = 1.03f;  // a slight sag between the end points
+inline constexpr int kPlacedRopeParticles = 48;   // particle gaps stay below a ball's diameter
+inline constexpr float kStretchingRopeLength = 1.2f;  // drawn out like a rubber band while placed
+inline constexpr int kStretchingRopeParticles = 24;
+inline constexpr float kRopeThickness = 0.07f;
+inline constexpr float kRopeStretchCompliance = 2e-5f;  // a visible stretch under a full pile
+inline constexpr float kRopeBendCompliance = 0.1f;
+inline constexpr float kSlideSeconds = 0.6f;      // an end point crosses the screen
+inline constexpr float kSpawnDelay = 0.35f;       // between the ropes of a fresh stack
+inline constexpr float kEndPointSlideSpeed = 2.0f;  // torn ends move 1 unit out in 0.5 s
+inline constexpr float kMinRotationZ = 8.0f;      // end points tilt further as the rope stretches
+inline constexpr float kMaxRotationZ = 35.0f;
+inline constexpr float kMinParticleInverseMass = 0.5f;  // a fresh rope is heavier...
+inline constexpr float kMaxParticleInverseMass = 2.0f;  // ...and lightens as it nears its end
+inline constexpr float kMinFresnelPower = 0.8f;   // a wide warning rim near the end
+inline constexpr float kMaxFresnelPower = 4.0f;   // a thin rim at rest
+
+// Colour schedule: a new shade every 2 ropes, 5 shades a gradient, 4 gradients, then round again.
+inline constexpr int kShadeEveryRopes = 2;
+inline constexpr int kGradientCount = 4;
+
+// Depth score: the camera's start height counts as the top, the labels sit at the torn rope.
+inline constexpr float kHighScoreYOffset = kCameraStartY;
+inline constexpr float kHighScoreY = -2.0f;
+inline constexpr float kHighScoreZOffset = -0.6f;
+
+// Economy.
+inline constexpr float kStartIncome = 0.0f;       // each income upgrade adds 0.2 per ball
+inline constexpr int kBackgroundSlots = 8;        // five wall pieces below the three of the scene
+
+// Sound.
+inline constexpr float kRopeCutVolume = 0.8f;
+inline constexpr float kBallDropVolume = 0.25f;   // many per second: kept quiet
+inline constexpr float kBallSellVolume = 0.7f;
+
+}  // namespace scenes::tuning

@@ -1,0 +1,113 @@
+#include "play_fixture.h"
+#include "gameplay/ball.h"
+#include "gameplay/rope_collision_checker.h"
+#include "engine/scene.h"
+
+namespace play_testing {
+namespace {
+
+class BallStreamTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    Build();
+    Frames(1);
+  }
+};
+
+TEST_F(BallStreamTest, AFingerDownGivesTheFastStreamForItsWindow) {
+  balls().fingerResetTime = 0.5f;
+  balls().increaseSpawnSpeed = 15;
+  balls().defaultSpawnSpeed = 4;
+  Frames(3, 0.2);  // let the timer settle into its rhythm
+  Frames(1, 0.2);  // the timer now resets at the third frame from here
+  Tap();
+  const float expected[] = {15.0f, 15.0f, 4.0f};
+  for (float speed : expected) {
+    Frames(1, 0.2);
+    EXPECT_FLOAT_EQ(balls().spawnSpeed, speed);
+  }
+}
+
+TEST_F(BallStreamTest, AboveTheCapTheStreamSlowsAndTheSellButtonOpens) {
+  EXPECT_EQ(balls().BallCap(), 330);
+  while (balls().LiveBallCount() < 330) balls().SpawnBall();
+  Frames(1);
+  EXPECT_FALSE(balls().sellButtonAnimation);
+  balls().SpawnBall();
+  Frames(1);
+  EXPECT_TRUE(balls().sellButtonAnimation);
+  EXPECT_FLOAT_EQ(balls().spawnSpeed, balls().slowSpawnSpeed);
+  EXPECT_FLOAT_EQ(balls().ballDropSpeed, 0.0f);
+  balls().SpawnBall();
+  EXPECT_FLOAT_EQ(balls().balls.back()->force, 0.0f) << "balls above the cap start at rest";
+  balls().ballMassId = 19;
+  EXPECT_EQ(balls().BallCap(), 520);
+}
+
+TEST_F(BallStreamTest, NoBallsWhileSpawningIsHeldButTheRhythmGoesOn) {
+  Frames(120);  // the stack is complete: nothing sets the flag again by itself
+  manager().canSpawnBalls = false;
+  const int before = balls().LiveBallCount();
+  Frames(120);
+  EXPECT_EQ(balls().LiveBallCount(), before);
+  manager().canSpawnBalls = true;
+  Frames(20);
+  EXPECT_GT(balls().LiveBallCount(), before);
+}
+
+TEST_F(BallStreamTest, CashIsTheTruncatedIncomePlusEachBallsValue) {
+  EXPECT_EQ(balls().CalculateBallToCash(), 0);
+  for (int i = 0; i < 3; ++i) balls().SpawnBall();
+  for (const auto& ball : balls().balls) ball->ballValue = 2;
+  const std::pair<float, int> cases[] = {{1.2f, 9}, {0.9f, 6}, {1.8f, 9}, {-0.5f, 6}};
+  for (auto [income, cash] : cases) {
+    manager().income = income;
+    EXPECT_EQ(balls().CalculateBallToCash(), cash) << income;
+  }
+}
+
+TEST_F(BallStreamTest, CountingChainAddsTheBallLevelOncePerInterval) {
+  balls().StopCountingBallValue();  // nothing started: nothing happens
+  // No ball contact may start a second chain meanwhile.
+  eng().GetScene().FindObjectOfType<RopeCollisionChecker>()->SetEnabled(false);
+  balls().ballMassId = 2;
+  balls().defaultSpawnSpeed = 4;
+  Frames(1);
+  balls().totalBallCountValue = 0;
+  balls().StartCountingBalls();
+  Frames(60);
+  EXPECT_EQ(balls().totalBallCountValue, 12) << "4 intervals of level 3 in one second";
+  balls().StopCountingBallValue();
+  Frames(60);
+  EXPECT_EQ(balls().totalBallCountValue, 12);
+}
+
+TEST_F(BallStreamTest, SoldBallFliesForTwoPointOneSecondsOfGameTime) {
+  balls().SpawnBall();
+  engine::Ref<Ball> ball = balls().balls.front();
+  Frames(2);
+  const float sellY = balls().ballSellPoint->Position().y;
+  balls().SellAllBalls();
+  EXPECT_TRUE(balls().balls.empty());
+  EXPECT_EQ(balls().totalBallCountValue, 0);
+  eng().GetTime().SetTimeScale(0.0f);
+  Frames(300);
+  ASSERT_TRUE(ball) << "the flight waits while the game stands still";
+  eng().GetTime().SetTimeScale(1.0f);
+  Frames(125);
+  ASSERT_TRUE(ball);
+  EXPECT_NEAR(ball->transform().Position().y, sellY + 20.0f, 0.05f);
+  Frames(1);
+  EXPECT_FALSE(ball);
+}
+
+TEST_F(BallStreamTest, AddForceSendsTheBallDownAtCounterTimesValue) {
+  balls().SpawnBall();
+  Ball& ball = *balls().balls.front();
+  ball.ballValue = 4;
+  ball.AddForce(3);
+  EXPECT_EQ(ball.Rigidbody()->Velocity(), glm::vec3(0.0f, -12.0f, 0.0f));
+}
+
+}  // namespace
+}  // namespace play_testing

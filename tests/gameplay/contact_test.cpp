@@ -1,0 +1,109 @@
+#include <cmath>
+
+#include "play_fixture.h"
+#include "engine/scene.h"
+#include "gameplay/rope.h"
+#include "gameplay/rope_collision_checker.h"
+#include "physics/scene/box_collider.h"
+#include "physics/scene/sphere_collider.h"
+
+namespace play_testing {
+namespace {
+
+class ContactTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    Build();
+    ASSERT_TRUE(FramesUntil([&] { return manager().ropes.size() == 3 && balls().LiveBallCount() > 0; }, 300));
+    solver = eng().GetScene().FindObjectOfType<rope::SolverComponent>();
+    checker = eng().GetScene().FindObjectOfType<RopeCollisionChecker>();
+    ballCollider = FindCollider([](engine::Component* c) { return dynamic_cast<physics::SphereCollider*>(c) != nullptr; });
+    wallCollider = FindCollider([](engine::Component* c) { return dynamic_cast<physics::BoxCollider*>(c) != nullptr; });
+    // The current rope's third particle, as a simplex.
+    rope::SimulatedRope& current = *manager().ropes.front();
+    particle = current.SolverIndices()[2];
+    const auto simplices = solver->Simplices();
+    simplex = static_cast<int>(std::find(simplices.begin(), simplices.end(), particle) - simplices.begin());
+    ropeId = current.gameObject().GetComponent<Rope>()->iD;
+    manager().ballCountLimit = 0;
+    manager().canCountBallValue = false;
+    manager().canCheckRopeCollision = true;
+    manager().currentRopeId = -1;
+  }
+  template <class Test>
+  int FindCollider(Test test) {
+    for (int i = 0; i < solver->Core().ColliderWorld().Capacity(); ++i)
+      if (engine::Component* owner = solver->ColliderOwner(i); owner && test(owner)) return i;
+    return -1;
+  }
+  void Send(std::vector<rope::Contact> contacts) { checker->Solver_OnCollision(*solver, contacts); }
+  rope::Contact Touch(float distance, int collider) {
+    rope::Contact contact;
+    contact.distance = distance;
+    contact.simplexIndex = simplex;
+    contact.colliderIndex = collider;
+    return contact;
+  }
+
+  rope::SolverComponent* solver = nullptr;
+  RopeCollisionChecker* checker = nullptr;
+  int ballCollider = -1, wallCollider = -1, particle = -1, simplex = -1, ropeId = 0;
+};
+
+TEST_F(ContactTest, TouchCountsBelowOneCentimetreComparedInDouble) {
+  ASSERT_GE(ballCollider, 0);
+  const std::pair<float, bool> cases[] = {
+      {0.01f, true},  // the float nearest 0.01 lies just below it
+      {std::nextafter(0.01f, 1.0f), false},
+      {-0.05f, true},
+  };
+  for (auto [distance, counts] : cases) {
+    SCOPED_TRACE(distance);
+    manager().canCheckRopeCollision = true;
+    manager().canCalculateBallValue = false;
+    Send({Touch(distance, ballCollider)});
+    EXPECT_EQ(manager().canCalculateBallValue, counts);
+    EXPECT_EQ(manager().canCheckRopeCollision, !counts);
+  }
+}
+
+TEST_F(ContactTest, TwoBallsInOneEventCountTwiceAndStartCountingOnce) {
+  rope::Contact second = Touch(0.0f, ballCollider);
+  const int otherParticle = manager().ropes.front()->SolverIndices()[5];
+  const auto simplices = solver->Simplices();
+  second.simplexIndex = static_cast<int>(std::find(simplices.begin(), simplices.end(), otherParticle) - simplices.begin());
+  Send({Touch(0.0f, ballCollider), second});
+  EXPECT_EQ(manager().ballCountLimit, 2);
+  EXPECT_TRUE(manager().canCountBallValue);
+  EXPECT_EQ(manager().collidedParticleIndex, otherParticle);
+  EXPECT_EQ(manager().currentRopeId, ropeId);
+}
+
+TEST_F(ContactTest, NothingIsReportedUntilThePlayControllerReArms) {
+  manager().canCheckRopeCollision = false;
+  Send({Touch(0.0f, ballCollider), Touch(0.0f, ballCollider)});
+  EXPECT_EQ(manager().ballCountLimit, 0);
+  EXPECT_EQ(manager().currentRopeId, -1);
+  manager().canCheckRopeCollision = true;
+  Send({Touch(0.0f, ballCollider)});
+  EXPECT_EQ(manager().ballCountLimit, 1);
+  Frames(1);  // the play controller weighs the balls and re-arms the listener
+  EXPECT_TRUE(manager().canCheckRopeCollision);
+}
+
+TEST_F(ContactTest, OtherCollidersNeverCountButStillNameAWaitingRope) {
+  ASSERT_GE(wallCollider, 0);
+  Send({Touch(0.0f, wallCollider)});
+  EXPECT_EQ(manager().ballCountLimit, 0);
+  EXPECT_EQ(manager().currentRopeId, -1);
+  EXPECT_FALSE(manager().canCalculateBallValue);
+}
+
+TEST_F(ContactTest, RealBallsOnTheRopeNameItAndStartTheCount) {
+  ASSERT_TRUE(FramesUntil([&] { return balls().totalBallCountValue > 0; }, 600));
+  EXPECT_EQ(manager().currentRopeId, ropeId);
+  EXPECT_GE(manager().ballCountLimit, 1);
+}
+
+}  // namespace
+}  // namespace play_testing

@@ -1,0 +1,109 @@
+#include "play_fixture.h"
+#include "engine/camera.h"
+#include "gameplay/rope.h"
+#include "gameplay/rope_point.h"
+
+namespace play_testing {
+namespace {
+
+class CuttingTest : public PlayTest {
+ protected:
+  void BuildStack(int count) {
+    Build();
+    manager().ropeCount = count;
+    ASSERT_TRUE(FramesUntil([&] { return manager().ropes.size() == static_cast<std::size_t>(count) && manager().canSpawnBalls; }, 240));
+    Frames(60);  // the ropes are placed
+  }
+  // Makes the current rope's remaining resistance 0: the next frame cuts it.
+  void ExhaustCurrentRope() {
+    Rope* rope = manager().CurrentRope()->gameObject().GetComponent<Rope>();
+    manager().currentRopeId = rope->iD;
+    balls().totalBallCountValue = rope->ropeResistance;
+  }
+  std::vector<int> Ids() {
+    std::vector<int> ids;
+    for (const auto& rope : manager().ropes) ids.push_back(rope->gameObject().GetComponent<Rope>()->iD);
+    return ids;
+  }
+  float CameraY() { return eng().GetScene().MainCamera()->transform().Position().y; }
+};
+
+TEST_F(CuttingTest, CutKeepsAStackOfThreeAndCleansUpOnTime) {
+  BuildStack(3);
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3}));
+  engine::Ref<engine::GameObject> torn(manager().ropes.front()->gameObject());
+  Rope* tornRope = torn->GetComponent<Rope>();
+  engine::Ref<RopePoint> first(tornRope->ropePoint1.Get()), second(tornRope->ropePoint2.Get());
+  const float firstX = first->transform().Position().x, secondX = second->transform().Position().x;
+  ExhaustCurrentRope();
+  Frames(1);
+  EXPECT_EQ(Ids(), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(manager().cutRopeCount, 1);
+  EXPECT_EQ(manager().CutRopeIds(), std::vector<int>{1});
+  const float target = manager().ropes.front()->transform().Position().y + 3.0f;
+  Frames(29);
+  EXPECT_TRUE(torn);
+  ASSERT_TRUE(first && second);
+  // Nearly 1 unit further out on each side after 29 of the slide's 30 frames.
+  EXPECT_NEAR(first->transform().Position().x, firstX - 1.0f, 0.01f);
+  EXPECT_NEAR(second->transform().Position().x, secondX + 1.0f, 0.01f);
+  Frames(1);
+  EXPECT_FALSE(torn) << "the torn rope goes 0.5 s after the cut";
+  EXPECT_FALSE(first) << "end points go when their 1 / pointMoveSpeed slide ends";
+  EXPECT_FALSE(second);
+  Frames(30);
+  EXPECT_NEAR(CameraY(), target, 1e-4f);
+  EXPECT_EQ(eng().Haptics().PlayedCount(haptics::Preset::HeavyImpact), 1u);
+}
+
+TEST_F(CuttingTest, CuttingTheLastRopeMovesNothingAndAddsNothing) {
+  BuildStack(1);
+  const float cameraY = CameraY();
+  ExhaustCurrentRope();
+  Frames(90);
+  EXPECT_TRUE(manager().ropes.empty());
+  EXPECT_FLOAT_EQ(CameraY(), cameraY);
+  EXPECT_EQ(ropes().TotalRopeCount(), 1);
+}
+
+TEST_F(CuttingTest, RemoveAllRopesClearsTheStackAfterATenthOfASecond) {
+  BuildStack(4);
+  std::vector<engine::Ref<engine::GameObject>> objects;
+  for (const auto& rope : manager().ropes) objects.emplace_back(rope->gameObject());
+  manager().cutRopeCount = 2;
+  manager().RemoveAllRopes();
+  EXPECT_TRUE(manager().ropes.empty());
+  EXPECT_EQ(manager().cutRopeCount, 0);
+  Frames(5);
+  for (const auto& object : objects) EXPECT_TRUE(object);
+  Frames(1);
+  for (const auto& object : objects) EXPECT_FALSE(object);
+}
+
+TEST_F(CuttingTest, ResetCameraHoldsBallsUntilTheCameraIsBackAtTheTop) {
+  BuildStack(3);
+  ExhaustCurrentRope();
+  Frames(90);
+  manager().RemoveAllRopes();
+  balls().totalBallCountValue = 77;
+  manager().ResetCamera();
+  EXPECT_FALSE(manager().canSpawnBalls);
+  Frames(59);
+  EXPECT_FALSE(manager().canSpawnBalls);
+  EXPECT_TRUE(manager().ropes.empty());
+  Frames(1);
+  EXPECT_TRUE(manager().canSpawnBalls);
+  EXPECT_FLOAT_EQ(CameraY(), 5.0f);
+  EXPECT_EQ(balls().totalBallCountValue, 0);
+  EXPECT_EQ(manager().ropes.size(), 1u) << "the new stack's first rope is made at once";
+}
+
+TEST_F(CuttingTest, GetRopeAnswersNoneWhenNotAsked) {
+  BuildStack(3);
+  EXPECT_EQ(manager().GetRope(false, 0), nullptr);
+  EXPECT_EQ(manager().GetRope(true, 1), manager().ropes[1].Get());
+  EXPECT_EQ(manager().GetRope(true, 7), nullptr);
+}
+
+}  // namespace
+}  // namespace play_testing

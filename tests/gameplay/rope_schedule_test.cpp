@@ -1,0 +1,157 @@
+#include "play_fixture.h"
+#include "gameplay/rope.h"
+#include "gameplay/rope_point.h"
+#include "gameplay/rope_tension_controller.h"
+
+namespace play_testing {
+namespace {
+
+TEST(ColourSchedule, WorkedExampleOfAStackThenOneRopePerCut) {
+  engine::Engine engine;
+  RopeSpawner& spawner = engine.GetScene().CreateObject().AddComponent<RopeSpawner>();
+  spawner.ropeGradientColorChangeRate = 2;
+  spawner.ropeMainColorChangeRate = 3;
+  struct Step {
+    int id, countRead, gradient, shade;
+  };
+  const Step steps[] = {{1, 0, 0, 0},  {2, 1, 0, 0},  {3, 2, 0, 1},   {4, 4, 0, 2},   {5, 5, 0, 2},   {6, 6, 0, 3},
+                        {8, 8, 0, 4},  {10, 10, 1, 0}, {12, 12, 1, 1}, {20, 20, 2, 0}, {28, 28, 2, 4}, {30, 30, 0, 0}};
+  int previousCount = -1;
+  for (const Step& step : steps) {
+    // Counts the table skips still move the schedule, as the ropes between them do.
+    for (int count = previousCount + 1; count <= step.countRead; ++count)
+      if (count != 3) spawner.ArrangeRopeColorCountFor(count);
+    previousCount = step.countRead;
+    EXPECT_EQ(spawner.ropeMainColorChangeCount, step.gradient) << "rope " << step.id;
+    EXPECT_EQ(spawner.ropeGradientColorChangeCount, step.shade) << "rope " << step.id;
+  }
+}
+
+TEST(ColourSchedule, RatesOfZeroAndOne) {
+  engine::Engine engine;
+  RopeSpawner& spawner = engine.GetScene().CreateObject().AddComponent<RopeSpawner>();
+  spawner.ropeMainColorChangeRate = 0;
+  spawner.ropeGradientColorChangeRate = 1;
+  for (int n : {0, 1, 2, 4}) {
+    spawner.ArrangeRopeColorCountFor(n);
+    EXPECT_EQ(spawner.ropeGradientColorChangeCount, 0) << "a main rate of 0 resets every rope";
+  }
+  spawner.ropeMainColorChangeRate = 2;
+  const std::pair<int, int> shades[] = {{0, 0}, {1, 1}, {2, 2}, {4, 3}};
+  for (auto [count, shade] : shades) {
+    spawner.ArrangeRopeColorCountFor(count);
+    EXPECT_EQ(spawner.ropeGradientColorChangeCount, shade) << count;
+  }
+  spawner.ResetColorCounts();
+  spawner.ropeGradientColorChangeRate = 0;
+  for (int n = 1; n < 20; ++n) spawner.ArrangeRopeColorCountFor(n);
+  EXPECT_EQ(spawner.ropeGradientColorChangeCount, 0) << "a shade rate of 0 never advances";
+  spawner.ropeGradientColorChangeRate = -1;
+  spawner.ArrangeRopeColorCountFor(INT32_MIN);
+  EXPECT_EQ(spawner.ropeGradientColorChangeCount, 1) << "-1 divides every count";
+}
+
+TEST(ThicknessSchedule, WrapsAroundTheBlueprintList) {
+  engine::Engine engine;
+  RopeSpawner& spawner = engine.GetScene().CreateObject().AddComponent<RopeSpawner>();
+  spawner.ropeBluePrints.resize(3);
+  spawner.ropeTicknessChangeRate = 1;
+  spawner.ropeTicknessChangeCount = 2;
+  spawner.ArrangeRopeTicknessFor(7);
+  EXPECT_EQ(spawner.ropeTicknessChangeCount, 0);
+}
+
+class RopeStackTest : public PlayTest {};
+
+TEST_F(RopeStackTest, FreshStackIsNumberedSpacedAndPlacedBetweenMirroredEndPoints) {
+  Build();
+  Frames(1);
+  EXPECT_EQ(manager().ropes.size(), 1u) << "the first rope comes at once";
+  ASSERT_TRUE(FramesUntil([&] { return manager().ropes.size() == 3; }, 120));
+  Frames(60);
+  EXPECT_EQ(ropes().TotalRopeCount(), 3);
+  EXPECT_TRUE(manager().canSpawnBalls);
+  const float top = ropes().leftSpawnPoint->Position().y;
+  for (std::size_t i = 0; i < 3; ++i) {
+    rope::SimulatedRope& simulated = *manager().ropes[i];
+    const Rope& rope = *simulated.gameObject().GetComponent<Rope>();
+    EXPECT_EQ(rope.iD, static_cast<int>(i) + 1);
+    EXPECT_EQ(simulated.gameObject().Tag(), "Rope");
+    EXPECT_FLOAT_EQ(simulated.transform().Position().y, top - 3.0f * static_cast<float>(i + 1));
+    EXPECT_FLOAT_EQ(simulated.transform().Position().x, 0.0f) << "placed between the end points";
+    EXPECT_EQ(simulated.Blueprint(), ropes().endRopeBlueprint);
+    const RopePoint& first = *rope.ropePoint1;
+    const RopePoint& second = *rope.ropePoint2;
+    EXPECT_LT(first.transform().Position().x, second.transform().Position().x) << "first ends on the left";
+    EXPECT_FLOAT_EQ(first.minRotation, -second.minRotation);
+    EXPECT_FLOAT_EQ(first.maxRotation, -second.maxRotation);
+    EXPECT_TRUE(first.canRotate && second.canRotate);
+    const auto* tension = simulated.gameObject().GetComponent<RopeTensionController>();
+    EXPECT_EQ(tension->tensionColor, ropes().FresnelColor);
+  }
+}
+
+TEST_F(RopeStackTest, SpawnRopeOfZeroMakesNothing) {
+  Build();
+  manager().ropeCount = 0;
+  manager().canSpawnBalls = false;
+  Frames(30);
+  EXPECT_TRUE(manager().ropes.empty());
+  EXPECT_TRUE(manager().canSpawnBalls) << "only the start hook set it";
+  manager().canSpawnBalls = false;
+  ropes().SpawnRope(0);
+  Frames(30);
+  EXPECT_FALSE(manager().canSpawnBalls);
+}
+
+TEST(TensionController, StrainDrivesTheFactorAndTheArgumentTheShading) {
+  engine::Engine engine;
+  engine.GetScene().BeginBuild();  // fields first, then the creation hooks, as a template does
+  engine::GameObject& object = engine.GetScene().CreateObject();
+  rope::RopeBlueprintDef def;
+  def.path = {{0, 0, 0}, {6, 0, 0}};
+  auto& simulated = object.AddComponent<rope::SimulatedRope>(std::make_shared<rope::RopeBlueprint>(def));
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  auto& controller = object.AddComponent<RopeTensionController>();
+  controller.meshRenderer = renderer;
+  controller.minFresnelPower = 1.0f;
+  controller.maxFresnelPower = 5.0f;
+  controller.normalColor = {0, 0, 1, 1};
+  controller.tensionColor = {1, 0, 0, 1};
+  engine.GetScene().EndBuild();
+  (void)simulated;
+  engine::GameObject& bare = engine.GetScene().CreateObject();
+  auto& lonely = bare.AddComponent<RopeTensionController>();
+  lonely.TensionCalculationAtLowerValue(1.0f);  // no rope, no material: nothing happens
+  engine.Tick(1.0 / 60.0);
+  controller.TensionCalculationAtLowerValue(2.0f);
+  EXPECT_FLOAT_EQ(controller.ReturnTensionFactor(), 0.0f) << "a rope at its rest length has no strain";
+  EXPECT_FLOAT_EQ(controller.localMaterial->GetFloat("_FresnelPower"), 1.0f);
+  EXPECT_EQ(controller.localMaterial->GetColor("_FresnelColor"), controller.tensionColor);
+  controller.TensionCalculationAtLowerValue(-1.0f);
+  EXPECT_FLOAT_EQ(controller.localMaterial->GetFloat("_FresnelPower"), 5.0f);
+  controller.TensionCalculationAtLowerValue(0.5f);
+  EXPECT_FLOAT_EQ(controller.localMaterial->GetFloat("_FresnelPower"), 3.0f);
+  EXPECT_EQ(controller.localMaterial->GetColor("_FresnelColor"), engine::Color(0.5f, 0, 0.5f, 1));
+  EXPECT_NE(renderer.DrawMaterial(), nullptr);
+  EXPECT_TRUE(renderer.HasInstanceMaterial()) << "shading goes to the rope's own copy";
+  controller.ropeMexTension = 1.2f;
+  EXPECT_TRUE(controller.CalculateRopeCutAble(10, 10));
+  controller.ropeMexTension = 1.0f;
+  EXPECT_FALSE(controller.CalculateRopeCutAble(10, 10));
+}
+
+TEST(RopePointTurning, FactorIsClampedIntoTheRange) {
+  engine::Engine engine;
+  engine::GameObject& object = engine.GetScene().CreateObject();
+  auto& controller = object.AddComponent<RopeTensionController>();
+  auto& point = object.AddComponent<RopePoint>();
+  point.tensionController = controller;
+  point.minRotation = -10.0f;
+  point.maxRotation = -30.0f;
+  point.RotateWithTension();
+  EXPECT_FLOAT_EQ(point.rotationZ, -10.0f);
+}
+
+}  // namespace
+}  // namespace play_testing
