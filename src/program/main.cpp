@@ -6,32 +6,14 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/scene_hash.h"
-#include "host/headless/headless_host.h"
+#include "framework/core/singleton_scene.h"
+#include "program/headless_run.h"
 #include "program/program_options.h"
-#include "program/run_report.h"
 #include "program/scene_registry.h"
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
-void RequestStop(int) { stopRequested = 1; }
-
-int RunHeadless(const program::Options& options, engine::Engine& engine) {
-  host::HeadlessSettings settings;
-  settings.fixedStep = options.fixedStep;
-  // Without --seconds the run goes on until interrupted.
-  settings.seconds = options.seconds.value_or(1e12);
-  settings.shouldStop = [] { return stopRequested != 0; };
-  const host::TickStats stats = host::RunHeadless(engine, settings);
-  engine.Prefs().Flush();
-  if (!options.report.empty()) {
-    nlohmann::json report =
-        program::BaseReport(stats, engine::Log::Counts(), engine::HashSceneState(engine.GetScene()));
-    if (!program::WriteReport(options.report, report)) return 1;
-  }
-  return 0;
-}
+void OnStopSignal(int) { program::RequestStop(); }
 
 }  // namespace
 
@@ -59,8 +41,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Log::OpenFile(dataDir / "ropefall.log");
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
 
   engine::EngineSettings settings;
   settings.seed = options.seed;
@@ -68,9 +50,10 @@ int main(int argc, char** argv) {
   settings.dataFolder = dataDir;
   settings.headless = options.headless;
   engine::Engine engine(settings);
+  const vesk::framework::core::SingletonScene::Scope singletonScene(engine.GetScene());
   program::RegisterScenes(engine);
   engine.LoadSceneNow(program::kFirstScene);
 
   if (!options.headless) engine::Log::Info("no window host in this build yet; running headless");
-  return RunHeadless(options, engine);
+  return program::RunHeadless(options, engine);
 }

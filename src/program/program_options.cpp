@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "program/bots/bot.h"
+
 namespace program {
 namespace {
 
@@ -66,6 +68,17 @@ const std::map<std::string, OptionSpec>& Specs() {
           o.report = v;
           return std::string();
         }}},
+      {"--bot",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (!MakeBot(v)) {
+            std::string names;
+            for (const std::string& name : BotNames()) names += (names.empty() ? "" : ", ") + name;
+            return "one of " + names;
+          }
+          o.bot = v;
+          return std::string();
+        }}},
       {"--help", {false, [](Options& o, const std::string&) { o.showHelp = true; return std::string(); }}},
       {"--version", {false, [](Options& o, const std::string&) { o.showVersion = true; return std::string(); }}},
   };
@@ -119,6 +132,7 @@ std::string HelpText() {
          "  --data-dir DIR      where preferences and logs live\n"
          "                      (default $XDG_DATA_HOME/ropefall or ~/.local/share/ropefall)\n"
          "  --report FILE       write a JSON report of the run at exit\n"
+         "  --bot NAME          headless scripted player: idle (never taps), tapper (taps every 0.2 s)\n"
          "  --version           print the version and exit\n"
          "  --help              print this text and exit\n";
 }

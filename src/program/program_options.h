@@ -16,6 +16,7 @@ struct Options {
   std::uint32_t seed = 1;
   std::filesystem::path dataDir;  // empty: the platform's default
   std::filesystem::path report;   // empty: no report
+  std::string bot;  // scripted player of a headless run; empty: none
   bool showHelp = false;
   bool showVersion = false;
 };

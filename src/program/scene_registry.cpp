@@ -1,12 +1,13 @@
 #include "program/scene_registry.h"
 
 #include "engine/engine.h"
+#include "scenes/game_scene.h"
+#include "scenes/scene_index.h"
 
 namespace program {
 
 void RegisterScenes(engine::Engine& engine) {
-  // Until the game's scenes exist the program runs an empty scene.
-  engine.RegisterScene(kFirstScene, [](engine::Scene&) {});
+  engine.RegisterScene(scenes::kGameSceneIndex, scenes::BuildGameScene);
 }
 
 }  // namespace program

@@ -40,6 +40,7 @@ TickStats RunHeadless(engine::Engine& engine, const HeadlessSettings& settings) 
     const double start = ThreadCpuMs();
     engine.Tick(step);
     stats.tickMs.push_back(ThreadCpuMs() - start);
+    if (settings.afterTick) settings.afterTick(frame);
     mixer.Mix(silentDevice.data(), samplesPerTick);
     ++stats.frames;
     stats.simulatedSeconds += step;

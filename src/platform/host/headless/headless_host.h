@@ -15,6 +15,8 @@ struct HeadlessSettings {
   float fixedStep = 1.0f / 60.0f;
   // Called before every tick with the frame number (from 0); bots act here.
   std::function<void(std::uint64_t frame)> beforeTick;
+  // Called after every tick with the frame number.
+  std::function<void(std::uint64_t frame)> afterTick;
   // Checked before every tick; true ends the run early (an interrupt).
   std::function<bool()> shouldStop;
 };

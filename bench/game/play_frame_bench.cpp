@@ -1,0 +1,67 @@
+// Cost of a whole headless frame of the game scene at the ball cap (game logic, routines,
+// tweens and the simulation) against the simulation step alone. Goal: ratio below 1.2.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "gameplay/ball_spawner.h"
+#include "program/bots/bot.h"
+#include "program/scene_registry.h"
+#include "rope/scene/solver_component.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kMeasuredFrames = 1200;
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Median(std::vector<double> samples) {
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
+  return samples[samples.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  engine::Log::SetStderr(false);
+  engine::Engine engine;
+  program::RegisterScenes(engine);
+  engine.LoadSceneNow(program::kFirstScene);
+  auto tapper = program::MakeBot("tapper");
+  // Tap until the stream is capped.
+  for (int frame = 0; frame < 60 * 300; ++frame) {
+    tapper->BeforeTick(engine, static_cast<std::uint64_t>(frame));
+    engine.Tick(kStep);
+    const BallSpawner* spawner = engine.GetScene().FindObjectOfType<BallSpawner>();
+    if (spawner && spawner->sellButtonAnimation) break;
+  }
+  const BallSpawner* spawner = engine.GetScene().FindObjectOfType<BallSpawner>();
+  rope::SolverComponent* solver = engine.GetScene().FindObjectOfType<rope::SolverComponent>();
+  if (!spawner || !solver) {
+    std::fprintf(stderr, "the game scene lacks its ball spawner or solver\n");
+    return 1;
+  }
+  // Alternate whole frames and bare simulation steps so machine load hits both alike.
+  std::vector<double> frameMs, stepMs;
+  for (int i = 0; i < kMeasuredFrames; ++i) {
+    double start = NowMs();
+    engine.Tick(kStep);
+    frameMs.push_back(NowMs() - start);
+    start = NowMs();
+    solver->FixedStep(static_cast<float>(kStep));
+    stepMs.push_back(NowMs() - start);
+  }
+  const double frame = Median(frameMs);
+  const double step = Median(stepMs);
+  std::printf("live balls: %d\n", spawner->LiveBallCount());
+  std::printf("whole frame: %.3f ms (median of %d)\n", frame, kMeasuredFrames);
+  std::printf("simulation step alone: %.3f ms\n", step);
+  std::printf("frame ratio game/simulation: %.2f\n", frame / step);
+  return 0;
+}

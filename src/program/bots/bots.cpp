@@ -1,0 +1,41 @@
+// The headless bots: idle never taps; tapper taps the play area every 0.2 s.
+#include <glm/glm.hpp>
+
+#include "engine/engine.h"
+#include "program/bots/bot.h"
+
+namespace program {
+namespace {
+
+class IdleBot : public Bot {
+ public:
+  void BeforeTick(engine::Engine&, std::uint64_t) override {}
+};
+
+class TapperBot : public Bot {
+ public:
+  void BeforeTick(engine::Engine& engine, std::uint64_t) override {
+    constexpr double kTapEverySeconds = 0.2;
+    const double now = engine.GetTime().TimeSeconds();
+    if (now + 1e-9 < nextTap_) return;
+    nextTap_ = now + kTapEverySeconds;
+    // Middle of the shaft, below the buttons along the top and bottom of the screen.
+    const glm::vec2 screen = engine.ScreenSize();
+    engine.Touch().QueuePress({screen.x * 0.5f, screen.y * 0.55f});
+  }
+
+ private:
+  double nextTap_ = 0.0;
+};
+
+}  // namespace
+
+std::unique_ptr<Bot> MakeBot(const std::string& name) {
+  if (name == "idle") return std::make_unique<IdleBot>();
+  if (name == "tapper") return std::make_unique<TapperBot>();
+  return nullptr;
+}
+
+std::vector<std::string> BotNames() { return {"idle", "tapper"}; }
+
+}  // namespace program

@@ -1,0 +1,22 @@
+#pragma once
+// The game's figures in the run report, and the per-frame watch that collects the ones that need
+// watching (the most live balls seen).
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace program {
+
+class GameWatch {
+ public:
+  void AfterTick(engine::Engine& engine);
+  // Adds ropesCut, depth, bestDepth, liveBalls, maxLiveBalls, ballCountValue and cutRopeIds.
+  void AddTo(nlohmann::json& report, engine::Engine& engine) const;
+
+ private:
+  int maxLiveBalls_ = 0;
+};
+
+}  // namespace program
