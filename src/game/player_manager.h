@@ -131,6 +131,7 @@ class PlayerManager : public framework::core::BaseManager {
   rope::SimulatedRope* CurrentRope() const { return _currentRope.Get(); }
   RopeTensionController* CurrentTensionController() const { return _ropeTensionController.Get(); }
   const std::vector<int>& CutRopeIds() const { return _cutRopeIds; }
+  const std::vector<double>& CutSeconds() const { return _cutSeconds; }  // game time of each cut
 
  protected:
   void Awake() override;
@@ -158,6 +159,7 @@ class PlayerManager : public framework::core::BaseManager {
   // stack) and after that rope is destroyed.
   std::optional<int> _currentRopeIdValue;
   std::vector<int> _cutRopeIds;
+  std::vector<double> _cutSeconds;
   bool _slideSpeedWarned = false;
 };
 

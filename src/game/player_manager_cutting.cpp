@@ -76,7 +76,10 @@ void PlayerManager::CutRope(bool) {
   rope::SimulatedRope* current = _currentRope.Get();
   if (!current) return;
   if (RopeCutter* cutter = current->gameObject().GetComponent<RopeCutter>()) cutter->CutRope(*current);
-  if (const Rope* rope = current->gameObject().GetComponent<Rope>()) _cutRopeIds.push_back(rope->iD);
+  if (const Rope* rope = current->gameObject().GetComponent<Rope>()) {
+    _cutRopeIds.push_back(rope->iD);
+    _cutSeconds.push_back(engine().GetTime().TimeSeconds());
+  }
   RemoveRope(*current);
   MoveCamera();
   if (SoundManager* sound = soundManager.Get()) sound->PlaySoundClip(SoundManager::SoundType::RopeCurSound);

@@ -25,6 +25,7 @@ void GameWatch::AddTo(nlohmann::json& report, engine::Engine& engine) const {
   report["maxLiveBalls"] = maxLiveBalls_;
   report["ballCountValue"] = spawner->totalBallCountValue;
   report["cutRopeIds"] = manager->CutRopeIds();
+  report["cutSeconds"] = manager->CutSeconds();
 }
 
 }  // namespace program

@@ -12,7 +12,8 @@ namespace program {
 class GameWatch {
  public:
   void AfterTick(engine::Engine& engine);
-  // Adds ropesCut, depth, bestDepth, liveBalls, maxLiveBalls, ballCountValue and cutRopeIds.
+  // Adds ropesCut, depth, bestDepth, liveBalls, maxLiveBalls, ballCountValue, cutRopeIds and cutSeconds
+  // (the game time of each cut).
   void AddTo(nlohmann::json& report, engine::Engine& engine) const;
 
  private:
