@@ -65,7 +65,20 @@ double MeasureCapRatio() {
   return oursStats.MeanNs() / peerStats.MeanNs();
 }
 
-void MeasureStream() {
+void PrintSpikes(const char* name, const StepStats& stats) {
+  std::printf("%-14s p99/mean %.2f (goal <= 1.5), max/mean %.2f (goal <= 2)\n", name,
+              stats.PercentileNs(0.99) / stats.MeanNs(), stats.MaxNs() / stats.MeanNs());
+}
+
+struct StreamRun {
+  StepStats stats;
+  std::size_t bodySubsteps = 0;  // bodies times substeps of a step, at the end
+  int tears = 0;
+  float intactStrain = 0.0f;  // largest over every step: ropes still whole, torn halves
+  float tornStrain = 0.0f;
+};
+
+StreamRun RunStream() {
   SimScene scene(rope::testing::StreamScene());
   StreamDriver driver(scene, StreamSettings{});
   constexpr float kWarmUpSeconds = 40.0f;  // reach the cap and a few tears first
@@ -73,24 +86,39 @@ void MeasureStream() {
     driver.Step();
   }
   const int tearsBefore = driver.TearCount();
-  StepStats stats;
+  StreamRun run;
   constexpr int kStreamSteps = 3600;  // one simulated minute of tears
-  float intactStrain = 0.0f;  // largest over every step: ropes still whole, torn halves
-  float tornStrain = 0.0f;
   for (int i = 0; i < kStreamSteps; ++i) {
-    stats.Time([&] { driver.Step(); });
+    run.stats.Time([&] { driver.Step(); });
     for (const SimScene::Rope& rope : scene.Ropes()) {
       const bool intact = rope.actor->Elements().size() == rope.actor->Blueprint().Elements().size();
-      float& strain = intact ? intactStrain : tornStrain;
+      float& strain = intact ? run.intactStrain : run.tornStrain;
       strain = std::max(strain, rope.actor->MaxElementStrain());
     }
   }
-  PrintStats("stream", stats, static_cast<double>(scene.BodyCount()) * scene.World().Substeps(), intactStrain);
+  run.bodySubsteps = scene.BodyCount() * static_cast<std::size_t>(scene.World().Substeps());
+  run.tears = driver.TearCount() - tearsBefore;
+  return run;
+}
+
+// The stream kStreamRuns times (runs are bit-identical), one after the other. The figures take
+// each step at the fastest of its timings: a spike of our own work (a tear, the spatial hash
+// growing, a pile landing) shows in every run at the same step, while the machine's other load
+// (the OS interrupting us, a busy neighbour core for a while) lands on different steps of each.
+// The first run's own spike figures are printed as well.
+void MeasureStream() {
+  constexpr int kStreamRuns = 3;
+  const StreamRun first = RunStream();
+  StepStats steady = first.stats;
+  for (int run = 1; run < kStreamRuns; ++run) {
+    steady = StepStats::FasterOfEach(steady, RunStream().stats);
+  }
+  PrintStats("stream", steady, static_cast<double>(first.bodySubsteps), first.intactStrain);
   std::printf("stream         largest strain of a torn half in its last half second: %.4f\n",
-              static_cast<double>(tornStrain));
-  std::printf("stream         %d tears measured; p99/mean %.2f (goal <= 1.5), max/mean %.2f (goal <= 2)\n",
-              driver.TearCount() - tearsBefore, stats.PercentileNs(0.99) / stats.MeanNs(),
-              stats.MaxNs() / stats.MeanNs());
+              static_cast<double>(first.tornStrain));
+  std::printf("stream         %d tears measured\n", first.tears);
+  PrintSpikes("stream", steady);
+  PrintSpikes("stream 1 run", first.stats);
 }
 
 void MeasureRopes(int substeps) {

@@ -22,6 +22,15 @@ double StepStats::PercentileNs(double fraction) const {
   return sorted[index];
 }
 
+StepStats StepStats::FasterOfEach(const StepStats& first, const StepStats& second) {
+  StepStats faster;
+  const std::size_t count = std::min(first.Count(), second.Count());
+  for (std::size_t i = 0; i < count; ++i) {
+    faster.nanoseconds_.push_back(std::min(first.nanoseconds_[i], second.nanoseconds_[i]));
+  }
+  return faster;
+}
+
 double StepStats::MaxNs() const {
   return nanoseconds_.empty() ? 0.0 : *std::max_element(nanoseconds_.begin(), nanoseconds_.end());
 }

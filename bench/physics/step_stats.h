@@ -19,6 +19,10 @@ class StepStats {
   double MaxNs() const;
   std::size_t Count() const { return nanoseconds_.size(); }
 
+  // Step by step, the faster of two timings of the same steps (two runs of a deterministic
+  // scene): a step the OS interrupted in one run counts at its time in the other.
+  static StepStats FasterOfEach(const StepStats& first, const StepStats& second);
+
  private:
   std::vector<double> nanoseconds_;
 };

@@ -4,6 +4,7 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 
 namespace physics {
 
@@ -13,8 +14,18 @@ BoxShape BoxShape::From(const BoxDef& def, int colliderIndex) {
   box.halfExtents = glm::abs(def.halfExtents);
   box.rotation = glm::normalize(def.rotation);
   box.inverseRotation = glm::inverse(box.rotation);
+  // Rounding in the rotated extents must not make the bounds smaller than the box.
+  constexpr float kBoundsMargin = 1e-4f;
+  const glm::mat3 axes = glm::mat3_cast(box.rotation);
+  box.boundsHalfExtents = glm::abs(axes[0]) * box.halfExtents.x + glm::abs(axes[1]) * box.halfExtents.y +
+                          glm::abs(axes[2]) * box.halfExtents.z + kBoundsMargin;
   box.collider = colliderIndex;
   return box;
+}
+
+bool BoxShape::IsSurelyFartherThan(const glm::vec3& point, float distance) const {
+  const glm::vec3 outside = glm::max(glm::abs(point - center) - boundsHalfExtents, glm::vec3(0.0f));
+  return glm::dot(outside, outside) >= distance * distance;
 }
 
 float BoxShape::SignedDistance(const glm::vec3& point, glm::vec3& outwardNormal) const {

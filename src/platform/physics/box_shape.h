@@ -13,6 +13,7 @@ struct BoxShape {
   glm::vec3 halfExtents{0.5f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 boundsHalfExtents{0.5f};  // of the world-axis box around it, slightly widened
   int collider = -1;
 
   static BoxShape From(const BoxDef& def, int colliderIndex);
@@ -20,6 +21,9 @@ struct BoxShape {
   // Signed distance from a point to the surface (negative inside) and the outward unit normal
   // at the nearest surface point.
   float SignedDistance(const glm::vec3& point, glm::vec3& outwardNormal) const;
+  // True when the point is surely farther than `distance` from the box (its world-axis bounds
+  // are): a cheap test that spares most balls the exact one.
+  bool IsSurelyFartherThan(const glm::vec3& point, float distance) const;
 };
 
 }  // namespace physics

@@ -7,6 +7,15 @@
 #include "physics/contact_projection.h"
 
 namespace physics {
+namespace {
+
+// Small items reach at most this share of half a cell, so two in reach are less than a cell
+// apart, with a margin for rounding in the cell coordinates of grids up to about 10^5 cells.
+constexpr float kSmallExtentShare = 0.98f;
+// Balls creeping in a settling pile (up to 0.6 units/s at 60 Hz) still count as small.
+constexpr float kSlowTravel = 0.01f;
+
+}  // namespace
 
 void BroadPhase::Find(const SphereArrays& spheres, std::span<const BoxShape> boxes, const PointSet& points, float dt,
                       const WorldDef& def) {
@@ -42,43 +51,105 @@ void BroadPhase::GatherItems(const SphereArrays& spheres, const PointSet& points
     itemCenters_[spheres.size() + k] = points.positions[k];
     itemExtents_[spheres.size() + k] = points.extents[k];
   }
-  // A resting sphere's query (twice its extent) then spans its own cell and the next ones.
-  grid_.Build(itemCenters_, 2.0f * largestRestingExtent);
+  // Cells wide enough that items resting or moving slowly count as small (see FindItemPairs).
+  grid_.Build(itemCenters_, 2.0f * (largestRestingExtent + gravityTravel + kSlowTravel) / kSmallExtentShare);
 }
 
+void BroadPhase::SortItemsByCell() {
+  const std::span<const std::uint32_t> sorted = grid_.SortedItems();
+  sortedCenters_.resize(sorted.size());
+  sortedExtents_.resize(sorted.size());
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    sortedCenters_[k] = itemCenters_[sorted[k]];
+    sortedExtents_[k] = itemExtents_[sorted[k]];
+  }
+}
+
+// Two small items (extent up to kSmallExtentShare of half a cell) in reach lie in the same or
+// neighbouring cells, so small items scan only the half of their neighbourhood ahead of them
+// and meet each such pair once. A larger item queries everything within twice its extent and
+// keeps the pairs it owns: every small item, and larger ones with a smaller extent (ties: the
+// lower index).
 void BroadPhase::FindItemPairs(std::size_t sphereCount) {
+  SortItemsByCell();
+  candidateCount_ = 0;
+  const float smallExtent = 0.5f * kSmallExtentShare * grid_.CellSize();
+  const std::uint32_t itemCount = static_cast<std::uint32_t>(sortedCenters_.size());
+  for (std::uint32_t k = 0; k < itemCount; ++k) {
+    const float extent = sortedExtents_[k];
+    if (extent <= smallExtent) {
+      const auto ownsSmall = [smallExtent](std::uint32_t, float extentJ) { return extentJ <= smallExtent; };
+      grid_.ForEachForwardRun(k, [&](std::uint32_t begin, std::uint32_t end) {
+        AppendCandidates(k, begin, end, sphereCount, ownsSmall);
+      });
+    } else {
+      const std::uint32_t i = grid_.SortedItems()[k];
+      const auto ownsSmaller = [i, extent](std::uint32_t j, float extentJ) {
+        return (extentJ < extent) | ((extentJ == extent) & (j > i));
+      };
+      grid_.ForEachRunNear(sortedCenters_[k], 2.0f * extent, [&](std::uint32_t begin, std::uint32_t end) {
+        AppendCandidates(k, begin, end, sphereCount, ownsSmaller);
+      });
+    }
+  }
+  SplitCandidates(sphereCount);
+}
+
+// Tests the query item against one run of neighbours, keeping the pairs it owns (`owns(j,
+// extentJ)`) that are in reach and not point-point. About half the neighbours fail these tests
+// at random, so every candidate is written and the count advances only for a kept one: no
+// branch to mispredict.
+template <class Owns>
+void BroadPhase::AppendCandidates(std::uint32_t queryPosition, std::uint32_t begin, std::uint32_t end,
+                                  std::size_t sphereCount, const Owns& owns) {
+  if (begin >= end) {
+    return;
+  }
+  const std::size_t needed = candidateCount_ + (end - begin);
+  if (needed > candidates_.size()) {
+    candidates_.resize(2 * needed);
+  }
+  const std::span<const std::uint32_t> sorted = grid_.SortedItems();
+  const std::uint32_t i = sorted[queryPosition];
+  const float extentI = sortedExtents_[queryPosition];
+  const glm::vec3 centerI = sortedCenters_[queryPosition];
+  const bool iIsSphere = i < sphereCount;
+  ItemPair* out = candidates_.data();
+  std::size_t count = candidateCount_;
+  for (std::uint32_t m = begin; m < end; ++m) {
+    const std::uint32_t j = sorted[m];
+    const float extentJ = sortedExtents_[m];
+    const bool owned = owns(j, extentJ) & (j != i);
+    const bool hasSphere = iIsSphere | (j < sphereCount);
+    const glm::vec3 delta = sortedCenters_[m] - centerI;
+    const float reach = extentI + extentJ;
+    const bool inReach = glm::dot(delta, delta) < reach * reach;
+    out[count] = {i, j};
+    count += static_cast<std::size_t>(owned & hasSphere & inReach);
+  }
+  candidateCount_ = count;
+}
+
+void BroadPhase::SplitCandidates(std::size_t sphereCount) {
   const auto isPoint = [sphereCount](std::uint32_t item) { return item >= sphereCount; };
-  for (const std::uint32_t i : grid_.SortedItems()) {
-    const float extentI = itemExtents_[i];
-    const glm::vec3 centerI = itemCenters_[i];
-    grid_.ForEachNear(centerI, 2.0f * extentI, [&](std::uint32_t j) {
-      const float extentJ = itemExtents_[j];
-      // Each pair is tested once, by the item with the larger extent (ties: lower index).
-      if (j == i || extentJ > extentI || (extentJ == extentI && j < i)) {
-        return;
-      }
-      if (isPoint(i) && isPoint(j)) {
-        return;
-      }
-      const glm::vec3 delta = itemCenters_[j] - centerI;
-      const float reach = extentI + extentJ;
-      if (glm::dot(delta, delta) >= reach * reach) {
-        return;
-      }
-      if (!isPoint(i) && !isPoint(j)) {
-        spherePairs_.push_back({i, j, 0.0f, 0.0f, 0.0f});
-      } else if (isPoint(j)) {
-        pointPairs_.push_back({i, static_cast<std::uint32_t>(j - sphereCount)});
-      } else {
-        pointPairs_.push_back({j, static_cast<std::uint32_t>(i - sphereCount)});
-      }
-    });
+  for (std::size_t c = 0; c < candidateCount_; ++c) {
+    const auto [i, j] = candidates_[c];
+    if (!isPoint(i) && !isPoint(j)) {
+      spherePairs_.push_back({i, j, 0.0f, 0.0f, 0.0f});
+    } else if (isPoint(j)) {
+      pointPairs_.push_back({i, static_cast<std::uint32_t>(j - sphereCount)});
+    } else {
+      pointPairs_.push_back({j, static_cast<std::uint32_t>(i - sphereCount)});
+    }
   }
 }
 
 void BroadPhase::FindBoxPairs(const SphereArrays& spheres, std::span<const BoxShape> boxes) {
   for (std::uint32_t b = 0; b < boxes.size(); ++b) {
     for (std::uint32_t s = 0; s < spheres.size(); ++s) {
+      if (boxes[b].IsSurelyFartherThan(spheres.position[s], itemExtents_[s])) {
+        continue;
+      }
       glm::vec3 normal;
       if (boxes[b].SignedDistance(spheres.position[s], normal) < itemExtents_[s]) {
         boxPairs_.push_back({s, b});

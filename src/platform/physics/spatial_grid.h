@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -19,10 +20,11 @@ class SpatialGrid {
   // spread so far apart that the grid would need more than kMaxCellsPerItem cells per item.
   void Build(std::span<const glm::vec3> centers, float cellSize);
 
-  // Calls visit(item) for every item whose cell overlaps the square of half-width `range`
-  // around `center` (x and y only). Items of one grid row come as one contiguous run.
-  template <class Visit>
-  void ForEachNear(const glm::vec3& center, float range, Visit&& visit) const {
+  // Calls visitRun(begin, end) for every grid row the square of half-width `range` around
+  // `center` (x and y only) overlaps: SortedItems()[begin, end) are the row's items in the
+  // overlapped cells, so a caller keeping per-item data in sorted order reads it contiguously.
+  template <class VisitRun>
+  void ForEachRunNear(const glm::vec3& center, float range, VisitRun&& visitRun) const {
     if (cellCountX_ == 0) {
       return;
     }
@@ -31,12 +33,28 @@ class SpatialGrid {
     const int y0 = CellCoordinate(center.y - range, origin_.y, cellCountY_);
     const int y1 = CellCoordinate(center.y + range, origin_.y, cellCountY_);
     for (int y = y0; y <= y1; ++y) {
-      const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(cellCountX_);
-      const std::uint32_t begin = cellStart_[rowStart + static_cast<std::size_t>(x0)];
-      const std::uint32_t end = cellStart_[rowStart + static_cast<std::size_t>(x1) + 1];
-      for (std::uint32_t k = begin; k < end; ++k) {
-        visit(sorted_[k]);
-      }
+      const std::size_t rowStart = RowStart(y);
+      visitRun(cellStart_[rowStart + static_cast<std::size_t>(x0)],
+               cellStart_[rowStart + static_cast<std::size_t>(x1) + 1]);
+    }
+  }
+
+  // Calls visitRun(begin, end) for the runs of SortedItems() after sorted position
+  // `sortedPosition` in the cells its item shares a side or corner with, each pair of such cells
+  // once over all items: the rest of its own cell and the next cell of its row, then the three
+  // cells of the row above. Calling it for every item visits every pair of items in the same or
+  // neighbouring cells exactly once.
+  template <class VisitRun>
+  void ForEachForwardRun(std::uint32_t sortedPosition, VisitRun&& visitRun) const {
+    const std::uint32_t cell = itemCell_[sorted_[sortedPosition]];
+    const int x = static_cast<int>(cell % static_cast<std::uint32_t>(cellCountX_));
+    const int y = static_cast<int>(cell / static_cast<std::uint32_t>(cellCountX_));
+    const int right = std::min(x + 1, cellCountX_ - 1);
+    visitRun(sortedPosition + 1, cellStart_[RowStart(y) + static_cast<std::size_t>(right) + 1]);
+    if (y + 1 < cellCountY_) {
+      const std::size_t above = RowStart(y + 1);
+      visitRun(cellStart_[above + static_cast<std::size_t>(std::max(x - 1, 0))],
+               cellStart_[above + static_cast<std::size_t>(right) + 1]);
     }
   }
 
@@ -48,6 +66,7 @@ class SpatialGrid {
 
  private:
   int CellCoordinate(float value, float origin, int count) const;
+  std::size_t RowStart(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(cellCountX_); }
 
   glm::vec2 origin_{0.0f};
   float cellSize_ = 1.0f;

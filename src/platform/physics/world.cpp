@@ -153,6 +153,7 @@ void World::Step(float dt, StepCoupling* coupling) {
   }
   const PointSet points = coupling != nullptr ? coupling->BeginStep(dt) : PointSet{};
   broadPhase_.Find(spheres_, boxes_, points, dt, def_);
+  sphereBatches_.Build(broadPhase_.SpherePairs(), spheres_);
   const float h = dt / static_cast<float>(def_.substeps);
   for (int substep = 0; substep < def_.substeps; ++substep) {
     IntegrateSpheres(h);
@@ -203,30 +204,7 @@ void World::SolveBoxContacts() {
   }
 }
 
-// Consecutive pairs from the broad phase mostly share a sphere, and each projection would wait
-// for the previous one's result. Walking the list as kSolveStreams interleaved streams (the
-// bottom, lower middle, ... of the pile) keeps independent contacts back to back.
-void World::SolveSphereContacts() {
-  const std::span<const SpherePair> pairs = broadPhase_.SpherePairs();
-  const std::size_t streamLength = (pairs.size() + kSolveStreams - 1) / kSolveStreams;
-  for (std::size_t k = 0; k < streamLength; ++k) {
-    for (std::size_t stream = 0; stream < kSolveStreams; ++stream) {
-      const std::size_t index = stream * streamLength + k;
-      if (index < pairs.size()) {
-        SolveSpherePair(pairs[index]);
-      }
-    }
-  }
-}
-
-void World::SolveSpherePair(const SpherePair& pair) {
-  const std::uint32_t a = pair.a;
-  const std::uint32_t b = pair.b;
-  glm::vec3 normal;
-  const float penetration = SpherePenetration(spheres_.position[a], spheres_.position[b], pair.radiusSum, normal);
-  ProjectContact(normal, penetration, def_.friction, {spheres_.position[a], spheres_.previous[a], pair.shareA},
-                 {spheres_.position[b], spheres_.previous[b], pair.shareB});
-}
+void World::SolveSphereContacts() { sphereBatches_.Solve(spheres_, def_.friction); }
 
 void World::FinishSpheres(float h) {
   const float inverseH = 1.0f / h;

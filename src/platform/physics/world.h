@@ -13,6 +13,7 @@
 #include "physics/ids.h"
 #include "physics/slot_table.h"
 #include "physics/sphere_arrays.h"
+#include "physics/sphere_contact_batches.h"
 #include "physics/sphere_def.h"
 #include "physics/step_coupling.h"
 #include "physics/world_def.h"
@@ -90,12 +91,9 @@ class World {
   void IntegrateSpheres(float h);
   void SolveBoxContacts();
   void SolveSphereContacts();
-  inline void SolveSpherePair(const SpherePair& pair);
   void IntegrateOrientations(float dt);
   void FinishSpheres(float h);
   void RepairNonFinite();
-
-  static constexpr std::size_t kSolveStreams = 4;
 
   WorldDef def_;
   SphereArrays spheres_;
@@ -104,6 +102,7 @@ class World {
   SlotTable boxSlots_;
   ColliderWorld colliders_;
   BroadPhase broadPhase_;
+  SphereContactBatches sphereBatches_;
   std::uint64_t nonFiniteRepairs_ = 0;
 };
 

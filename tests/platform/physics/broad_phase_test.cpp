@@ -93,5 +93,50 @@ INSTANTIATE_TEST_SUITE_P(Scatters, BroadPhaseScatter,
                                            // spread far apart: the grid widens its cells to stay small
                                            ScatterCase{300, 50, 500.0f, 0.5f}, ScatterCase{2, 0, 0.1f, 1.0f}));
 
+// Box pairs come from a cheap bounds test first; turned and axis-aligned boxes must still give
+// exactly the spheres an exact distance test finds.
+TEST(BroadPhaseBoxes, FindsExactlyTheSpheresInReachOfEachBox) {
+  const float dt = 1.0f / 60.0f;
+  WorldDef def;
+  std::uint32_t seed = 777;
+  SphereArrays spheres;
+  for (int i = 0; i < 500; ++i) {
+    SphereDef sphere;
+    sphere.position = {(NextUnit(seed) - 0.5f) * 8.0f, (NextUnit(seed) - 0.5f) * 8.0f, 0.0f};
+    sphere.velocity = {(NextUnit(seed) - 0.5f) * 20.0f, 0.0f, 0.0f};
+    spheres.Append(sphere, i);
+  }
+  std::vector<BoxShape> boxes;
+  BoxDef wall;
+  wall.center = {3.0f, 0.0f, 0.0f};
+  wall.halfExtents = {0.2f, 3.0f, 1.0f};
+  boxes.push_back(BoxShape::From(wall, 0));
+  BoxDef turned;
+  turned.center = {-1.0f, 1.0f, 0.0f};
+  turned.halfExtents = {1.5f, 0.1f, 1.0f};
+  turned.rotation = glm::angleAxis(0.6f, glm::vec3(0.0f, 0.0f, 1.0f));
+  boxes.push_back(BoxShape::From(turned, 1));
+  BroadPhase broadPhase;
+  broadPhase.Find(spheres, boxes, PointSet{}, dt, def);
+
+  const float gravityTravel = 0.5f * glm::length(def.gravity) * dt * dt;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> expected;
+  for (std::uint32_t b = 0; b < boxes.size(); ++b) {
+    for (std::uint32_t s = 0; s < spheres.size(); ++s) {
+      const float extent = spheres.radius[s] + def.contactSlack + glm::length(spheres.velocity[s]) * dt + gravityTravel;
+      glm::vec3 normal;
+      if (boxes[b].SignedDistance(spheres.position[s], normal) < extent) {
+        expected.insert({s, b});
+      }
+    }
+  }
+  std::multiset<std::pair<std::uint32_t, std::uint32_t>> found;
+  for (const BoxPair& pair : broadPhase.BoxPairs()) {
+    found.insert({pair.sphere, pair.box});
+  }
+  EXPECT_EQ(found, std::multiset(expected.begin(), expected.end()));
+  EXPECT_GT(expected.size(), 20u);
+}
+
 }  // namespace
 }  // namespace physics

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+namespace physics {
+
+// Four floats worked on at once through GCC/Clang vector extensions: one SSE register on x86,
+// one SIMD128 register on WebAssembly, plain code (no intrinsics) on both. The narrow phase
+// solves four independent contacts per instruction with these.
+inline constexpr int kLaneCount = 4;
+using FloatLanes = float __attribute__((vector_size(16)));
+using MaskLanes = std::int32_t __attribute__((vector_size(16)));  // all bits set where true
+
+// A vec3 per lane, one register per axis.
+struct Vec3Lanes {
+  FloatLanes x;
+  FloatLanes y;
+  FloatLanes z;
+};
+
+inline Vec3Lanes operator+(const Vec3Lanes& a, const Vec3Lanes& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3Lanes operator-(const Vec3Lanes& a, const Vec3Lanes& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3Lanes operator*(const Vec3Lanes& v, FloatLanes s) { return {v.x * s, v.y * s, v.z * s}; }
+
+// The helpers below come in a scalar and a lane form with the same rounding, so one contact
+// template serves both and a contact gives the same bits whichever path solves it.
+// Min and Max pick operands exactly as std::min and std::max do (also for -0 and NaN).
+template <class Real>
+inline Real Broadcast(float value) {
+  return Real{} + value;
+}
+template <class Vec>
+Vec BroadcastVec(const glm::vec3& value);
+template <>
+inline glm::vec3 BroadcastVec<glm::vec3>(const glm::vec3& value) {
+  return value;
+}
+template <>
+inline Vec3Lanes BroadcastVec<Vec3Lanes>(const glm::vec3& value) {
+  return {Broadcast<FloatLanes>(value.x), Broadcast<FloatLanes>(value.y), Broadcast<FloatLanes>(value.z)};
+}
+
+inline float Dot(const glm::vec3& a, const glm::vec3& b) { return glm::dot(a, b); }
+inline FloatLanes Dot(const Vec3Lanes& a, const Vec3Lanes& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+inline float Sqrt(float value) { return std::sqrt(value); }
+// Becomes one vector square root when math functions need not set errno (-fno-math-errno).
+inline FloatLanes Sqrt(FloatLanes value) {
+  FloatLanes root;
+  for (int lane = 0; lane < kLaneCount; ++lane) {
+    root[lane] = std::sqrt(value[lane]);
+  }
+  return root;
+}
+
+inline float Max(float a, float b) { return std::max(a, b); }
+inline FloatLanes Max(FloatLanes a, FloatLanes b) { return a < b ? b : a; }
+inline float Min(float a, float b) { return std::min(a, b); }
+inline FloatLanes Min(FloatLanes a, FloatLanes b) { return b < a ? b : a; }
+
+// True when the mask is set in any lane.
+inline bool AnyLane(MaskLanes mask) {
+  bool any = false;
+  for (int lane = 0; lane < kLaneCount; ++lane) {
+    any |= mask[lane] != 0;
+  }
+  return any;
+}
+
+inline glm::vec3 Select(bool condition, const glm::vec3& ifTrue, const glm::vec3& ifFalse) {
+  return condition ? ifTrue : ifFalse;
+}
+inline Vec3Lanes Select(MaskLanes condition, const Vec3Lanes& ifTrue, const Vec3Lanes& ifFalse) {
+  return {condition ? ifTrue.x : ifFalse.x, condition ? ifTrue.y : ifFalse.y, condition ? ifTrue.z : ifFalse.z};
+}
+
+}  // namespace physics

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "physics/contact_pairs.h"
+#include "physics/sphere_arrays.h"
+
+namespace physics {
+
+// The sphere-sphere contacts of a step, grouped so the substeps can solve kBatchWidth of them
+// per instruction (kBatchWidth, the lane count of physics/float_lanes.h, kept out of this header
+// so users of the world do not compile vector types).
+//
+// Solved one after another, each contact waits for the square root and divisions of the one
+// before it on the same sphere, and a pile has several per sphere. So the pairs are coloured
+// once per step, greedily, such that no sphere appears twice in one colour; each colour is cut
+// into batches of kBatchWidth pairs that are gathered, projected and scattered together. A pair
+// whose spheres already fill every colour between them (a fast sphere with many candidates)
+// goes to a short overflow list, projected one by one after the batches.
+// The result is a Gauss-Seidel sweep over the pairs in colour order: as valid as the
+// broad-phase order, and repeatable, since colours and order depend only on the pairs and the
+// positions. (Within a colour the order changes nothing: its pairs share no sphere.)
+class SphereContactBatches {
+ public:
+  // `spheres` as at the start of the step.
+  void Build(std::span<const SpherePair> pairs, const SphereArrays& spheres);
+  void Solve(SphereArrays& spheres, float friction) const;
+
+  // Indices into Build's pairs in the order Solve projects them: batch by batch and lane by
+  // lane, then the overflow. Contacts within a batch are independent, so projecting the pairs
+  // serially in this order gives the same result bit for bit.
+  std::span<const std::uint32_t> SolveOrder() const { return solveOrder_; }
+  std::size_t BatchCount() const { return batches_.size(); }
+
+  static constexpr int kColorCount = 32;  // one bit each in a sphere's mask
+  static constexpr int kBatchWidth = 4;
+
+ private:
+  using LaneIndices = std::array<std::uint32_t, kBatchWidth>;
+  using LaneValues = std::array<float, kBatchWidth>;
+  struct alignas(16) Batch {
+    LaneValues radiusSum{};
+    LaneValues shareA{};
+    LaneValues shareB{};
+    // A colour's last batch repeats its last pair in the spare lanes: they compute the same
+    // move from the same inputs and write the same bits, so every lane can be written back.
+    LaneIndices a{};
+    LaneIndices b{};
+  };
+
+  static constexpr std::uint8_t kOverflow = kColorCount;
+
+  void ColorPairs(std::span<const SpherePair> pairs, std::size_t sphereCount);
+  void OrderOverlapsFirst(std::span<const SpherePair> pairs, const SphereArrays& spheres);
+  void FillBatches(std::span<const SpherePair> pairs);
+  static void SetLane(Batch& batch, std::uint32_t lane, const SpherePair& pair);
+  static void SolveBatch(const Batch& batch, SphereArrays& spheres, float friction);
+  static void SolvePair(const SpherePair& pair, SphereArrays& spheres, float friction);
+
+  std::vector<std::uint32_t> sphereColors_;  // per sphere: a bit per colour it already has
+  std::vector<std::uint8_t> pairColors_;
+  std::vector<std::uint8_t> pairOverlaps_;  // 1 where the spheres overlap at the start of the step
+  std::vector<std::uint32_t> fillOrder_;     // pair indices, the overlapping ones first
+  std::array<std::uint32_t, kColorCount + 1> colorSizes_{};
+  std::vector<Batch> batches_;
+  std::vector<SpherePair> overflow_;
+  std::vector<std::uint32_t> solveOrder_;
+};
+
+}  // namespace physics

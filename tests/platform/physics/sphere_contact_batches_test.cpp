@@ -1,0 +1,131 @@
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "physics/contact_projection.h"
+#include "physics/sphere_contact_batches.h"
+
+namespace physics {
+namespace {
+
+// xorshift32, so the layouts are the same everywhere.
+float NextUnit(std::uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return static_cast<float>(state) / 4294967296.0f;
+}
+
+struct Layout {
+  SphereArrays spheres;
+  std::vector<SpherePair> pairs;
+};
+
+void AddPair(Layout& layout, std::uint32_t a, std::uint32_t b) {
+  SpherePair pair{a, b, layout.spheres.radius[a] + layout.spheres.radius[b], 0.0f, 0.0f};
+  ContactShares(layout.spheres.solveInvMass[a], layout.spheres.solveInvMass[b], pair.shareA, pair.shareB);
+  layout.pairs.push_back(pair);
+}
+
+// A jittered stack with every neighbour within reach paired, some spheres kinematic, and a
+// substep's travel behind each one so friction has sliding to remove.
+Layout Pile(int columns, int rows) {
+  Layout layout;
+  std::uint32_t seed = 99;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      SphereDef def;
+      def.position = {0.2f * static_cast<float>(column) + 0.03f * NextUnit(seed),
+                      0.2f * static_cast<float>(row) + 0.03f * NextUnit(seed), 0.0f};
+      def.kinematic = NextUnit(seed) < 0.1f;
+      def.mass = 0.5f + NextUnit(seed);
+      layout.spheres.Append(def, 0);
+      layout.spheres.previous.back() += glm::vec3(0.02f * NextUnit(seed), 0.02f * NextUnit(seed), 0.0f);
+    }
+  }
+  const auto count = static_cast<std::uint32_t>(layout.spheres.size());
+  for (std::uint32_t a = 0; a < count; ++a) {
+    for (std::uint32_t b = a + 1; b < count; ++b) {
+      if (glm::length(layout.spheres.position[a] - layout.spheres.position[b]) < 0.28f) {
+        AddPair(layout, a, b);
+      }
+    }
+  }
+  return layout;
+}
+
+// One sphere touching many: more pairs on it than there are colours, so some overflow.
+Layout Hub(int spokes) {
+  Layout layout;
+  layout.spheres.Append(SphereDef{}, 0);
+  for (int k = 0; k < spokes; ++k) {
+    SphereDef def;
+    const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(spokes);
+    def.position = {0.2f * std::cos(angle), 0.2f * std::sin(angle), 0.0f};
+    layout.spheres.Append(def, 0);
+    AddPair(layout, 0, static_cast<std::uint32_t>(k + 1));
+  }
+  return layout;
+}
+
+struct BatchCase {
+  const char* name;
+  Layout (*make)();
+};
+
+class SphereContactBatchesCase : public ::testing::TestWithParam<BatchCase> {};
+
+// The batched solve must match projecting the same pairs one by one in SolveOrder(), bit for bit:
+// a sphere in two pairs of a batch, a wrong lane or a spare lane written back would all differ.
+TEST_P(SphereContactBatchesCase, MatchesSerialProjectionInSolveOrder) {
+  Layout layout = GetParam().make();
+  constexpr float kFriction = 0.4f;
+  SphereContactBatches batches;
+  batches.Build(layout.pairs, layout.spheres);
+
+  std::vector<std::uint32_t> order(batches.SolveOrder().begin(), batches.SolveOrder().end());
+  std::sort(order.begin(), order.end());
+  std::vector<std::uint32_t> everyPair(layout.pairs.size());
+  std::iota(everyPair.begin(), everyPair.end(), 0u);
+  EXPECT_EQ(order, everyPair);  // each pair solved exactly once
+
+  SphereArrays serial = layout.spheres;
+  for (const std::uint32_t index : batches.SolveOrder()) {
+    const SpherePair& pair = layout.pairs[index];
+    glm::vec3 normal;
+    const float penetration =
+        SpherePenetration(serial.position[pair.a], serial.position[pair.b], pair.radiusSum, normal);
+    ProjectContact(normal, penetration, kFriction, {serial.position[pair.a], serial.previous[pair.a], pair.shareA},
+                   {serial.position[pair.b], serial.previous[pair.b], pair.shareB});
+  }
+  batches.Solve(layout.spheres, kFriction);
+  for (std::size_t i = 0; i < serial.size(); ++i) {
+    EXPECT_EQ(layout.spheres.position[i], serial.position[i]) << "sphere " << i;
+  }
+  EXPECT_NE(serial.position, Layout(GetParam().make()).spheres.position);  // the contacts did move spheres
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SphereContactBatchesCase,
+                         ::testing::Values(BatchCase{"Pile", [] { return Pile(12, 10); }},
+                                           BatchCase{"OnePair", [] { return Pile(2, 1); }},
+                                           BatchCase{"HubOverflows", [] { return Hub(40); }}),
+                         [](const ::testing::TestParamInfo<BatchCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(SphereContactBatches, NoPairsSolvesNothing) {
+  Layout layout = Pile(3, 1);
+  layout.pairs.clear();
+  SphereContactBatches batches;
+  batches.Build(layout.pairs, layout.spheres);
+  const std::vector<glm::vec3> before = layout.spheres.position;
+  batches.Solve(layout.spheres, 0.4f);
+  EXPECT_EQ(batches.BatchCount(), 0u);
+  EXPECT_EQ(layout.spheres.position, before);
+}
+
+}  // namespace
+}  // namespace physics
