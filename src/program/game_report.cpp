@@ -4,9 +4,33 @@
 
 #include "engine/engine.h"
 #include "game/player_manager.h"
+#include "game/stored_keys.h"
 #include "gameplay/ball_spawner.h"
+#include "services/ad_interstitial.h"
+#include "ui/ui_settings.h"
 
 namespace program {
+namespace {
+
+// The shop's figures: the cash, the stored level, the ball kind, the income level shown, the
+// sales of this run, the interstitials shown with the game time of each, and the game time.
+void AddShopFigures(nlohmann::json& report, engine::Engine& engine, const BallSpawner& spawner) {
+  const engine::Scene& scene = engine.GetScene();
+  const UiSettings* shop = scene.FindObjectOfType<UiSettings>();
+  if (!shop) return;
+  report["cash"] = shop->TotalCash();
+  report["level"] = engine.Prefs().GetInt(vesk::game::keys::kLevel);
+  report["ballKind"] = spawner.ballMassId;
+  report["incomeLevel"] = shop->incomeLevel;
+  report["sales"] = shop->Sales();
+  const AdInterstitial* interstitial = scene.FindObjectOfType<AdInterstitial>();
+  const std::vector<double> shownAt = interstitial ? interstitial->ShownAtGameTimes() : std::vector<double>{};
+  report["interstitials"] = shownAt.size();
+  report["interstitialGameTimes"] = shownAt;
+  report["gameSeconds"] = engine.GetTime().TimeSeconds();  // below simulatedSeconds by the time ads were up
+}
+
+}  // namespace
 
 void GameWatch::AfterTick(engine::Engine& engine) {
   if (const BallSpawner* spawner = engine.GetScene().FindObjectOfType<BallSpawner>())
@@ -26,6 +50,7 @@ void GameWatch::AddTo(nlohmann::json& report, engine::Engine& engine) const {
   report["ballCountValue"] = spawner->totalBallCountValue;
   report["cutRopeIds"] = manager->CutRopeIds();
   report["cutSeconds"] = manager->CutSeconds();
+  AddShopFigures(report, engine, *spawner);
 }
 
 }  // namespace program

@@ -10,6 +10,9 @@
 #include "program/headless_run.h"
 #include "program/program_options.h"
 #include "program/scene_registry.h"
+#include "program/windowed_run.h"
+#include "sdk/settings_source.h"
+#include "services/sdk_setup.h"
 
 namespace {
 
@@ -51,9 +54,10 @@ int main(int argc, char** argv) {
   settings.headless = options.headless;
   engine::Engine engine(settings);
   const vesk::framework::core::SingletonScene::Scope singletonScene(engine.GetScene());
+  ConfigureSdks(sdk::SettingsSource::FromMain(argc, argv), dataDir, options.headless);
   program::RegisterScenes(engine);
   engine.LoadSceneNow(program::kFirstScene);
 
-  if (!options.headless) engine::Log::Info("no window host in this build yet; running headless");
+  if (!options.headless) return program::RunWindowed(options, engine);
   return program::RunHeadless(options, engine);
 }

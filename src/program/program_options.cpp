@@ -7,6 +7,7 @@
 #include <map>
 
 #include "program/bots/bot.h"
+#include "program/screenshot_script.h"
 
 namespace program {
 namespace {
@@ -27,6 +28,10 @@ struct OptionSpec {
 };
 
 const std::map<std::string, OptionSpec>& Specs() {
+  // The SDK stand-ins read their settings from the command line themselves (sdk::SettingsSource);
+  // here they are only accepted and checked.
+  const auto sdkFlag = [](Options&, const std::string&) { return std::string(); };
+  const auto adUnit = [](Options&, const std::string& v) { return v.empty() ? std::string("an ad unit id") : std::string(); };
   static const std::map<std::string, OptionSpec> specs = {
       {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
       {"--seconds",
@@ -77,6 +82,37 @@ const std::map<std::string, OptionSpec>& Specs() {
             return "one of " + names;
           }
           o.bot = v;
+          return std::string();
+        }}},
+      {"--ad-fail", {false, sdkFlag}},
+      {"--social-fail", {false, sdkFlag}},
+      {"--banner-unit", {true, adUnit}},
+      {"--interstitial-unit", {true, adUnit}},
+      {"--rewarded-unit", {true, adUnit}},
+      {"--screenshot",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (v.empty()) return std::string("a PNG file path");
+          o.screenshot = v;
+          return std::string();
+        }}},
+      {"--frames",
+       {true,
+        [](Options& o, const std::string& v) {
+          const auto frames = ParseNumber<std::uint64_t>(v);
+          if (!frames || *frames == 0) return std::string("a positive whole number of frames");
+          o.frames = *frames;
+          return std::string();
+        }}},
+      {"--screenshot-state",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (!ScreenshotScript::Make(v, 1)) {
+            std::string names;
+            for (const std::string& name : ScreenshotScript::StateNames()) names += (names.empty() ? "" : ", ") + name;
+            return "one of " + names;
+          }
+          o.screenshotState = v;
           return std::string();
         }}},
       {"--help", {false, [](Options& o, const std::string&) { o.showHelp = true; return std::string(); }}},
@@ -132,7 +168,15 @@ std::string HelpText() {
          "  --data-dir DIR      where preferences and logs live\n"
          "                      (default $XDG_DATA_HOME/ropefall or ~/.local/share/ropefall)\n"
          "  --report FILE       write a JSON report of the run at exit\n"
-         "  --bot NAME          headless scripted player: idle (never taps), tapper (taps every 0.2 s)\n"
+         "  --bot NAME          headless scripted player: idle (never taps), tapper (taps every 0.2 s),\n"
+         "                      player (taps, sells, buys ball kinds and income upgrades)\n"
+         "  --ad-fail           every ad load fails\n"
+         "  --social-fail       the social network's initialisation fails\n"
+         "  --banner-unit ID    banner ad unit (or ROPEFALL_BANNER_UNIT; default house-banner)\n"
+         "  --interstitial-unit ID  interstitial ad unit (or ROPEFALL_INTERSTITIAL_UNIT)\n"
+         "  --rewarded-unit ID  rewarded ad unit (or ROPEFALL_REWARDED_UNIT)\n"
+         "  --screenshot FILE   draw offscreen (no display needed) and write the frame as a PNG\n"
+         "  --frames N          frames to run before the screenshot (default 60)\n"
          "  --version           print the version and exit\n"
          "  --help              print this text and exit\n";
 }

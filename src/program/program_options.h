@@ -17,6 +17,9 @@ struct Options {
   std::filesystem::path dataDir;  // empty: the platform's default
   std::filesystem::path report;   // empty: no report
   std::string bot;  // scripted player of a headless run; empty: none
+  std::filesystem::path screenshot;      // draw offscreen and write this PNG; empty: a window
+  std::optional<std::uint64_t> frames;   // frames before the screenshot
+  std::string screenshotState = "start";  // the moment of play the screenshot shows
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -6,7 +6,7 @@ class Engine;
 
 namespace program {
 
-inline constexpr int kFirstScene = 1;  // the game scene
+inline constexpr int kFirstScene = 0;  // the start-up scene, which loads the game scene
 
 void RegisterScenes(engine::Engine& engine);
 

@@ -7,6 +7,7 @@
 #include "game/level_manager.h"
 #include "game/ui_manager.h"
 #include "scenes/play_scene.h"
+#include "scenes/shop_ui.h"
 
 namespace scenes {
 
@@ -25,7 +26,7 @@ void BuildGameScene(engine::Scene& scene) {
   appInitializer.gameManager = &AddOnOwnObject<vesk::game::GameManager>(scene, "GameManager");
   appInitializer.uiManager = &AddOnOwnObject<vesk::game::UIManager>(scene, "UIManager");
   AddOnOwnObject<vesk::game::LevelManager>(scene, "LevelManager");
-  BuildPlay(scene);
+  BuildShopUi(scene, BuildPlay(scene));
 }
 
 }  // namespace scenes

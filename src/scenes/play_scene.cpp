@@ -34,6 +34,7 @@ engine::Camera& BuildCamera(engine::Scene& scene) {
   engine::GameObject& object = scene.CreateObject("Main Camera");
   object.SetTag("MainCamera");
   object.transform().SetPosition({0.0f, t::kCameraStartY, t::kCameraZ});
+  object.transform().SetEulerAngles({t::kCameraPitch, 0.0f, 0.0f});
   auto& camera = object.AddComponent<engine::Camera>();
   camera.fieldOfView = t::kCameraFov;
   return camera;

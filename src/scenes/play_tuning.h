@@ -7,12 +7,13 @@ namespace scenes::tuning {
 inline constexpr float kCameraStartY = 5.0f;      // the camera returns here after a sale
 inline constexpr float kCameraZ = -10.0f;         // 60 degree view: ~11.5 units high, ~6.5 wide at 9:16
 inline constexpr float kCameraFov = 60.0f;
+inline constexpr float kCameraPitch = 15.0f;      // looks down: the top rope mid-screen, the next above the shop
 inline constexpr float kSpawnSideX = 2.7f;        // rope ends just inside the screen edges
 inline constexpr float kSpawnSideY = 5.0f;        // the first rope hangs at 5 - 3 = 2, 3 below the camera
 inline constexpr int kRopeSpacing = 3;            // shows two or three ropes at once
 inline constexpr float kWallThickness = 1.0f;
 inline constexpr float kWallHeight = 40000.0f;    // the shaft is deep enough for any play
-inline constexpr float kBallSpawnAboveCamera = 5.2f;  // just above the top edge of the view
+inline constexpr float kBallSpawnAboveCamera = 3.2f;  // just above the top edge of the view
 inline constexpr float kBallSpawnHalfWidth = 1.6f;
 
 // Balls.

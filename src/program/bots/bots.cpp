@@ -1,8 +1,10 @@
-// The headless bots: idle never taps; tapper taps the play area every 0.2 s.
+// The headless bots: idle never taps; tapper taps the play area every 0.2 s; player plays the
+// whole loop (player_bot.h).
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
 #include "program/bots/bot.h"
+#include "program/bots/player_bot.h"
 
 namespace program {
 namespace {
@@ -33,9 +35,10 @@ class TapperBot : public Bot {
 std::unique_ptr<Bot> MakeBot(const std::string& name) {
   if (name == "idle") return std::make_unique<IdleBot>();
   if (name == "tapper") return std::make_unique<TapperBot>();
+  if (name == "player") return MakePlayerBot();
   return nullptr;
 }
 
-std::vector<std::string> BotNames() { return {"idle", "tapper"}; }
+std::vector<std::string> BotNames() { return {"idle", "tapper", "player"}; }
 
 }  // namespace program

@@ -1,0 +1,152 @@
+// The drawing cost of the real game scene at the ball cap: 520 live balls (the last ball kind's
+// cap) after tapping, drawn at 540x960 offscreen on whatever GL ES 3 the offscreen driver gives
+// (llvmpipe in CI). Per frame: draw calls, the scene adapter's time (building the frame), the
+// renderer's CPU time (Render: geometry and GL submission, without waiting for the GPU), and
+// their sum as a ratio to the simulation step (the solver's fixed step measured alone, alternated
+// with the frames so machine load hits both alike) and to the 1/60 s frame budget.
+// Goals: at most 40 draw calls, ratio to the simulation step below 1.
+//   gfx_scene_bench [--frames N]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "gameplay/ball_spawner.h"
+#include "gfx/renderer.h"
+#include "gfx/scene/scene_frame_builder.h"
+#include "host/sdl/sdl_gl_context.h"
+#include "program/bots/bot.h"
+#include "program/game_controls.h"
+#include "program/scene_registry.h"
+#include "rope/scene/solver_component.h"
+#include "scenes/scene_index.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kLastBallKind = 19;  // its cap is 520 live balls
+constexpr int kBallCap = 520;
+constexpr int kMaxFillFrames = 60 * 600;
+constexpr int kDefaultMeasuredFrames = 600;
+
+double WallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> samples) {
+  if (samples.empty()) return 0.0;
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
+  return samples[samples.size() / 2];
+}
+
+struct FrameCosts {
+  std::vector<double> adapterMs, adapterCpuMs, renderWallMs, renderCpuMs, stepMs;
+  int drawCalls = 0;
+  long long triangles = 0;
+};
+
+// Taps (with the last ball kind) until the cap of live balls is reached.
+bool FillToTheCap(engine::Engine& engine) {
+  auto tapper = program::MakeBot("tapper");
+  for (int frame = 0; frame < kMaxFillFrames; ++frame) {
+    tapper->BeforeTick(engine, static_cast<std::uint64_t>(frame));
+    engine.Tick(kStep);
+    const BallSpawner* spawner = engine.GetScene().FindObjectOfType<BallSpawner>();
+    if (spawner && spawner->LiveBallCount() >= kBallCap) return true;
+  }
+  return false;
+}
+
+int MeasuredFrames(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--frames") == 0) return std::max(1, std::atoi(argv[i + 1]));
+  return kDefaultMeasuredFrames;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::Log::SetStderr(false);
+  host::PreferOffscreenVideo();
+  std::string error;
+  auto context = host::SdlGlContext::Create({.width = kWidth, .height = kHeight, .title = "Ropefall bench", .vsync = false}, error);
+  if (!context) {
+    std::fprintf(stderr, "gfx_scene_bench: no GL ES 3 context: %s\n", error.c_str());
+    return 1;
+  }
+  gfx::Renderer renderer;
+  if (!renderer.Init()) return 1;
+
+  engine::Engine engine;
+  engine.SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+  program::RegisterScenes(engine);
+  engine.Prefs().SetInt("BallMassId", kLastBallKind);
+  engine.LoadSceneNow(scenes::kGameSceneIndex);
+  if (!FillToTheCap(engine)) {
+    std::fprintf(stderr, "gfx_scene_bench: the ball cap was not reached\n");
+    return 1;
+  }
+
+  gfx::SceneFrameBuilder builder({.uiPoses = program::GameUiPoses(),
+                                  .banner = [&engine] { return program::LoadedBanner(engine.GetScene()); }});
+  FrameCosts costs;
+  std::size_t balls = 0, ropes = 0, trails = 0;
+  engine.SetRenderCallback([&] {
+    double wall = WallMs();
+    double cpu = ThreadCpuMs();
+    const gfx::FrameDesc& frame = builder.Build(engine, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
+    costs.adapterMs.push_back(WallMs() - wall);
+    costs.adapterCpuMs.push_back(ThreadCpuMs() - cpu);
+    cpu = ThreadCpuMs();
+    wall = WallMs();
+    renderer.Render(frame, kWidth, kHeight);
+    costs.renderWallMs.push_back(WallMs() - wall);
+    costs.renderCpuMs.push_back(ThreadCpuMs() - cpu);
+    costs.drawCalls = std::max(costs.drawCalls, renderer.LastFrameStats().drawCalls);
+    costs.triangles = renderer.LastFrameStats().triangles;
+    balls = frame.balls.size();
+    ropes = frame.ropes.size();
+    trails = frame.trails.size();
+    context->SwapBuffers();
+  });
+  rope::SolverComponent* solver = engine.GetScene().FindObjectOfType<rope::SolverComponent>();
+  const int frames = MeasuredFrames(argc, argv);
+  for (int i = 0; i < frames; ++i) {
+    engine.Tick(kStep);
+    const double start = WallMs();
+    solver->FixedStep(static_cast<float>(kStep));
+    costs.stepMs.push_back(WallMs() - start);
+  }
+  engine.SetRenderCallback({});
+
+  const double adapter = Median(costs.adapterMs);
+  const double adapterCpu = Median(costs.adapterCpuMs);
+  const double renderWall = Median(costs.renderWallMs);
+  const double renderCpu = Median(costs.renderCpuMs);
+  const double step = Median(costs.stepMs);
+  const double budget = kStep * 1e3;
+  std::printf("scene: %zu balls, %zu rope tubes, %zu trails; video driver %s, %s\n", balls, ropes, trails,
+              context->VideoDriver().c_str(), renderer.ContextDescription().c_str());
+  std::printf("draw calls per frame: %d (goal at most 40), %lld triangles\n", costs.drawCalls, costs.triangles);
+  std::printf("median of %d frames: adapter %.3f ms wall (%.3f ms thread CPU), renderer %.3f ms wall (%.3f ms thread CPU)\n",
+              frames, adapter, adapterCpu, renderWall, renderCpu);
+  std::printf("simulation step alone: %.3f ms\n", step);
+  std::printf("adapter + renderer (wall) / simulation step: %.2f (goal below 1)\n", step > 0.0 ? (adapter + renderWall) / step : 0.0);
+  std::printf("adapter + renderer (thread CPU) / simulation step: %.2f\n", step > 0.0 ? (adapterCpu + renderCpu) / step : 0.0);
+  std::printf("adapter + renderer (wall) / 1/60 s frame: %.2f\n", (adapter + renderWall) / budget);
+  return 0;
+}

@@ -1,0 +1,49 @@
+#include "gfx/scene/camera_shaft.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.h"
+
+namespace gfx {
+namespace {
+
+// Narrower than this the shaft would hide the ropes' ends; such walls are not the shaft's.
+constexpr float kMinHalfWidth = 0.5f;
+
+}  // namespace
+
+std::optional<CameraDesc> CameraFrom(const engine::Camera* camera) {
+  if (!camera) return std::nullopt;
+  CameraDesc desc;
+  desc.position = camera->transform().Position();
+  desc.rotation = camera->transform().Rotation();
+  desc.verticalFovDegrees = camera->fieldOfView;
+  desc.nearPlane = camera->nearClip;
+  desc.farPlane = camera->farClip;
+  return desc;
+}
+
+std::optional<float> ShaftHalfWidth(Walls walls, float centerX) {
+  std::optional<float> left, right;  // distances from centerX to the inner faces
+  for (const physics::BoxCollider* box : walls) {
+    const engine::Transform& transform = box->transform();
+    const float x = transform.Position().x + box->center.x * transform.LocalScale().x;
+    const float half = 0.5f * std::abs(box->size.x * transform.LocalScale().x);
+    if (x + half < centerX) left = std::min(left.value_or(INFINITY), centerX - (x + half));
+    if (x - half > centerX) right = std::min(right.value_or(INFINITY), (x - half) - centerX);
+  }
+  if (!left || !right) return std::nullopt;
+  const float halfWidth = std::min(*left, *right);
+  return halfWidth >= kMinHalfWidth ? std::optional<float>(halfWidth) : std::nullopt;
+}
+
+ShaftDesc ShaftTracker::Update(Walls walls, const CameraDesc& camera) {
+  topY_ = std::max(topY_.value_or(camera.position.y), camera.position.y);
+  ShaftDesc shaft;
+  shaft.depthMeters = *topY_ - camera.position.y;
+  if (const std::optional<float> halfWidth = ShaftHalfWidth(walls, camera.position.x)) shaft.halfWidth = *halfWidth;
+  return shaft;
+}
+
+}  // namespace gfx

@@ -1,0 +1,33 @@
+#pragma once
+// The frame's camera from the scene's main camera, and the shaft around it: its depth is how
+// far the camera has gone below the highest point it has been at, and its side walls stand where
+// the scene's static walls (box colliders left and right of the camera) have their inner faces.
+#include <optional>
+#include <span>
+
+#include "engine/camera.h"
+#include "gfx/frame_desc.h"
+#include "physics/scene/box_collider.h"
+
+namespace gfx {
+
+using Walls = std::span<const physics::BoxCollider* const>;
+
+// Empty without a camera.
+std::optional<CameraDesc> CameraFrom(const engine::Camera* camera);
+
+// The distance from x = centerX to the nearer of the innermost wall faces on either side, or
+// empty when one side has no wall.
+std::optional<float> ShaftHalfWidth(Walls walls, float centerX);
+
+class ShaftTracker {
+ public:
+  // The shaft around the camera; remembers the highest camera height as the top.
+  ShaftDesc Update(Walls walls, const CameraDesc& camera);
+  void Reset() { topY_.reset(); }
+
+ private:
+  std::optional<float> topY_;
+};
+
+}  // namespace gfx

@@ -1,0 +1,24 @@
+#pragma once
+// Reads named material properties with a fallback, so a renderer without a material (or a
+// material without the property) still draws in a sensible colour.
+#include <string_view>
+
+#include "engine/material.h"
+#include "gfx/frame_desc.h"
+
+namespace gfx {
+
+inline Color MaterialColor(const engine::Material* material, std::string_view property, Color fallback) {
+  return material && material->HasColor(property) ? material->GetColor(property) : fallback;
+}
+
+inline float MaterialFloat(const engine::Material* material, std::string_view property, float fallback) {
+  return material && material->HasFloat(property) ? material->GetFloat(property) : fallback;
+}
+
+// The main colour ("_Color"), white when absent.
+inline Color MainColorOf(const engine::Material* material) {
+  return MaterialColor(material, engine::kMainColor, Color(1.0f));
+}
+
+}  // namespace gfx

@@ -1,0 +1,62 @@
+#include "gfx/scene/scene_frame_builder.h"
+
+#include "engine/renderers.h"
+#include "engine/ui.h"
+#include "gfx/scene/body_collectors.h"
+#include "gfx/scene/rope_collector.h"
+#include "gfx/scene/screen_ui.h"
+#include "gfx/scene/world_labels.h"
+#include "sdk/ads/ad_network.h"
+
+namespace gfx {
+
+void SceneFrameBuilder::Clear() {
+  // clear() keeps each list's storage, so a steady scene allocates nothing per frame.
+  frame_.ropes.clear();
+  frame_.balls.clear();
+  frame_.trails.clear();
+  frame_.pegs.clear();
+  frame_.bursts.clear();
+  frame_.labels.clear();
+  frame_.ui.clear();
+}
+
+const FrameDesc& SceneFrameBuilder::Build(engine::Engine& engine, glm::vec2 screenSize) {
+  Clear();
+  scanner_.Scan(engine.GetScene(), contents_);
+  if (const std::optional<CameraDesc> camera = CameraFrom(contents_.MainCamera())) {
+    frame_.camera = *camera;
+    frame_.shaft = shaft_.Update(contents_.walls, *camera);
+  }
+  CollectWorld(engine.GetTime().TimeSeconds());
+  CollectScreen(screenSize);
+  return frame_;
+}
+
+void SceneFrameBuilder::CollectWorld(double now) {
+  for (const engine::MeshRenderer* renderer : contents_.meshes) {
+    if (!renderer->visible || !renderer->Enabled()) continue;
+    switch (renderer->mesh) {
+      case engine::MeshKind::Sphere: CollectBall(*renderer, frame_.balls); break;
+      case engine::MeshKind::RopeTube: CollectRope(*renderer, frame_.ropes); break;
+      case engine::MeshKind::Peg: CollectPeg(*renderer, frame_.pegs); break;
+      // Shaft wall pieces and other plain meshes: the shaft pass draws the walls.
+      default: break;
+    }
+  }
+  for (engine::TrailRenderer* trail : contents_.trails)
+    if (trail->Enabled()) RecordAndCollectTrail(*trail, now, frame_.trails);
+  for (const engine::ParticleEffect* effect : contents_.effects)
+    if (effect->Enabled()) CollectBurst(*effect, now, frame_.bursts);
+  for (const engine::TextLabel* label : contents_.labels) CollectWorldLabel(*label, frame_.labels);
+}
+
+void SceneFrameBuilder::CollectScreen(glm::vec2 screenSize) {
+  AppendScreenUi(contents_.canvases, screenSize, settings_.uiPoses, frame_.ui);
+  if (settings_.banner)
+    if (const std::optional<BannerSlot> banner = settings_.banner()) AppendBanner(*banner, screenSize, frame_.ui);
+  if (settings_.drawHouseAd)
+    if (const std::optional<sdk::ads::ShownAd> ad = sdk::ads::AdNetwork::ShowingAd()) AppendHouseAd(*ad, screenSize, frame_.ui);
+}
+
+}  // namespace gfx

@@ -1,0 +1,56 @@
+#include "program/game_controls.h"
+
+#include "engine/engine.h"
+#include "gfx/scene/screen_ui.h"
+#include "services/ad_banner.h"
+#include "ui/ui_settings.h"
+
+namespace program {
+namespace {
+
+const UiSettings* Shop(const engine::Scene& scene) { return scene.FindObjectOfType<UiSettings>(); }
+
+}  // namespace
+
+engine::Button* SellButton(const engine::Scene& scene) {
+  const UiSettings* shop = Shop(scene);
+  return shop ? shop->sellButton.Get() : nullptr;
+}
+
+engine::Button* SettingsButton(const engine::Scene& scene) {
+  const UiSettings* shop = Shop(scene);
+  return shop ? shop->settingsButton.Get() : nullptr;
+}
+
+glm::vec2 PlayAreaPoint(glm::vec2 screenSize) { return {screenSize.x * 0.5f, screenSize.y * 0.55f}; }
+
+std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 screenSize) {
+  const std::optional<engine::Rect> rect = gfx::ScreenRectOf(button.gameObject(), screenSize);
+  if (!rect) return std::nullopt;
+  return rect->Center();
+}
+
+bool PressButton(engine::Engine& engine, const engine::Button* button) {
+  if (!button || !button->IsActiveAndEnabled()) return false;
+  const std::optional<glm::vec2> centre = ScreenCentreOf(*button, engine.ScreenSize());
+  if (!centre) return false;
+  engine.Touch().QueuePress(*centre);
+  return true;
+}
+
+std::optional<gfx::BannerSlot> LoadedBanner(const engine::Scene& scene) {
+  const AdBanner* component = scene.FindObjectOfType<AdBanner>();
+  const sdk::ads::BannerView* banner = component ? component->Banner() : nullptr;
+  if (!banner || !banner->IsLoaded()) return std::nullopt;
+  return gfx::BannerSlot{{banner->GetWidthInPixels(), banner->GetHeightInPixels()}, banner->Position()};
+}
+
+gfx::UiPoseTable GameUiPoses() {
+  // The sell button bounces up to a larger size while selling pays (the ball cap is passed) and
+  // eases back when it closes.
+  constexpr float kOpenScale = 1.12f;
+  return {{"Open", {.fromScale = 1.0f, .toScale = kOpenScale, .seconds = 0.45f, .overshoot = 2.2f}},
+          {"Closed", {.fromScale = kOpenScale, .toScale = 1.0f, .seconds = 0.2f}}};
+}
+
+}  // namespace program

@@ -1,0 +1,34 @@
+#pragma once
+// The game's controls as the desktop keys and the screenshot runs reach them: the shop's sell
+// and settings buttons, where a tap on the play area lands, the loaded banner for the frame, and
+// how the sell button's animator states look.
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "gfx/scene/ad_overlay.h"
+#include "gfx/scene/ui_pose.h"
+
+namespace program {
+
+engine::Button* SellButton(const engine::Scene& scene);
+engine::Button* SettingsButton(const engine::Scene& scene);
+
+// The middle of the shaft, clear of the buttons along the top and the bottom (origin bottom-left).
+glm::vec2 PlayAreaPoint(glm::vec2 screenSize);
+
+// The centre of a button on the screen (origin bottom-left), as a press would land on it.
+std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 screenSize);
+
+// Presses a button as a finger would: a press queued at its centre.
+bool PressButton(engine::Engine& engine, const engine::Button* button);
+
+// The banner of the scene's banner component while the ad network has it loaded.
+std::optional<gfx::BannerSlot> LoadedBanner(const engine::Scene& scene);
+
+// The sell button's open and close animation.
+gfx::UiPoseTable GameUiPoses();
+
+}  // namespace program

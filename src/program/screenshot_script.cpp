@@ -1,0 +1,143 @@
+#include "program/screenshot_script.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/player_manager.h"
+#include "program/bots/bot.h"
+#include "program/game_controls.h"
+#include "sdk/ads/ad_network.h"
+
+namespace program {
+namespace {
+
+using Stage = ScreenshotScript::Stage;
+
+// A moment that has not come after this many frames (five simulated minutes at 60 Hz) will not.
+constexpr std::uint64_t kGiveUpFrames = 5 * 60 * 60;
+// After a tear: the halves have begun to fall and the burst is at its brightest.
+constexpr std::uint64_t kFramesAfterTear = 8;
+// After a click on the settings button or the house ad coming up: animations have settled.
+constexpr std::uint64_t kFramesToSettle = 30;
+// Game seconds after the start before an interstitial may follow a sale (its cool-down), with
+// a little to spare.
+constexpr double kInterstitialCooldownSeconds = 46.0;
+// The warning shading is at its strongest once this little resistance is left.
+constexpr std::int32_t kWarningResistanceLeft = 6;
+
+const vesk::game::PlayerManager* Play(engine::Engine& engine) {
+  return engine.GetScene().FindObjectOfType<vesk::game::PlayerManager>();
+}
+
+Stage WaitFrames(std::uint64_t frames) {
+  return {[frames](engine::Engine&, std::uint64_t spent) { return spent + 1 >= frames; }, {}};
+}
+
+Stage WaitFor(std::function<bool(engine::Engine&)> condition) {
+  return {[condition = std::move(condition)](engine::Engine& engine, std::uint64_t) { return condition(engine); }, {}};
+}
+
+Stage Then(Stage stage, std::function<void(engine::Engine&)> act) {
+  stage.act = std::move(act);
+  return stage;
+}
+
+bool RopeInWarning(engine::Engine& engine) {
+  const vesk::game::PlayerManager* play = Play(engine);
+  if (!play || !play->CurrentRope()) return false;
+  const std::int32_t left = play->RemainingRopeResistance();
+  return left > 0 && left <= kWarningResistanceLeft;
+}
+
+// True from the first frame after a tear that follows the stage's start.
+std::function<bool(engine::Engine&)> NextTear() {
+  auto seen = std::make_shared<int>(-1);
+  return [seen](engine::Engine& engine) {
+    const vesk::game::PlayerManager* play = Play(engine);
+    const int cuts = play ? play->cutRopeCount : 0;
+    if (*seen < 0) *seen = cuts;
+    return cuts > *seen;
+  };
+}
+
+bool MaySell(engine::Engine& engine) {
+  const vesk::game::PlayerManager* play = Play(engine);
+  const engine::Button* sell = SellButton(engine.GetScene());
+  return play && play->canSellBalls && sell && sell->interactable &&
+         engine.GetTime().TimeSeconds() >= kInterstitialCooldownSeconds;
+}
+
+struct Recipe {
+  const char* name;
+  bool taps;
+  std::function<std::vector<Stage>(std::uint64_t frames)> stages;
+};
+
+const std::vector<Recipe>& Recipes() {
+  static const std::vector<Recipe> recipes = {
+      {"start", false, [](std::uint64_t frames) { return std::vector<Stage>{WaitFrames(frames)}; }},
+      {"warning", true,
+       [](std::uint64_t frames) { return std::vector<Stage>{WaitFrames(frames), WaitFor(RopeInWarning)}; }},
+      {"tear", true,
+       [](std::uint64_t frames) {
+         return std::vector<Stage>{WaitFrames(frames), WaitFor(NextTear()), WaitFrames(kFramesAfterTear)};
+       }},
+      {"settings", false,
+       [](std::uint64_t frames) {
+         return std::vector<Stage>{
+             Then(WaitFrames(frames), [](engine::Engine& e) { PressButton(e, SettingsButton(e.GetScene())); }),
+             WaitFrames(kFramesToSettle)};
+       }},
+      {"interstitial", true,
+       [](std::uint64_t frames) {
+         return std::vector<Stage>{
+             WaitFrames(frames), Then(WaitFor(MaySell), [](engine::Engine& e) { PressButton(e, SellButton(e.GetScene())); }),
+             WaitFor([](engine::Engine&) { return sdk::ads::AdNetwork::ShowingAd().has_value(); }),
+             WaitFrames(kFramesToSettle)};
+       }},
+  };
+  return recipes;
+}
+
+}  // namespace
+
+ScreenshotScript::ScreenshotScript(std::vector<Stage> stages, bool taps)
+    : stages_(std::move(stages)), tapper_(taps ? MakeBot("tapper") : nullptr) {}
+
+ScreenshotScript::~ScreenshotScript() = default;
+
+std::unique_ptr<ScreenshotScript> ScreenshotScript::Make(const std::string& state, std::uint64_t frames) {
+  for (const Recipe& recipe : Recipes())
+    if (state == recipe.name)
+      return std::unique_ptr<ScreenshotScript>(new ScreenshotScript(recipe.stages(std::max<std::uint64_t>(frames, 1)), recipe.taps));
+  return nullptr;
+}
+
+std::vector<std::string> ScreenshotScript::StateNames() {
+  std::vector<std::string> names;
+  for (const Recipe& recipe : Recipes()) names.emplace_back(recipe.name);
+  return names;
+}
+
+void ScreenshotScript::BeforeTick(engine::Engine& engine, std::uint64_t frame) {
+  if (tapper_) tapper_->BeforeTick(engine, frame);
+}
+
+void ScreenshotScript::Advance(engine::Engine& engine, std::uint64_t frame) {
+  if (stage_ >= stages_.size() || !stages_[stage_].reached(engine, frame - stageStart_)) return;
+  if (stages_[stage_].act) stages_[stage_].act(engine);
+  ++stage_;
+  stageStart_ = frame + 1;  // the next stage counts from the next frame
+}
+
+bool ScreenshotScript::ReadyToCapture(engine::Engine& engine, std::uint64_t frame) {
+  Advance(engine, frame);
+  if (stage_ >= stages_.size()) return true;
+  if (frame < kGiveUpFrames) return false;
+  engine::Log::Warning("screenshot: the moment did not come in " + std::to_string(kGiveUpFrames) +
+                       " frames; taking the picture as it is");
+  return true;
+}
+
+}  // namespace program

@@ -1,0 +1,54 @@
+#pragma once
+// Plays a screenshot run towards a named moment of the game and says on which frame to take
+// the picture (--screenshot-state):
+//   start         the first frames, after --frames frames
+//   warning       tapping until the current rope shades towards its warning colour
+//   tear          tapping until a rope tears, a few frames after the tear
+//   settings      the settings panel opened after --frames frames
+//   interstitial  tapping, a sale once the interstitial's cool-down has passed, the house ad up
+// If the moment does not come within a few simulated minutes the picture is taken anyway, with a
+// warning in the log.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace program {
+
+class Bot;
+
+class ScreenshotScript {
+ public:
+  // Nullptr for an unknown state name. `frames`: frames of play before the script acts.
+  static std::unique_ptr<ScreenshotScript> Make(const std::string& state, std::uint64_t frames);
+  static std::vector<std::string> StateNames();
+  ~ScreenshotScript();
+
+  // Before every tick: the script's taps and clicks.
+  void BeforeTick(engine::Engine& engine, std::uint64_t frame);
+  // At the frame's render point: true on the frame to take.
+  bool ReadyToCapture(engine::Engine& engine, std::uint64_t frame);
+
+  // One stage of the way: done once `reached` holds (given the frames spent in the stage); then
+  // `act` runs once and the next stage begins.
+  struct Stage {
+    std::function<bool(engine::Engine&, std::uint64_t framesInStage)> reached;
+    std::function<void(engine::Engine&)> act;
+  };
+
+ private:
+  ScreenshotScript(std::vector<Stage> stages, bool taps);
+  void Advance(engine::Engine& engine, std::uint64_t frame);
+
+  std::vector<Stage> stages_;
+  std::size_t stage_ = 0;
+  std::uint64_t stageStart_ = 0;
+  std::unique_ptr<Bot> tapper_;
+};
+
+}  // namespace program

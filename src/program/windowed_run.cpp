@@ -1,0 +1,106 @@
+#include "program/windowed_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "gfx/png_writer.h"
+#include "host/sdl/sdl_host.h"
+#include "program/game_controls.h"
+#include "program/program_options.h"
+#include "program/screenshot_script.h"
+
+namespace program {
+namespace {
+
+// Without --frames a screenshot shows the game a second in.
+constexpr std::uint64_t kDefaultScreenshotFrames = 60;
+
+host::SdlHostSettings GameHostSettings(engine::Engine& engine) {
+  host::SdlHostSettings settings;
+  settings.frame.uiPoses = GameUiPoses();
+  settings.frame.banner = [&engine] { return LoadedBanner(engine.GetScene()); };
+  return settings;
+}
+
+// Desktop shortcuts: space taps the play area, S sells, Esc quits.
+void OnKey(std::string_view key, engine::Engine& engine, host::SdlHost& host) {
+  if (key == "Space") {
+    host.PressAt(PlayAreaPoint(engine.ScreenSize()));
+  } else if (key == "S") {
+    if (engine::Button* sell = SellButton(engine.GetScene())) sell->Click();
+  } else if (key == "Escape") {
+    host.RequestQuit();
+  }
+}
+
+int Play(const Options& options, engine::Engine& engine) {
+  host::SdlHostSettings settings = GameHostSettings(engine);
+  host::SdlHost* live = nullptr;
+  settings.onKey = [&](std::string_view key) {
+    if (live) OnKey(key, engine, *live);
+  };
+  settings.afterFrame = [&](std::uint64_t) {
+    if (live && options.seconds && engine.GetTime().TimeSeconds() >= *options.seconds) live->RequestQuit();
+  };
+  std::string error;
+  const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, std::move(settings), error);
+  if (!host) {
+    std::fprintf(stderr,
+                 "ropefall: cannot open the game window: %s\n"
+                 "  (no display here? --headless plays without one; --screenshot FILE draws offscreen)\n",
+                 error.c_str());
+    return 1;
+  }
+  live = host.get();
+  host->Run();
+  return 0;
+}
+
+int Screenshot(const Options& options, engine::Engine& engine) {
+  const std::uint64_t frames = options.frames.value_or(kDefaultScreenshotFrames);
+  const std::unique_ptr<ScreenshotScript> script = ScreenshotScript::Make(options.screenshotState, frames);
+  if (!script) {
+    std::fprintf(stderr, "ropefall: unknown screenshot state '%s'\n", options.screenshotState.c_str());
+    return 2;
+  }
+  host::SdlHostSettings settings = GameHostSettings(engine);
+  settings.offscreen = true;
+  settings.window.visible = false;
+  settings.window.vsync = false;
+  settings.fixedStep = options.fixedStep;
+  settings.audio = false;
+  settings.haptics = false;
+  bool captured = false;
+  host::SdlHost* live = nullptr;
+  settings.beforeTick = [&](std::uint64_t frame) { script->BeforeTick(engine, frame); };
+  settings.shouldDraw = [&](std::uint64_t frame) { return captured = script->ReadyToCapture(engine, frame); };
+  settings.afterFrame = [&](std::uint64_t) {
+    if (captured && live) live->RequestQuit();
+  };
+  std::string error;
+  const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, std::move(settings), error);
+  if (!host) {
+    std::fprintf(stderr, "ropefall: cannot draw offscreen: %s\n", error.c_str());
+    return 1;
+  }
+  live = host.get();
+  host->Run();
+  if (!captured || !gfx::WritePng(options.screenshot, host->Screenshot())) return 1;
+  const gfx::FrameStats& stats = host->LastFrameStats();
+  engine::Log::Info("screenshot " + options.screenshot.string() + " after " + std::to_string(host->FrameCount()) +
+                    " frames: " + std::to_string(stats.drawCalls) + " draw calls");
+  return 0;
+}
+
+}  // namespace
+
+int RunWindowed(const Options& options, engine::Engine& engine) {
+  const int status = options.screenshot.empty() ? Play(options, engine) : Screenshot(options, engine);
+  engine.Prefs().Flush();
+  return status;
+}
+
+}  // namespace program

@@ -1,0 +1,329 @@
+#include "scenes/shop_ui.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio_source.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "game/player_manager.h"
+#include "gameplay/ball_spawner.h"
+#include "gameplay/rope_spawner.h"
+#include "gameplay/sound_manager.h"
+#include "scenes/ball_kinds.h"
+#include "services/ad_banner.h"
+#include "services/ad_interstitial.h"
+#include "services/ad_rewarded.h"
+#include "services/service_advertisement.h"
+#include "ui/ui_settings.h"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Sprite;
+using engine::SpritePtr;
+using engine::TextLabel;
+using engine::Transform;
+
+// Layout in canvas pixels of the 1080 x 1920 portrait reference, y up.
+constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
+constexpr float kBannerReserve = 170.0f;   // the adaptive banner of a 540 px wide screen: 84 px = 168 canvas px
+constexpr float kTopBarHeight = 190.0f;
+constexpr float kShopRowHeight = 300.0f;
+constexpr float kShopRowGap = 20.0f;       // keeps the buttons clear of the banner's edge
+constexpr glm::vec2 kShopButtonSize{320.0f, 280.0f};
+constexpr float kShopButtonSpacing = 360.0f;
+constexpr glm::vec2 kPricePlateSize{280.0f, 80.0f};
+
+// Economy: the first heavier ball costs 4 x 80 = 320, about one full stack of the first kind (330).
+constexpr std::int32_t kBallCostMultiplier = 80;
+
+// Colours.
+constexpr Color kBarColor{0.05f, 0.07f, 0.12f, 0.75f};
+constexpr Color kPlateColor{0.10f, 0.12f, 0.20f, 0.9f};
+constexpr Color kGreyOut{0.45f, 0.45f, 0.48f, 1.0f};  // an unavailable button's parts
+constexpr Color kBuyColor{0.20f, 0.55f, 0.95f, 1.0f};
+constexpr Color kSellColor{0.20f, 0.80f, 0.35f, 1.0f};
+constexpr Color kIncomeColor{0.95f, 0.65f, 0.15f, 1.0f};
+constexpr Color kCoinColor{1.00f, 0.80f, 0.15f, 1.0f};
+constexpr Color kDimColor{0.0f, 0.0f, 0.0f, 0.65f};
+constexpr Color kWindowColor{0.12f, 0.14f, 0.22f, 1.0f};
+constexpr Color kOnColor{0.25f, 0.80f, 0.40f, 1.0f};
+constexpr Color kOffColor{0.80f, 0.25f, 0.25f, 1.0f};
+constexpr Color kNeutralColor{0.30f, 0.34f, 0.45f, 1.0f};
+
+SpritePtr MakeSprite(std::string name, Color color, Sprite::Shape shape) {
+  return std::make_shared<const Sprite>(Sprite{std::move(name), color, shape});
+}
+
+// A rectangle of size at position from an anchor point of the parent.
+GameObject& Element(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  object.AddComponent<engine::RectTransform>().Place(anchor, position, size);
+  return object;
+}
+
+// A rectangle spanning the parent between two anchors, inset by the offsets.
+GameObject& Stretched(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchorMin,
+                      glm::vec2 anchorMax, glm::vec2 offsetMin, glm::vec2 offsetMax) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  rect.offsetMin = offsetMin;
+  rect.offsetMax = offsetMax;
+  return object;
+}
+
+Image& Picture(GameObject& object, SpritePtr sprite, Color tint = engine::colors::kWhite) {
+  auto& image = object.AddComponent<Image>();
+  image.sprite = std::move(sprite);
+  image.color = tint;
+  return image;
+}
+
+Image& PictureElement(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size, SpritePtr sprite) {
+  return Picture(Element(scene, name, parent, anchor, position, size), std::move(sprite));
+}
+
+TextLabel& Label(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
+                 glm::vec2 size, float fontSize, std::string text = {}) {
+  auto& label = Element(scene, name, parent, anchor, position, size).AddComponent<TextLabel>();
+  label.fontSize = fontSize;
+  label.text = std::move(text);
+  return label;
+}
+
+struct ButtonParts {
+  engine::Button& button;
+  Image& face;
+};
+
+ButtonParts MakeButton(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size, SpritePtr face) {
+  GameObject& object = Element(scene, name, parent, anchor, position, size);
+  Image& image = Picture(object, std::move(face));
+  return {object.AddComponent<engine::Button>(), image};
+}
+
+// A button with a caption across it.
+engine::Button& CaptionedButton(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor,
+                                glm::vec2 position, glm::vec2 size, Color color, const char* caption) {
+  ButtonParts parts = MakeButton(scene, name, parent, anchor, position, size,
+                                 MakeSprite(name, color, Sprite::Shape::RoundedRect));
+  Label(scene, "Caption", parts.button.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 44.0f, caption);
+  return parts.button;
+}
+
+// A plate along a shop button's bottom edge, with an optional coin and a label on it.
+struct Plate {
+  Image& image;
+  Image* coin;
+  TextLabel& label;
+};
+
+Plate PricePlate(engine::Scene& scene, Transform& button, bool withCoin, const char* text) {
+  Image& plate = PictureElement(scene, "Price Plate", button, {0.5f, 0.0f}, {0.0f, 60.0f}, kPricePlateSize,
+                                MakeSprite("Plate", kPlateColor, Sprite::Shape::RoundedRect));
+  Image* coin = withCoin ? &PictureElement(scene, "Coin", plate.transform(), {0.0f, 0.5f}, {40.0f, 0.0f},
+                                           {50.0f, 50.0f}, MakeSprite("Coin", kCoinColor, Sprite::Shape::Circle))
+                         : nullptr;
+  TextLabel& label = Label(scene, "Price", plate.transform(), {0.5f, 0.5f}, {withCoin ? 25.0f : 0.0f, 0.0f},
+                           {200.0f, 70.0f}, 44.0f, text);
+  return {plate, coin, label};
+}
+
+engine::Canvas& BuildCanvas(engine::Scene& scene) {
+  auto& canvas = scene.CreateObject("Canvas").AddComponent<engine::Canvas>();
+  canvas.mode = engine::Canvas::Mode::ScreenSpace;
+  canvas.referenceResolution = kReferenceResolution;
+  return canvas;
+}
+
+void BuildTopBar(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
+  GameObject& bar = Stretched(scene, "Top Bar", canvas, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -kTopBarHeight}, {0.0f, 0.0f});
+  Picture(bar, MakeSprite("Bar", kBarColor, Sprite::Shape::Rect));
+
+  Image& cash = PictureElement(scene, "Cash", bar.transform(), {0.0f, 0.5f}, {210.0f, 0.0f}, {360.0f, 110.0f},
+                               MakeSprite("Plate", kPlateColor, Sprite::Shape::RoundedRect));
+  PictureElement(scene, "Coin", cash.transform(), {0.0f, 0.5f}, {55.0f, 0.0f}, {70.0f, 70.0f},
+                 MakeSprite("Coin", kCoinColor, Sprite::Shape::Circle));
+  ui.currencyText = Label(scene, "Cash Text", cash.transform(), {0.5f, 0.5f}, {35.0f, 0.0f}, {250.0f, 90.0f}, 56.0f, "0");
+
+  Image& count = PictureElement(scene, "Ball Count", bar.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 110.0f},
+                                MakeSprite("Plate", kPlateColor, Sprite::Shape::RoundedRect));
+  Image& ring = PictureElement(scene, "Ball Corner Fill", count.transform(), {0.0f, 0.5f}, {55.0f, 0.0f},
+                               {92.0f, 92.0f}, MakeSprite("Ring", engine::colors::kWhite, Sprite::Shape::Circle));
+  ring.fill = Image::Fill::Radial;
+  ring.fillAmount = 0.0f;
+  ui.ballCornerFillImage = ring;
+  ui.mainBallImage = PictureElement(scene, "Main Ball", count.transform(), {0.0f, 0.5f}, {55.0f, 0.0f}, {64.0f, 64.0f},
+                                    nullptr);
+  ui.ballCountText = Label(scene, "Ball Count Text", count.transform(), {0.5f, 0.5f}, {45.0f, 0.0f}, {210.0f, 90.0f},
+                           56.0f, "0");
+
+  ui.settingsButton = CaptionedButton(scene, "Settings Button", bar.transform(), {1.0f, 0.5f}, {-95.0f, 0.0f},
+                                      {120.0f, 120.0f}, kNeutralColor, "||");
+}
+
+void BuildBuyButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
+  ButtonParts buy = MakeButton(scene, "Buy Ball Button", row, {0.5f, 0.5f}, {-kShopButtonSpacing, 0.0f},
+                               kShopButtonSize, MakeSprite("Buy", kBuyColor, Sprite::Shape::RoundedRect));
+  Transform& face = buy.button.transform();
+  ui.buyBallButton = buy.button;
+  ui.buyAbleBallImageGrey = buy.face;
+  ui.ballIdImage = PictureElement(scene, "Ball Id", face, {0.5f, 1.0f}, {-80.0f, -85.0f}, {96.0f, 96.0f}, nullptr);
+  PictureElement(scene, "Arrow", face, {0.5f, 1.0f}, {0.0f, -85.0f}, {40.0f, 40.0f},
+                 MakeSprite("Arrow", engine::colors::kWhite, Sprite::Shape::Rect));
+  ui.buyAbleBallImage = PictureElement(scene, "Next Ball", face, {0.5f, 1.0f}, {80.0f, -85.0f}, {96.0f, 96.0f}, nullptr);
+  Plate price = PricePlate(scene, face, true, "0");
+  ui.buyAbleBallImageGrey2 = *price.coin;
+  ui.buyAbleBallImageGrey3 = price.image;
+  ui.buyAbleBallCostText = price.label;
+}
+
+void BuildSellButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
+  ButtonParts sell = MakeButton(scene, "Sell Button", row, {0.5f, 0.5f}, {0.0f, 0.0f}, kShopButtonSize,
+                                MakeSprite("Sell", kSellColor, Sprite::Shape::RoundedRect));
+  Transform& face = sell.button.transform();
+  ui.sellButton = sell.button;
+  ui.sellButtonImageGrey = sell.face;
+  ui.sellButtonImageGrey2 = PictureElement(scene, "Sell Icon", face, {0.5f, 1.0f}, {0.0f, -85.0f}, {110.0f, 110.0f},
+                                           MakeSprite("Coins", kCoinColor, Sprite::Shape::Circle));
+  Plate plate = PricePlate(scene, face, false, "SELL");
+  ui.sellButtonImageGrey3 = plate.image;
+
+  // Opens (a bounce, drawn by the renderer) while the ball cap is exceeded. Both transitions
+  // leave from any state, so the trigger set every frame is always consumed and none lingers.
+  auto& animator = sell.button.gameObject().AddComponent<engine::Animator>();
+  animator.state = "Closed";
+  animator.transitions = {{"SellButtonOpen", "", "Open"}, {"SellButtonClose", "", "Closed"}};
+  ui.sellButtonAnimator = animator;
+}
+
+void BuildIncomeButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
+  ButtonParts income = MakeButton(scene, "Income Button", row, {0.5f, 0.5f}, {kShopButtonSpacing, 0.0f},
+                                  kShopButtonSize, MakeSprite("Income", kIncomeColor, Sprite::Shape::RoundedRect));
+  Transform& face = income.button.transform();
+  ui.incomeUpgradeButton = income.button;
+  ui.incomeUpgradeImageGrey = income.face;
+  ui.incomeUpgradeImageGrey2 = PictureElement(scene, "Income Icon", face, {0.5f, 1.0f}, {0.0f, -65.0f}, {90.0f, 90.0f},
+                                              MakeSprite("Arrow Up", engine::colors::kWhite, Sprite::Shape::Rect));
+  Image& levelPlate = PictureElement(scene, "Level Plate", face, {0.5f, 1.0f}, {0.0f, -150.0f}, {200.0f, 56.0f},
+                                     MakeSprite("Plate", kPlateColor, Sprite::Shape::RoundedRect));
+  ui.incomeUpgradeImageGrey4 = levelPlate;
+  ui.incomeUpgradeLevelText = Label(scene, "Level", levelPlate.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                    {190.0f, 50.0f}, 36.0f, "Lvl 1");
+  Plate price = PricePlate(scene, face, true, "0");
+  ui.incomeUpgradeImageGrey3 = price.image;
+  ui.incomeUpgradeCostText = price.label;
+}
+
+void BuildShopRow(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
+  const float bottom = kBannerReserve + kShopRowGap;
+  GameObject& row = Stretched(scene, "Shop Row", canvas, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, bottom},
+                              {0.0f, bottom + kShopRowHeight});
+  BuildBuyButton(scene, row.transform(), ui);
+  BuildSellButton(scene, row.transform(), ui);
+  BuildIncomeButton(scene, row.transform(), ui);
+}
+
+// One switch row: a caption, the two state images on one spot and the two state buttons on another.
+struct SwitchRow {
+  Image& onImage;
+  Image& offImage;
+  engine::Button& onButton;   // shown while the switch is on
+  engine::Button& offButton;  // shown while it is off
+};
+
+SwitchRow BuildSwitchRow(engine::Scene& scene, Transform& window, const char* name, float y) {
+  GameObject& row = Element(scene, name, window, {0.5f, 1.0f}, {0.0f, y}, {700.0f, 150.0f});
+  Label(scene, "Caption", row.transform(), {0.0f, 0.5f}, {150.0f, 0.0f}, {260.0f, 90.0f}, 52.0f, name);
+  Image& on = PictureElement(scene, "On Image", row.transform(), {0.5f, 0.5f}, {40.0f, 0.0f}, {90.0f, 90.0f},
+                             MakeSprite("On", kOnColor, Sprite::Shape::Circle));
+  Image& off = PictureElement(scene, "Off Image", row.transform(), {0.5f, 0.5f}, {40.0f, 0.0f}, {90.0f, 90.0f},
+                              MakeSprite("Off", kOffColor, Sprite::Shape::Circle));
+  engine::Button& onButton = CaptionedButton(scene, "On Button", row.transform(), {1.0f, 0.5f}, {-120.0f, 0.0f},
+                                             {200.0f, 100.0f}, kOnColor, "ON");
+  engine::Button& offButton = CaptionedButton(scene, "Off Button", row.transform(), {1.0f, 0.5f}, {-120.0f, 0.0f},
+                                              {200.0f, 100.0f}, kOffColor, "OFF");
+  return {on, off, onButton, offButton};
+}
+
+void BuildSettingsPanel(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
+  GameObject& panel = Stretched(scene, "Settings Panel", canvas, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  Picture(panel, MakeSprite("Dim", kDimColor, Sprite::Shape::Rect)).blocksClicks = true;  // the game stays behind it
+  Image& window = PictureElement(scene, "Window", panel.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {820.0f, 900.0f},
+                                 MakeSprite("Window", kWindowColor, Sprite::Shape::RoundedRect));
+  window.blocksClicks = true;
+  Transform& frame = window.transform();
+  Label(scene, "Title", frame, {0.5f, 1.0f}, {0.0f, -80.0f}, {600.0f, 90.0f}, 64.0f, "SETTINGS");
+  ui.closeSettingsButton = CaptionedButton(scene, "Close Settings Button", frame, {1.0f, 1.0f}, {-70.0f, -70.0f},
+                                           {100.0f, 100.0f}, kNeutralColor, "X");
+
+  // The sound switch's "on" button mutes; the haptics switch's "on" button switches haptics off.
+  const SwitchRow sound = BuildSwitchRow(scene, frame, "Sound", -260.0f);
+  ui.soundOnImage = sound.onImage;
+  ui.soundOffImage = sound.offImage;
+  ui.openSoundButton = sound.onButton;
+  ui.closeSoundButton = sound.offButton;
+  const SwitchRow haptic = BuildSwitchRow(scene, frame, "Haptics", -450.0f);
+  ui.hapticOnImage = haptic.onImage;
+  ui.hapticOffImage = haptic.offImage;
+  ui.closeHapticButton = haptic.onButton;
+  ui.openHapticButton = haptic.offButton;
+
+  ui.privacyPolicyButton = CaptionedButton(scene, "Privacy Policy Button", frame, {0.5f, 0.0f}, {0.0f, 110.0f},
+                                           {460.0f, 100.0f}, kNeutralColor, "Privacy Policy");
+  ui.settingsPanel = panel;
+  panel.SetActive(false);
+}
+
+std::vector<SpritePtr> BallSprites() {
+  std::vector<SpritePtr> sprites;
+  for (const BallKind& kind : BallKinds()) sprites.push_back(MakeSprite(kind.name, kind.color, Sprite::Shape::Circle));
+  return sprites;
+}
+
+vesk::framework::core::ServiceAdvertisement& BuildAdvertising(engine::Scene& scene) {
+  GameObject& object = scene.CreateObject("ServiceAdvertisement");
+  auto& service = object.AddComponent<vesk::framework::core::ServiceAdvertisement>();
+  service.adBanner = scene.CreateObject("AdBanner", &object.transform()).AddComponent<AdBanner>();
+  service.adInterstitial = scene.CreateObject("AdInterstitial", &object.transform()).AddComponent<AdInterstitial>();
+  service.adRewarded = scene.CreateObject("AdRewarded", &object.transform()).AddComponent<AdRewarded>();
+  return service;
+}
+
+}  // namespace
+
+ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play) {
+  engine::Canvas& canvas = BuildCanvas(scene);
+  auto& ui = scene.CreateObject("UiSettings").AddComponent<UiSettings>();
+  ui.playerManager = play.playerManager;
+  ui.ballSpawner = play.ballSpawner;
+  ui.ropeSpawner = play.ropeSpawner;
+  ui.ballSprites = BallSprites();
+  ui.greyColor = kGreyOut;
+  ui.ballCostMultiplier = kBallCostMultiplier;
+
+  Transform& root = canvas.transform();
+  BuildTopBar(scene, root, ui);
+  ui.versionNumber = Label(scene, "Version", root, {0.0f, 1.0f}, {110.0f, -kTopBarHeight - 35.0f}, {200.0f, 44.0f}, 28.0f);
+  BuildShopRow(scene, root, ui);
+  BuildSettingsPanel(scene, root, ui);
+
+  ui.audioSourceMusic = scene.CreateObject("Music").AddComponent<engine::AudioSource>();
+  if (play.soundManager) ui.audioSourceSound = play.soundManager->audioSource;
+  return {&ui, &BuildAdvertising(scene)};
+}
+
+}  // namespace scenes

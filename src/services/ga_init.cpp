@@ -1,0 +1,5 @@
+#include "services/ga_init.h"
+
+#include "services/analytics_start.h"
+
+void Ga_Init::Start() { StartAnalytics(engine()); }

@@ -1,0 +1,8 @@
+#pragma once
+// Starts the analytics SDK before its first frame; nothing else.
+#include "engine/component.h"
+
+class Ga_Init : public engine::Component {
+ protected:
+  void Start() override;
+};

@@ -1,0 +1,193 @@
+// The shop of UiSettings: its stored keys, prices, the sale, the ball purchase and the income
+// upgrade. Cash and prices are 32-bit integers that wrap around like the game's other counters.
+#include "ui/ui_settings.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "framework/utility/float_text.h"
+#include "framework/utility/wrapping_int32.h"
+#include "game/player_manager.h"
+#include "game/stored_keys.h"
+#include "gameplay/ball_spawner.h"
+#include "gameplay/rope_spawner.h"
+#include "sdk/analytics/analytics_sdk.h"
+#include "services/service_advertisement.h"
+#include "ui/level_id_text.h"
+
+namespace keys = vesk::game::keys;
+using vesk::framework::utility::WrappingAdd;
+using vesk::framework::utility::WrappingMul;
+using vesk::framework::utility::WrappingSub;
+
+namespace {
+
+// The increase amount stored on a first start; the first upgrade still reads the field's 0.
+constexpr float kStoredIncomeIncreaseDefault = 0.02f;
+constexpr int kFirstLevel = 1;
+
+}  // namespace
+
+void UiSettings::StartShopSettings() {
+  engine::PreferenceStore& prefs = engine().Prefs();
+  if (!prefs.HasKey(keys::kLevel)) prefs.SetInt(keys::kLevel, kFirstLevel);
+  if (prefs.HasKey(keys::kTotalCash)) _totalCash = prefs.GetInt(keys::kTotalCash);
+  if (prefs.HasKey(keys::kBallBuyCount)) {
+    _ballBuyCount = prefs.GetInt(keys::kBallBuyCount);
+  } else {
+    prefs.SetInt(keys::kBallBuyCount, 0);
+  }
+  if (prefs.HasKey(keys::kIncomeUpgradeLevel)) {
+    _incomeUpgradeLevel = prefs.GetInt(keys::kIncomeUpgradeLevel);
+  } else {
+    prefs.SetInt(keys::kIncomeUpgradeLevel, 0);
+  }
+  if (prefs.HasKey(keys::kIncomeIncreaseAmount)) {
+    _incomeIncreaseAmount = prefs.GetFloat(keys::kIncomeIncreaseAmount);
+  } else {
+    prefs.SetFloat(keys::kIncomeIncreaseAmount, kStoredIncomeIncreaseDefault);
+  }
+}
+
+std::int32_t UiSettings::GetBuyAbleBallCost(std::int32_t ballId) const {
+  const std::int32_t step = WrappingAdd(ballId, 2);
+  return WrappingMul(WrappingMul(step, step), ballCostMultiplier);
+}
+
+std::int32_t UiSettings::GetIncomeUpgradeCost() const {
+  const vesk::game::PlayerManager* manager = playerManager.Get();
+  return manager ? manager->incomeUpgradeCost : 0;
+}
+
+void UiSettings::UpdateBallCost(std::int32_t ballId) {
+  if (engine::TextLabel* label = buyAbleBallCostText.Get()) label->text = std::to_string(GetBuyAbleBallCost(ballId));
+}
+
+bool UiSettings::CanPay(std::int32_t price) const {
+  // A price that ran past the 32-bit range has wrapped below 0; paying it would add cash.
+  return price >= 0 && _totalCash >= price;
+}
+
+void UiSettings::StoreCash() const { engine().Prefs().SetInt(keys::kTotalCash, _totalCash); }
+
+void UiSettings::SellBall() {
+  vesk::game::PlayerManager* manager = playerManager.Get();
+  BallSpawner* spawner = ballSpawner.Get();
+  if (!manager || !spawner) return;
+  if (!manager->canSellBalls) {
+    if (engine::Button* button = sellButton.Get()) button->interactable = false;
+    return;
+  }
+  const std::int32_t ballCountValue = spawner->totalBallCountValue;
+  CalculateTotalCash();
+  engine().GetTime().SetTimeScale(1.0f);
+  manager->RemoveAllRopes();
+  spawner->SellAllBalls();
+  if (RopeSpawner* ropes = ropeSpawner.Get()) {
+    ropes->ropeYOffset = 0;
+    ropes->ClearRopeInfoList();
+    ropes->ResetColorCounts();
+    ropes->ResetRopeCount();
+  }
+  manager->canSellBalls = false;
+  SendSaleEvents(ballCountValue, manager->currentRopeId);
+  engine::PreferenceStore& prefs = engine().Prefs();
+  prefs.SetInt(keys::kLevel, WrappingAdd(prefs.GetInt(keys::kLevel), 1));
+  ResetPlayAfterSale();
+  ++_sales;
+  if (auto* advertising = vesk::framework::core::ServiceAdvertisement::Instance()) advertising->ShowInter();
+}
+
+void UiSettings::CalculateTotalCash() {
+  const BallSpawner* spawner = ballSpawner.Get();
+  if (!spawner) return;
+  _totalCash = WrappingAdd(_totalCash, spawner->CalculateBallToCash());
+  if (engine::TextLabel* label = currencyText.Get()) label->text = std::to_string(_totalCash);
+  StoreCash();
+  engine::Log::Info("TotalCash" + std::to_string(_totalCash));
+}
+
+void UiSettings::SendSaleEvents(std::int32_t ballCountValue, int ropeId) const {
+  const std::string level = LevelIdText(engine().Prefs().GetInt(keys::kLevel));
+  sdk::analytics::NewProgressionEvent(sdk::analytics::ProgressionStatus::Complete, "LevelID " + level);
+  sdk::analytics::NewDesignEvent("LevelID:Rope Value:" + level, static_cast<float>(ropeId));
+  sdk::analytics::NewDesignEvent("LevelID:Ball Value:" + level, static_cast<float>(ballCountValue));
+}
+
+void UiSettings::ResetPlayAfterSale() {
+  vesk::game::PlayerManager* manager = playerManager.Get();
+  BallSpawner* spawner = ballSpawner.Get();
+  if (!manager || !spawner) return;
+  spawner->sellButtonAnimation = false;
+  manager->ballCountLimit = 0;
+  manager->canCountBallValue = false;
+  spawner->StopCountingBallValue();
+  manager->canCheckRopeCollision = true;
+}
+
+void UiSettings::BuyBall() {
+  BallSpawner* spawner = ballSpawner.Get();
+  // Past the last kind there is nothing to buy, whatever calls this.
+  if (!spawner || spawner->ballMassId > kLastBuyableFromKind) return;
+  const std::int32_t price = GetBuyAbleBallCost(spawner->ballMassId);
+  if (!CanPay(price)) return;
+  _totalCash = WrappingSub(_totalCash, price);
+  _ballBuyCount = WrappingAdd(_ballBuyCount, 1);
+  const std::int32_t kind = NextBallKind();
+  spawner->SetBallMassId(kind);
+  ChangeBuyAbleBallPanel(kind);
+  UpdateBallCost(kind);
+  engine::PreferenceStore& prefs = engine().Prefs();
+  prefs.SetInt(keys::kBallBuyCount, _ballBuyCount);
+  StoreCash();
+  const std::string level = LevelIdText(prefs.GetInt(keys::kLevel));
+  sdk::analytics::NewDesignEvent("LevelID:Ball Upgrade Level:" + level,
+                                 static_cast<float>(WrappingAdd(prefs.GetInt(keys::kBallBuyCount), 1)));
+}
+
+std::int32_t UiSettings::NextBallKind() const {
+  // The new kind is the number of kinds bought; a stored count out of the kinds' range is kept
+  // inside it.
+  const std::int32_t kind = std::clamp(_ballBuyCount, std::int32_t{0}, BallSpawner::kLastBallKind);
+  if (kind != _ballBuyCount) {
+    engine::Log::Warning("UiSettings: " + std::to_string(_ballBuyCount) + " ball kinds bought is out of range; kind " +
+                         std::to_string(kind) + " is used");
+  }
+  return kind;
+}
+
+void UiSettings::IncomeUpgrade() {
+  vesk::game::PlayerManager* manager = playerManager.Get();
+  if (!manager) return;
+  const std::int32_t price = manager->incomeUpgradeCost;
+  if (!CanPay(price)) return;
+  _totalCash = WrappingSub(_totalCash, price);
+  _incomeUpgradeLevel = WrappingAdd(_incomeUpgradeLevel, 1);
+  manager->UpdateIncomeUpgradeCost(_incomeUpgradeLevel);
+  manager->income += IncomeIncreaseAmount();
+  engine::PreferenceStore& prefs = engine().Prefs();
+  prefs.SetFloat(keys::kIncome, manager->income);
+  prefs.SetInt(keys::kIncomeUpgradeCost, manager->incomeUpgradeCost);
+  if (engine::TextLabel* label = incomeUpgradeCostText.Get()) label->text = std::to_string(manager->incomeUpgradeCost);
+  prefs.SetInt(keys::kIncomeUpgradeLevel, _incomeUpgradeLevel);
+  StoreCash();
+  const std::string level = LevelIdText(prefs.GetInt(keys::kLevel));
+  sdk::analytics::NewDesignEvent("LevelID:Income Upgrade Level:" + level,
+                                 static_cast<float>(prefs.GetInt(keys::kIncomeUpgradeLevel)));
+}
+
+float UiSettings::IncomeIncreaseAmount() {
+  const float last = _incomeIncreaseAmount;
+  float next = 0.2f;
+  if (0.8f < last && last <= 1.2f) {
+    next = 0.5f;
+  } else if (0.5f < last && last <= 0.8f) {
+    next = 0.1f;
+  }
+  _incomeIncreaseAmount = next;
+  engine().Prefs().SetFloat(keys::kIncomeIncreaseAmount, next);
+  engine::Log::Info("Increased Income Amount: " + vesk::framework::utility::FloatText(next));
+  return next;
+}

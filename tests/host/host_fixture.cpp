@@ -1,0 +1,106 @@
+#include "host_fixture.h"
+
+#include <SDL.h>
+
+#include "game/player_manager.h"
+#include "gameplay/ball_spawner.h"
+#include "program/scene_registry.h"
+#include "scenes/scene_index.h"
+#include "sdk/ads/ad_network.h"
+#include "sdk/settings_source.h"
+#include "services/sdk_setup.h"
+#include "ui/ui_settings.h"
+
+namespace host_testing {
+
+void KeepGlDriverLoaded() {
+  static const bool loaded = [] {
+    host::PreferOffscreenVideo();
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  }();
+  (void)loaded;  // when it fails, making the host fails too and says why
+}
+
+GameHostTest::GameHostTest() { engine::Log::SetStderr(false); }
+
+GameHostTest::~GameHostTest() { engine::Log::SetStderr(true); }
+
+void GameHostTest::SetUp() {
+  KeepGlDriverLoaded();
+  const GameSettings settings = Settings();
+  engine::EngineSettings engineSettings;
+  engineSettings.fixedStep = kStep;
+  engineSettings.dataFolder = data.Path();
+  engineSettings.headless = false;
+  engine = std::make_unique<engine::Engine>(engineSettings);
+  singletons = std::make_unique<vesk::framework::core::SingletonScene::Scope>(engine->GetScene());
+  ConfigureSdks(sdk::SettingsSource({}), data.Path(), false);
+  program::RegisterScenes(*engine);
+  if (settings.beforeLoad) settings.beforeLoad(*engine);
+  if (settings.loadGame) engine->LoadSceneNow(scenes::kGameSceneIndex);
+
+  host::SdlHostSettings hostSettings;
+  hostSettings.offscreen = true;
+  hostSettings.window.width = settings.window.width;
+  hostSettings.window.height = settings.window.height;
+  hostSettings.window.visible = false;
+  hostSettings.window.vsync = false;
+  hostSettings.fixedStep = kStep;
+  hostSettings.audio = settings.audio;
+  hostSettings.haptics = false;
+  hostSettings.shouldDraw = [this](std::uint64_t) { return drawNext_; };
+  if (settings.adjustHost) settings.adjustHost(hostSettings);
+  std::string error;
+  host = host::SdlHost::Create(*engine, std::move(hostSettings), error);
+  if (!host) GTEST_SKIP() << "no offscreen GL ES 3 host (" << error << ")";
+  // Events left from an earlier test's window are not this one's.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void GameHostTest::TearDown() {
+  // The ad network is one per process: leave no house ad up for the next test.
+  sdk::ads::AdNetwork::CloseShowingAd();
+  sdk::ads::AdNetwork::WaitForPendingEvents();
+  host.reset();
+  engine.reset();
+  singletons.reset();
+}
+
+void GameHostTest::Frames(int count) {
+  for (int i = 0; i < count; ++i) host->RunFrame();
+}
+
+bool GameHostTest::FramesUntil(const std::function<bool()>& condition, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (condition()) return true;
+    host->RunFrame();
+  }
+  return condition();
+}
+
+gfx::ImageRgba GameHostTest::DrawFrame() {
+  drawNext_ = true;
+  host->RunFrame();
+  drawNext_ = false;
+  return host->Screenshot();
+}
+
+vesk::game::PlayerManager& GameHostTest::Play() { return *scene().FindObjectOfType<vesk::game::PlayerManager>(); }
+
+BallSpawner& GameHostTest::Balls() { return *scene().FindObjectOfType<BallSpawner>(); }
+
+UiSettings& GameHostTest::Shop() { return *scene().FindObjectOfType<UiSettings>(); }
+
+void GameHostTest::Push(SDL_Event event) {
+  SDL_Window* window = host->Context().Window();
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN: event.button.windowID = SDL_GetWindowID(window); break;
+    case SDL_WINDOWEVENT: event.window.windowID = SDL_GetWindowID(window); break;
+    case SDL_KEYDOWN: event.key.windowID = SDL_GetWindowID(window); break;
+    default: break;
+  }
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+}  // namespace host_testing

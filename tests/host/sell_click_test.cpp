@@ -1,0 +1,62 @@
+// A mouse click pushed at the sell button's place on the screen sells through the real host:
+// the cash rises and the balls fly off.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "game/player_manager.h"
+#include "gameplay/ball_spawner.h"
+#include "host_fixture.h"
+#include "program/game_controls.h"
+#include "ui/ui_settings.h"
+
+namespace host_testing {
+namespace {
+
+constexpr int kMaxFramesToSellable = 60 * 30;
+constexpr int kSellFlightFrames = 60 * 4;  // the flight takes 2.1 s
+
+class SellClickTest : public GameHostTest {};
+
+TEST_F(SellClickTest, APushedClickOnTheSellButtonSells) {
+  engine::Button* sell = program::SellButton(scene());
+  ASSERT_NE(sell, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return Play().canSellBalls && sell->interactable && Balls().LiveBallCount() >= 10; },
+                          kMaxFramesToSellable));
+  const std::int32_t cash = Shop().TotalCash();
+  const std::optional<glm::vec2> centre = program::ScreenCentreOf(*sell, engine->ScreenSize());
+  ASSERT_TRUE(centre);
+  const glm::vec2 window = host::WindowPointFromPress(*centre, host->WindowSize(), host->Drawable());
+
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.state = SDL_PRESSED;
+  click.button.clicks = 1;
+  click.button.x = static_cast<Sint32>(window.x);
+  click.button.y = static_cast<Sint32>(window.y);
+  Push(click);
+  Frames(1);
+
+  EXPECT_EQ(Shop().Sales(), 1);
+  EXPECT_GT(Shop().TotalCash(), cash);
+  EXPECT_TRUE(FramesUntil([&] { return Balls().LiveBallCount() == 0; }, kSellFlightFrames));
+}
+
+TEST_F(SellClickTest, AClickBesideTheButtonsIsATapThatSellsNothing) {
+  ASSERT_TRUE(FramesUntil([&] { return Balls().LiveBallCount() >= 3; }, kMaxFramesToSellable));
+  const glm::vec2 window =
+      host::WindowPointFromPress(program::PlayAreaPoint(engine->ScreenSize()), host->WindowSize(), host->Drawable());
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = static_cast<Sint32>(window.x);
+  click.button.y = static_cast<Sint32>(window.y);
+  Push(click);
+  Frames(1);
+  EXPECT_EQ(Shop().Sales(), 0);
+  EXPECT_FLOAT_EQ(Balls().spawnSpeed, static_cast<float>(Balls().increaseSpawnSpeed));  // the tap speeds the stream
+}
+
+}  // namespace
+}  // namespace host_testing

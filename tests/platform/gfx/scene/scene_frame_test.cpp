@@ -1,0 +1,230 @@
+// Frames built from a small scene: what each kind of render data in the scene turns into.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/renderers.h"
+#include "engine/ui.h"
+#include "gfx/scene/body_collectors.h"
+#include "gfx/scene/scene_frame_builder.h"
+#include "physics/scene/box_collider.h"
+#include "physics/scene/sphere_collider.h"
+#include "rope/scene/simulated_rope.h"
+#include "rope/scene/solver_component.h"
+
+namespace gfx {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr glm::vec2 kScreen{540.0f, 960.0f};
+const engine::Color kRopeBase{0.9f, 0.2f, 0.1f, 1.0f};
+const engine::Color kRopeRim{1.0f, 0.0f, 0.0f, 1.0f};
+const engine::Color kBallBlue{0.1f, 0.3f, 0.9f, 1.0f};
+const engine::Color kTrailColor{0.6f, 0.7f, 1.0f, 0.5f};
+const engine::Color kTint{0.2f, 0.9f, 0.4f, 1.0f};
+constexpr int kRopeParticles = 10;
+constexpr float kRopeThickness = 0.08f;
+
+engine::MaterialPtr Material(engine::Color main) {
+  auto material = std::make_shared<engine::Material>("test", "lit");
+  material->SetMainColor(main);
+  return material;
+}
+
+class SceneFrameTest : public ::testing::Test {
+ protected:
+  SceneFrameTest() {
+    engine::GameObject& cameraObject = scene().CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetPosition({0.0f, 5.0f, -10.0f});
+    cameraObject.AddComponent<engine::Camera>().fieldOfView = 50.0f;
+    camera = &cameraObject.transform();
+
+    engine::GameObject& solverObject = scene().CreateObject("Solver");
+    solverObject.AddComponent<rope::SolverComponent>();
+    for (float side : {-1.0f, 1.0f}) {
+      engine::GameObject& wall = scene().CreateObject("Wall");
+      wall.transform().SetPosition({side * 3.28f, 0.0f, 0.0f});
+      wall.AddComponent<physics::BoxCollider>().size = {1.0f, 40.0f, 4.0f};
+    }
+    BuildRope(solverObject);
+    BuildBall();
+    BuildPeg();
+    BuildBurst();
+    BuildLabels();
+  }
+
+  void BuildRope(engine::GameObject& solverObject) {
+    rope::RopeBlueprintDef def;
+    def.path = {{-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}};
+    def.particleCount = kRopeParticles;
+    def.thickness = kRopeThickness;
+    engine::GameObject& object = scene().CreateObject("Rope");
+    auto& mesh = object.AddComponent<engine::MeshRenderer>();
+    mesh.mesh = engine::MeshKind::RopeTube;
+    mesh.sharedMaterial = Material(engine::colors::kWhite);
+    mesh.Material()->SetColor("_BaseColor", kRopeBase);
+    mesh.Material()->SetColor("_FresnelColor", kRopeRim);
+    mesh.Material()->SetFloat("_FresnelPower", 1.5f);
+    rope = &object.AddComponent<rope::SimulatedRope>(std::make_shared<rope::RopeBlueprint>(def));
+    object.transform().SetParent(&solverObject.transform());
+  }
+
+  void BuildBall() {
+    engine::GameObject& object = scene().CreateObject("Ball");
+    object.transform().SetPosition({1.0f, 3.0f, 0.0f});
+    auto& mesh = object.AddComponent<engine::MeshRenderer>();
+    mesh.mesh = engine::MeshKind::Sphere;
+    mesh.sharedMaterial = Material(kBallBlue);
+    object.AddComponent<physics::SphereCollider>().radius = 0.2f;
+    trail = &object.AddComponent<engine::TrailRenderer>();
+    trail->material = Material(kTrailColor);
+    trail->startWidth = 0.4f;
+    ball = &object.transform();
+  }
+
+  void BuildPeg() {
+    engine::GameObject& object = scene().CreateObject("Peg");
+    object.transform().SetPosition({-2.0f, 0.0f, 0.0f});
+    object.transform().SetRotation(engine::AngleAxisDegrees(30.0f, {0.0f, 0.0f, 1.0f}));
+    auto& mesh = object.AddComponent<engine::MeshRenderer>();
+    mesh.mesh = engine::MeshKind::Peg;
+    mesh.sharedMaterial = Material(engine::colors::kWhite);
+  }
+
+  void BuildBurst() {
+    engine::GameObject& object = scene().CreateObject("Burst");
+    object.transform().SetPosition({0.5f, 0.0f, 0.0f});
+    effect = &object.AddComponent<engine::ParticleEffect>();
+    effect->duration = 0.5f;
+    effect->burstCount = 12;
+    object.AddComponent<engine::ParticleEffectRenderer>().material = Material(engine::colors::kWhite);
+    object.GetComponent<engine::ParticleEffectRenderer>()->material->SetColor("_TintColor", kTint);
+  }
+
+  void BuildLabels() {
+    engine::GameObject& world = scene().CreateObject("Depth");
+    world.transform().SetPosition({0.0f, -1.0f, -0.5f});
+    world.AddComponent<engine::Canvas>().mode = engine::Canvas::Mode::WorldSpace;
+    auto& depth = scene().CreateObject("Text", &world.transform()).AddComponent<engine::TextLabel>();
+    depth.text = "12 M";
+    depth.fontSize = 56.0f;
+    engine::GameObject& screen = scene().CreateObject("Screen Canvas");
+    screen.AddComponent<engine::Canvas>();
+    scene().CreateObject("Cash", &screen.transform()).AddComponent<engine::TextLabel>().text = "100";
+  }
+
+  engine::Scene& scene() { return engine.GetScene(); }
+  const FrameDesc& Frame() {
+    engine.Tick(kFrame);
+    return builder.Build(engine, kScreen);
+  }
+
+  engine::Engine engine;
+  SceneFrameBuilder builder;
+  engine::Transform* camera = nullptr;
+  engine::Transform* ball = nullptr;
+  engine::TrailRenderer* trail = nullptr;
+  engine::ParticleEffect* effect = nullptr;
+  rope::SimulatedRope* rope = nullptr;
+};
+
+TEST_F(SceneFrameTest, CameraAndShaftFollowTheMainCameraAndTheWalls) {
+  const FrameDesc& first = Frame();
+  EXPECT_EQ(first.camera.position, glm::vec3(0.0f, 5.0f, -10.0f));
+  EXPECT_FLOAT_EQ(first.camera.verticalFovDegrees, 50.0f);
+  EXPECT_NEAR(first.shaft.halfWidth, 2.78f, 1e-4f);
+  EXPECT_FLOAT_EQ(first.shaft.depthMeters, 0.0f);
+  camera->SetPosition({0.0f, -1.0f, -10.0f});
+  EXPECT_FLOAT_EQ(Frame().shaft.depthMeters, 6.0f);
+  // Back at the top, the shaft is shallow again.
+  camera->SetPosition({0.0f, 5.0f, -10.0f});
+  EXPECT_FLOAT_EQ(Frame().shaft.depthMeters, 0.0f);
+}
+
+TEST_F(SceneFrameTest, ARopeIsOneTubeThroughItsParticlesAndATornOneIsTwo) {
+  const FrameDesc& whole = Frame();
+  ASSERT_EQ(whole.ropes.size(), 1u);
+  const RopeDesc& tube = whole.ropes[0];
+  EXPECT_EQ(tube.points.size(), static_cast<std::size_t>(kRopeParticles));
+  EXPECT_FLOAT_EQ(tube.radius, kRopeThickness);
+  EXPECT_EQ(tube.baseColor, kRopeBase);
+  EXPECT_EQ(tube.fresnelColor, kRopeRim);
+  EXPECT_FLOAT_EQ(tube.fresnelPower, 1.5f);
+  const auto positions = rope->Solver()->RenderablePositions();
+  EXPECT_EQ(tube.points[3], glm::vec3(positions[static_cast<std::size_t>(rope->SolverIndices()[3])]));
+
+  ASSERT_TRUE(rope->Tear(4));
+  const FrameDesc& torn = Frame();
+  ASSERT_EQ(torn.ropes.size(), 2u);
+  EXPECT_EQ(torn.ropes[0].points.size(), 5u);
+  EXPECT_EQ(torn.ropes[1].points.size(), 5u);
+  EXPECT_EQ(torn.ropes[1].baseColor, kRopeBase);
+}
+
+TEST_F(SceneFrameTest, ABallIsASphereInItsMaterialColourAndLeavesATrailWhileItMoves) {
+  const FrameDesc& resting = Frame();
+  ASSERT_EQ(resting.balls.size(), 1u);
+  EXPECT_EQ(resting.balls[0].position, glm::vec3(1.0f, 3.0f, 0.0f));
+  EXPECT_FLOAT_EQ(resting.balls[0].radius, 0.2f);
+  EXPECT_EQ(resting.balls[0].color, kBallBlue);
+  EXPECT_TRUE(resting.trails.empty());
+
+  for (int i = 1; i <= 6; ++i) {
+    ball->SetPosition({1.0f, 3.0f - 0.1f * static_cast<float>(i), 0.0f});
+    Frame();
+  }
+  const FrameDesc& falling = builder.Build(engine, kScreen);
+  ASSERT_EQ(falling.trails.size(), 1u);
+  const TrailDesc& desc = falling.trails[0];
+  EXPECT_EQ(desc.points.back(), ball->Position());
+  EXPECT_GT(desc.points.front().y, desc.points.back().y);  // oldest first
+  EXPECT_EQ(desc.color, kTrailColor);
+  EXPECT_FLOAT_EQ(desc.width, 0.4f);
+
+  // At rest again, the old points fade out and the trail goes.
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_TRUE(Frame().trails.empty());
+}
+
+TEST_F(SceneFrameTest, PegsTurnAsTheirObjects) {
+  const FrameDesc& frame = Frame();
+  ASSERT_EQ(frame.pegs.size(), 1u);
+  EXPECT_NEAR(frame.pegs[0].rotationZDegrees, 30.0f, 1e-3f);
+  EXPECT_EQ(frame.pegs[0].position, glm::vec3(-2.0f, 0.0f, 0.0f));
+}
+
+TEST_F(SceneFrameTest, APlayedEffectBurstsInItsTintForItsDuration) {
+  EXPECT_TRUE(Frame().bursts.empty());
+  effect->Play();
+  for (int i = 0; i < 6; ++i) Frame();
+  const FrameDesc& bursting = Frame();
+  ASSERT_EQ(bursting.bursts.size(), 1u);
+  EXPECT_EQ(bursting.bursts[0].color, kTint);
+  EXPECT_NEAR(bursting.bursts[0].ageSeconds, 7.0 * kFrame, 1e-4);
+  EXPECT_EQ(bursting.bursts[0].particleCount, 12);
+  EXPECT_EQ(bursting.bursts[0].origin, glm::vec3(0.5f, 0.0f, 0.0f));
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_TRUE(Frame().bursts.empty());
+}
+
+TEST_F(SceneFrameTest, WorldCanvasLabelsStandInTheWorldAndScreenLabelsStayOnTheScreen) {
+  const FrameDesc& frame = Frame();
+  ASSERT_EQ(frame.labels.size(), 1u);
+  EXPECT_EQ(frame.labels[0].text, "12 M");
+  EXPECT_EQ(frame.labels[0].position, glm::vec3(0.0f, -1.0f, -0.5f));
+  EXPECT_FLOAT_EQ(frame.labels[0].style.size, 0.56f);
+  ASSERT_EQ(frame.ui.size(), 1u);
+  EXPECT_EQ(frame.ui[0].text, "100");
+}
+
+TEST(RotationZ, ReadsTheTurnAboutZ) {
+  for (float degrees : {-35.0f, -8.0f, 0.0f, 8.0f, 35.0f, 170.0f})
+    EXPECT_NEAR(RotationZDegrees(engine::AngleAxisDegrees(degrees, {0.0f, 0.0f, 1.0f})), degrees, 1e-3f) << degrees;
+}
+
+}  // namespace
+}  // namespace gfx

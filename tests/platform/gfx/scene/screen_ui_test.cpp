@@ -1,0 +1,159 @@
+// Screen canvases as frame UI: drawing order, rectangles for phone shapes, colours and shapes of
+// images, text sizes, hidden parts, animated poses, and agreement with the hit test.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
+#include "engine/ui_hit_test.h"
+#include "gfx/scene/scene_contents.h"
+#include "gfx/scene/screen_ui.h"
+
+namespace gfx {
+namespace {
+
+constexpr glm::vec2 kReference{1080.0f, 1920.0f};
+constexpr glm::vec2 kPhone916{540.0f, 960.0f};
+constexpr glm::vec2 kPhone921{540.0f, 1260.0f};
+const engine::Color kPanelTint{1.0f, 1.0f, 1.0f, 0.5f};
+const engine::Color kPanelSprite{0.2f, 0.4f, 0.6f, 1.0f};
+
+engine::SpritePtr MakeSprite(engine::Color color, engine::Sprite::Shape shape) {
+  return std::make_shared<const engine::Sprite>(engine::Sprite{"test", color, shape});
+}
+
+class ScreenUiTest : public ::testing::Test {
+ protected:
+  ScreenUiTest() {
+    // Made first but sorted above the main canvas, so it must come out last.
+    engine::GameObject& overlay = scene().CreateObject("Overlay");
+    auto& overlayCanvas = overlay.AddComponent<engine::Canvas>();
+    overlayCanvas.sortingOrder = 5;
+    overlayCanvas.referenceResolution = kReference;
+    Element("Overlay Image", overlay, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}).AddComponent<engine::Image>();
+
+    engine::GameObject& root = scene().CreateObject("Canvas");
+    root.AddComponent<engine::Canvas>().referenceResolution = kReference;
+    engine::GameObject& panel = scene().CreateObject("Panel", &root.transform());
+    auto& rect = panel.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.offsetMin = rect.offsetMax = {0.0f, 0.0f};
+    auto& panelImage = panel.AddComponent<engine::Image>();
+    panelImage.sprite = MakeSprite(kPanelSprite, engine::Sprite::Shape::RoundedRect);
+    panelImage.color = kPanelTint;
+
+    engine::GameObject& sell = Element("Sell", panel, {0.5f, 0.0f}, {0.0f, 200.0f}, {300.0f, 200.0f});
+    sell.AddComponent<engine::Image>().sprite = MakeSprite(engine::colors::kWhite, engine::Sprite::Shape::Rect);
+    sellButton = &sell.AddComponent<engine::Button>();
+    auto& caption = sell.AddComponent<engine::TextLabel>();
+    caption.text = "SELL";
+    caption.fontSize = 60.0f;
+
+    Element("Hidden", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {50.0f, 50.0f}).AddComponent<engine::Image>();
+    scene().Find("Hidden")->SetActive(false);
+
+    auto& ring = Element("Ring", panel, {0.0f, 1.0f}, {100.0f, -100.0f}, {90.0f, 90.0f}).AddComponent<engine::Image>();
+    ring.sprite = MakeSprite(engine::colors::kWhite, engine::Sprite::Shape::Circle);
+    ring.fill = engine::Image::Fill::Radial;
+    ring.fillAmount = 0.3f;
+    auto& ball = Element("Ball", panel, {0.0f, 1.0f}, {100.0f, -100.0f}, {60.0f, 60.0f}).AddComponent<engine::Image>();
+    ball.sprite = MakeSprite(engine::colors::kWhite, engine::Sprite::Shape::Circle);
+
+    engine::GameObject& toggleObject = Element("Toggle", panel, {0.5f, 0.5f}, {0.0f, 300.0f}, {80.0f, 80.0f});
+    auto& toggle = toggleObject.AddComponent<engine::Toggle>();
+    toggle.graphic = Element("Check", toggleObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}).AddComponent<engine::Image>();
+    toggle.SetIsOn(false);
+  }
+
+  engine::Scene& scene() { return engine.GetScene(); }
+
+  engine::GameObject& Element(const char* name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 position,
+                              glm::vec2 size) {
+    engine::GameObject& object = scene().CreateObject(name, &parent.transform());
+    object.AddComponent<engine::RectTransform>().Place(anchor, position, size);
+    return object;
+  }
+
+  std::vector<UiElementDesc> Draw(glm::vec2 screen, const UiPoseTable& poses = {}) {
+    SceneContents contents;
+    scanner.Scan(scene(), contents);
+    std::vector<UiElementDesc> ui;
+    AppendScreenUi(contents.canvases, screen, poses, ui);
+    return ui;
+  }
+
+  SceneScanner scanner;
+
+  engine::Engine engine;
+  engine::Button* sellButton = nullptr;
+};
+
+TEST_F(ScreenUiTest, ElementsComeInLayoutOrderWithTheHigherCanvasLastAndHiddenPartsLeftOut) {
+  const std::vector<UiElementDesc> ui = Draw(kPhone916);
+  // Panel, sell, ring, ball; the inactive image and the switched-off toggle graphic are left out.
+  ASSERT_EQ(ui.size(), 5u);
+  EXPECT_EQ(ui[1].text, "SELL");
+  EXPECT_EQ(ui[2].fill, FillMode::Radial);
+  EXPECT_EQ(ui[4].size, glm::vec2(50.0f));  // the overlay canvas's image, at half scale
+
+  scene().FindObjectOfType<engine::Toggle>()->SetIsOn(true);
+  EXPECT_EQ(Draw(kPhone916).size(), 6u);
+}
+
+TEST_F(ScreenUiTest, ImagesKeepTheirSpriteColourTintAndShape) {
+  const std::vector<UiElementDesc> ui = Draw(kPhone916);
+  EXPECT_EQ(ui[0].imageColor, kPanelSprite * kPanelTint);
+  EXPECT_EQ(ui[0].sprite, SpriteShape::RoundedRect);
+  EXPECT_GT(ui[0].cornerRadius, 0.0f);
+  EXPECT_EQ(ui[1].cornerRadius, 0.0f);      // a plain rectangle
+  EXPECT_GT(ui[1].shadow, 0.0f);            // a button stands off the screen
+  EXPECT_EQ(ui[2].sprite, SpriteShape::Circle);  // a ring with a fill stays flat
+  EXPECT_FLOAT_EQ(ui[2].fillAmount, 0.3f);
+  EXPECT_EQ(ui[3].sprite, SpriteShape::Ball);    // a whole round picture is shaded like a ball
+}
+
+struct ShapeCase {
+  glm::vec2 screen;
+  glm::vec2 sellTopLeft;
+};
+
+class ScreenShapes : public ScreenUiTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ScreenShapes, RectanglesFollowTheLayoutForTheScreenAndMatchTheHitTest) {
+  const ShapeCase& c = GetParam();
+  const std::vector<UiElementDesc> ui = Draw(c.screen);
+  EXPECT_EQ(ui[0].size, c.screen);
+  EXPECT_EQ(ui[1].position, c.sellTopLeft);
+  EXPECT_EQ(ui[1].size, glm::vec2(150.0f, 100.0f));
+  EXPECT_FLOAT_EQ(ui[1].textStyle.size, 30.0f);
+  // A press where the button is drawn reaches it.
+  const std::optional<engine::Rect> rect = ScreenRectOf(sellButton->gameObject(), c.screen);
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(engine::ButtonAt(scene(), rect->Center(), c.screen), sellButton);
+  const glm::vec2 drawnCentre = ui[1].position + 0.5f * ui[1].size;
+  EXPECT_EQ(rect->Center(), glm::vec2(drawnCentre.x, c.screen.y - drawnCentre.y));
+}
+
+// The sell button sits 100 to 300 canvas pixels above the bottom, centred: on a 540-wide screen
+// that is 150 px wide at x 195, its top 150 px above the bottom edge.
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes,
+                         ::testing::Values(ShapeCase{kPhone916, {195.0f, 810.0f}},
+                                           ShapeCase{kPhone921, {195.0f, 1110.0f}}));
+
+TEST_F(ScreenUiTest, AnAnimatedElementIsScaledAboutItsCentreWithItsChildren) {
+  auto& animator = scene().Find("Panel")->AddComponent<engine::Animator>();
+  animator.state = "Open";
+  const std::vector<UiElementDesc> still = Draw(kPhone916);
+  const std::vector<UiElementDesc> posed = Draw(kPhone916, {{"Open", {.fromScale = 2.0f, .toScale = 2.0f}}});
+  const glm::vec2 centre = 0.5f * kPhone916;
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(posed[i].size, 2.0f * still[i].size);
+    EXPECT_EQ(posed[i].position - centre, 2.0f * (still[i].position - centre));
+  }
+  EXPECT_FLOAT_EQ(posed[1].textStyle.size, 2.0f * still[1].textStyle.size);
+  EXPECT_EQ(posed[4].size, still[4].size);  // another canvas: untouched
+}
+
+}  // namespace
+}  // namespace gfx

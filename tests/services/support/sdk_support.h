@@ -1,0 +1,94 @@
+#pragma once
+// Helpers for tests that meet the SDK stand-ins, which are process-wide: the analytics lines a
+// test sent, an ad network that loads at once, and waits for SDK callbacks that arrive on other
+// threads.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "sdk/ads/ad_network.h"
+#include "sdk/analytics/analytics_sdk.h"
+#include "support/temp_folder.h"
+
+namespace services_testing {
+
+// The analytics SDK writes to the first folder it is started on, so every test of a binary
+// shares one; a capture reads the lines written after it was made.
+class AnalyticsCapture {
+ public:
+  AnalyticsCapture() : start_(ReadAll().size()) {}
+
+  static const std::filesystem::path& Folder() {
+    static const vesk::testing::TempFolder folder;
+    static const bool started = (sdk::analytics::Initialize(folder.Path()), true);
+    (void)started;
+    return folder.Path();
+  }
+
+  std::vector<nlohmann::json> Lines() const {
+    std::vector<nlohmann::json> all = ReadAll();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(start_, all.size())), all.end()};
+  }
+  std::vector<std::string> Ids() const {
+    std::vector<std::string> ids;
+    for (const nlohmann::json& line : Lines()) ids.push_back(line["id"].get<std::string>());
+    return ids;
+  }
+
+ private:
+  static std::vector<nlohmann::json> ReadAll() {
+    std::ifstream in(Folder() / "analytics.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string text; std::getline(in, text);)
+      if (!text.empty()) lines.push_back(nlohmann::json::parse(text));
+    return lines;
+  }
+
+  std::size_t start_;
+};
+
+// Loads finish at once (on the network's thread) and nothing closes by itself; whatever a test
+// leaves on the house ad screen is closed and its events raised before the next test.
+class AdNetworkScope {
+ public:
+  explicit AdNetworkScope(bool loadsFail = false) {
+    sdk::ads::AdNetworkOptions options;
+    options.loadLatency = std::chrono::milliseconds{0};
+    options.loadsFail = loadsFail;
+    sdk::ads::AdNetwork::Configure(options);
+  }
+  ~AdNetworkScope() {
+    sdk::ads::AdNetwork::CloseShowingAd();
+    sdk::ads::AdNetwork::WaitForPendingEvents();
+    sdk::ads::AdNetwork::Configure({});
+  }
+  AdNetworkScope(const AdNetworkScope&) = delete;
+  AdNetworkScope& operator=(const AdNetworkScope&) = delete;
+};
+
+// Ticks the engine until the condition holds; callbacks from other threads come in through the
+// main-thread queue at the start of a frame. False after the time limit.
+template <class Condition>
+bool TickUntil(engine::Engine& engine, Condition condition, std::chrono::milliseconds limit = std::chrono::seconds{5}) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds{1});
+    engine.Tick(1.0 / 60.0);
+  }
+  return true;
+}
+
+// Raises every ad event due by now and lets a frame take them in.
+inline void DeliverAdEvents(engine::Engine& engine) {
+  sdk::ads::AdNetwork::WaitForPendingEvents();
+  engine.Tick(0.0);
+}
+
+}  // namespace services_testing

@@ -1,0 +1,128 @@
+// The sale of all balls: the cash, the end of the play, the three analytics events of the level
+// that ends, the level raised, and the sell button that only opens above the ball cap.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gameplay/ball.h"
+#include "shop_fixture.h"
+
+namespace shop_testing {
+namespace {
+
+class SaleTest : public ShopTest {
+ protected:
+  // A play with balls enough to sell, at the stored level.
+  void PlayToASale(int level) {
+    Launch();
+    prefs().SetInt(keys::kLevel, level);
+    ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls && manager().currentRopeId > 0; }));
+  }
+};
+
+TEST_F(SaleTest, AddsTheBallsCashAndSendsTheEndingLevelsEventsThenRaisesTheLevel) {
+  PlayToASale(7);
+  const std::int32_t cash = spawner().CalculateBallToCash();
+  const std::int32_t countValue = spawner().totalBallCountValue;
+  const int ropeId = manager().currentRopeId;
+  ASSERT_GT(cash, 0);
+  ui().SellBall();
+
+  EXPECT_EQ(ui().TotalCash(), cash);
+  EXPECT_EQ(prefs().GetInt(keys::kTotalCash), cash);
+  EXPECT_EQ(ui().currencyText->text, std::to_string(cash));
+  EXPECT_TRUE(log.Contains("TotalCash" + std::to_string(cash)));
+  EXPECT_EQ(prefs().GetInt(keys::kLevel), 8);
+  EXPECT_EQ(ui().Sales(), 1);
+
+  const std::vector<nlohmann::json> lines = analytics.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["kind"], "progression");
+  EXPECT_EQ(lines[0]["status"], "complete");
+  EXPECT_EQ(lines[0]["id"], "LevelID 00007");
+  EXPECT_TRUE(lines[0]["value"].is_null());
+  EXPECT_EQ(lines[1]["kind"], "design");
+  EXPECT_EQ(lines[1]["id"], "LevelID:Rope Value:00007");
+  EXPECT_EQ(lines[1]["value"], static_cast<double>(ropeId));
+  EXPECT_EQ(lines[2]["id"], "LevelID:Ball Value:00007");
+  EXPECT_EQ(lines[2]["value"], static_cast<double>(countValue));
+}
+
+TEST_F(SaleTest, EndsThePlayAndLetsTheGameRun) {
+  PlayToASale(1);
+  spawner().sellButtonAnimation = true;
+  eng().GetTime().SetTimeScale(0.5f);
+  ui().SellBall();
+  EXPECT_EQ(eng().GetTime().TimeScale(), 1.0f);  // no interstitial this early in the game
+  EXPECT_TRUE(spawner().balls.empty());
+  EXPECT_EQ(spawner().totalBallCountValue, 0);
+  EXPECT_TRUE(manager().ropes.empty());
+  EXPECT_FALSE(manager().canSellBalls);
+  EXPECT_FALSE(spawner().sellButtonAnimation);
+  EXPECT_EQ(manager().ballCountLimit, 0);
+  EXPECT_FALSE(manager().canCountBallValue);
+  EXPECT_TRUE(manager().canCheckRopeCollision);
+  // The next play starts from the top on a fresh stack.
+  EXPECT_TRUE(TapUntil([&] { return manager().ropes.size() == 3 && manager().canSpawnBalls; }, 600));
+}
+
+TEST_F(SaleTest, ASellPressWhileSellingIsNotAllowedOnlyDisablesTheButton) {
+  Launch();
+  Frames(2);
+  manager().canSellBalls = false;
+  ui().SellBall();
+  EXPECT_FALSE(ui().sellButton->interactable);
+  EXPECT_EQ(prefs().GetInt(keys::kLevel), 1);
+  EXPECT_TRUE(analytics.Lines().empty());
+  EXPECT_EQ(ui().Sales(), 0);
+}
+
+TEST_F(SaleTest, APressOnTheSellButtonSellsThroughItsClick) {
+  PlayToASale(1);
+  Frames(1);  // the refresh makes the button available
+  ASSERT_TRUE(ui().sellButton->interactable);
+  EXPECT_TRUE(Press(ui().sellButton));
+  EXPECT_EQ(ui().Sales(), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kLevel), 2);
+}
+
+TEST_F(SaleTest, TheSellButtonOpensAboveTheBallCapAndClosesAfterTheSale) {
+  PlayToASale(1);
+  engine::Animator& animator = *ui().sellButtonAnimator;
+  Frames(1);
+  EXPECT_EQ(animator.state, "Closed");
+  spawner().sellButtonAnimation = true;
+  for (int frame = 0; frame < 5; ++frame) {
+    Frames(1);
+    EXPECT_EQ(animator.state, "Open") << frame;  // stays open: no stale trigger flips it back
+  }
+  ui().SellBall();
+  Frames(1);
+  EXPECT_EQ(animator.state, "Closed");
+}
+
+TEST_F(SaleTest, TheBallCornerFillRunsOncePerSpawnIntervalWhileBallsMayBeSpawned) {
+  Launch();
+  ASSERT_TRUE(TapUntil([&] { return manager().canSpawnBalls; }, 600));
+  engine::Image& fill = *ui().ballCornerFillImage;
+  float highest = 0.0f;
+  bool wrapped = false;
+  for (int frame = 0; frame < 60; ++frame) {
+    const float before = fill.fillAmount;
+    Frames(1);
+    highest = std::max(highest, fill.fillAmount);
+    wrapped = wrapped || fill.fillAmount < before;
+    EXPECT_GE(fill.fillAmount, 0.0f);
+    EXPECT_LE(fill.fillAmount, 1.0f);
+  }
+  EXPECT_EQ(highest, 1.0f);
+  EXPECT_TRUE(wrapped);
+  manager().canSpawnBalls = false;
+  Frames(1);
+  EXPECT_EQ(fill.fillAmount, 0.0f);
+  EXPECT_EQ(ui().ballCountText->text, std::to_string(spawner().totalBallCountValue));
+}
+
+}  // namespace
+}  // namespace shop_testing

@@ -1,0 +1,62 @@
+// The game scene's screen on portrait screens of several shapes: every shop button can be
+// pressed where it shows, the shop row stays clear of the banner, and the advertising service
+// holds its three ad components.
+#include <gtest/gtest.h>
+
+#include "sdk/ads/ad_size.h"
+#include "services/ad_banner.h"
+#include "services/ad_interstitial.h"
+#include "services/ad_rewarded.h"
+#include "services/service_advertisement.h"
+#include "shop_fixture.h"
+#include "support/case_name.h"
+
+namespace shop_testing {
+namespace {
+
+struct ScreenCase {
+  const char* name;
+  glm::vec2 size;
+};
+
+class ShopLayoutTest : public ShopTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ShopLayoutTest, EveryShopButtonTakesThePressesOnItAndClearsTheBanner) {
+  Launch();
+  eng().SetScreenSize(GetParam().size);
+  prefs().SetInt(keys::kTotalCash, 100000);
+  Frames(2);
+  const engine::Canvas& canvas = *engine::CanvasOf(ui().sellButton->gameObject());
+  const glm::vec2 canvasSize = engine::CanvasSizeFor(canvas, GetParam().size);
+  const float bannerHeight = static_cast<float>(
+      sdk::ads::AdSize::AnchoredAdaptiveFullWidth(static_cast<int>(GetParam().size.x)).height) *
+                             canvasSize.x / GetParam().size.x;
+  for (const engine::Ref<engine::Button>* button :
+       {&ui().sellButton, &ui().buyBallButton, &ui().incomeUpgradeButton, &ui().settingsButton}) {
+    const engine::Rect rect = engine::CanvasRectOf((*button)->gameObject(), canvasSize);
+    EXPECT_GE(rect.min.x, 0.0f) << (*button)->gameObject().Name();
+    EXPECT_LE(rect.max.x, canvasSize.x) << (*button)->gameObject().Name();
+    EXPECT_LE(rect.max.y, canvasSize.y) << (*button)->gameObject().Name();
+    EXPECT_GT(rect.min.y, bannerHeight) << (*button)->gameObject().Name();
+    EXPECT_TRUE(Press(*button)) << (*button)->gameObject().Name();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShopLayoutTest,
+                         ::testing::Values(ScreenCase{"Window", {540.0f, 960.0f}}, ScreenCase{"Tall", {1080.0f, 2400.0f}},
+                                           ScreenCase{"Short", {720.0f, 1280.0f}}),
+                         vesk::testing::CaseName{});
+
+TEST_F(ShopTest, TheAdvertisingServiceHoldsTheThreeAdComponentsAndIsTheInstance) {
+  Launch();
+  Frames(1);
+  auto& service = Only<vesk::framework::core::ServiceAdvertisement>();
+  EXPECT_EQ(vesk::framework::core::ServiceAdvertisement::Instance(), &service);
+  EXPECT_TRUE(service.gameObject().SurvivesSceneChange());
+  EXPECT_EQ(service.adBanner.Get(), &Only<AdBanner>());
+  EXPECT_EQ(service.adInterstitial.Get(), &Only<AdInterstitial>());
+  EXPECT_EQ(service.adRewarded.Get(), &Only<AdRewarded>());
+}
+
+}  // namespace
+}  // namespace shop_testing

@@ -1,0 +1,237 @@
+// The shop's prices, its greying, the purchase of ball kinds and the income upgrades.
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shop_fixture.h"
+#include "support/case_name.h"
+#include "support/temp_folder.h"
+#include "ui/level_id_text.h"
+
+namespace shop_testing {
+namespace {
+
+TEST(LevelIdTextTest, HasAtLeastFiveDigitsAfterTheSign) {
+  const std::vector<std::pair<std::int32_t, std::string>> cases = {
+      {1, "00001"},  {7, "00007"},   {0, "00000"},           {12345, "12345"},
+      {123456, "123456"}, {-7, "-00007"}, {INT32_MIN, "-2147483648"}};
+  for (const auto& [level, text] : cases) EXPECT_EQ(LevelIdText(level), text) << level;
+}
+
+TEST_F(ShopTest, AFirstStartStoresTheShopsKeysButNoCash) {
+  Launch();
+  Frames(1);
+  EXPECT_EQ(prefs().GetInt(keys::kLevel), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kBallBuyCount), 0);
+  EXPECT_EQ(prefs().GetInt(keys::kIncomeUpgradeLevel), 0);
+  EXPECT_EQ(prefs().GetFloat(keys::kIncomeIncreaseAmount), 0.02f);
+  EXPECT_FALSE(prefs().HasKey(keys::kTotalCash));
+  EXPECT_EQ(ui().currencyText->text, "0");
+  EXPECT_EQ(ui().incomeUpgradeLevelText->text, "Lvl 1");
+  EXPECT_EQ(ui().versionNumber->text, "V." + eng().App().version);
+}
+
+TEST_F(ShopTest, TheBallPriceGrowsWithTheSquareOfTheKind) {
+  Launch();
+  ui().ballCostMultiplier = 10;
+  const std::vector<std::pair<std::int32_t, std::int32_t>> kindAndPrice = {{0, 40}, {1, 90}, {2, 160}, {18, 4000}};
+  for (const auto& [kind, price] : kindAndPrice) EXPECT_EQ(ui().GetBuyAbleBallCost(kind), price) << kind;
+}
+
+struct CashCase {
+  const char* name;
+  std::int32_t cash;
+  bool available;
+};
+
+class ShopGreyingTest : public ShopTest, public ::testing::WithParamInterface<CashCase> {};
+
+// Kind 0 costs 40 with a multiplier of 10; the income upgrade is stored at the same price.
+TEST_P(ShopGreyingTest, AButtonIsAvailableOnlyWhileTheCashIsAboveItsPrice) {
+  Launch();
+  prefs().SetInt(keys::kTotalCash, GetParam().cash);
+  prefs().SetInt(keys::kIncomeUpgradeCost, 40);  // the same price as the ball's
+  ui().ballCostMultiplier = 10;
+  Frames(2);
+  const engine::Color expected = GetParam().available ? engine::colors::kWhite : ui().greyColor;
+  EXPECT_EQ(ui().buyBallButton->interactable, GetParam().available);
+  for (const auto* grey : {&ui().buyAbleBallImageGrey, &ui().buyAbleBallImageGrey2, &ui().buyAbleBallImageGrey3})
+    EXPECT_EQ((*grey)->color, expected);
+  EXPECT_EQ(ui().incomeUpgradeButton->interactable, GetParam().available);
+  for (const auto* grey : {&ui().incomeUpgradeImageGrey, &ui().incomeUpgradeImageGrey2, &ui().incomeUpgradeImageGrey3,
+                           &ui().incomeUpgradeImageGrey4})
+    EXPECT_EQ((*grey)->color, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtThePrice, ShopGreyingTest,
+                         ::testing::Values(CashCase{"Equal", 40, false}, CashCase{"OneAbove", 41, true},
+                                           CashCase{"Below", 39, false}),
+                         vesk::testing::CaseName{});
+
+TEST_F(ShopTest, BuyingTheNextKindPaysShowsTheNextPriceAndStoresEverything) {
+  Launch();
+  prefs().SetInt(keys::kTotalCash, 41);
+  ui().ballCostMultiplier = 10;
+  Frames(2);
+  ui().BuyBall();
+  Frames(1);
+  EXPECT_EQ(ui().TotalCash(), 1);
+  EXPECT_EQ(spawner().ballMassId, 1);
+  EXPECT_EQ(ui().buyAbleBallCostText->text, "90");
+  EXPECT_EQ(ui().currencyText->text, "1");
+  EXPECT_EQ(prefs().GetInt(keys::kTotalCash), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kBallBuyCount), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kBallMassId), 1);
+  EXPECT_EQ(ui().mainBallImage->sprite, ui().ballSprites.at(1));
+  EXPECT_EQ(ui().ballIdImage->sprite, ui().ballSprites.at(1));
+  EXPECT_EQ(ui().buyAbleBallImage->sprite, ui().ballSprites.at(2));
+  ASSERT_EQ(analytics.Lines().size(), 1u);
+  EXPECT_EQ(analytics.Lines()[0]["id"], "LevelID:Ball Upgrade Level:00001");
+  EXPECT_EQ(analytics.Lines()[0]["value"], 2.0);
+}
+
+TEST_F(ShopTest, APurchaseAcceptsACashEqualToThePriceButNotLess) {
+  Launch();
+  prefs().SetInt(keys::kTotalCash, 40);
+  ui().ballCostMultiplier = 10;
+  Frames(2);
+  ui().BuyBall();  // 39 would not do
+  EXPECT_EQ(ui().TotalCash(), 0);
+  EXPECT_EQ(spawner().ballMassId, 1);
+  ui().BuyBall();
+  ui().IncomeUpgrade();
+  EXPECT_EQ(ui().TotalCash(), 0);
+  EXPECT_EQ(spawner().ballMassId, 1);
+  EXPECT_EQ(ui().IncomeUpgradeLevel(), 0);
+  EXPECT_EQ(analytics.Lines().size(), 1u);
+}
+
+TEST_F(ShopTest, TheBuyButtonShowsAtKind18AndHidesForGoodAtKind19) {
+  Launch();
+  prefs().SetInt(keys::kBallMassId, 18);
+  prefs().SetInt(keys::kBallBuyCount, 18);
+  prefs().SetInt(keys::kTotalCash, 4001);
+  ui().ballCostMultiplier = 10;
+  Frames(2);
+  EXPECT_TRUE(Shown(ui().buyBallButton));
+  EXPECT_TRUE(ui().buyBallButton->interactable);
+  ui().BuyBall();
+  Frames(1);
+  EXPECT_EQ(spawner().ballMassId, 19);
+  EXPECT_EQ(ui().TotalCash(), 1);
+  EXPECT_FALSE(Shown(ui().buyBallButton));
+
+  prefs().SetInt(keys::kTotalCash, 100000);
+  Frames(30);
+  EXPECT_FALSE(Shown(ui().buyBallButton));
+  ui().BuyBall();  // past the last kind nothing is sold, however it is asked
+  EXPECT_EQ(spawner().ballMassId, 19);
+  EXPECT_EQ(ui().TotalCash(), 1);
+}
+
+TEST_F(ShopTest, IncomeUpgradesCost10Then150ThenDouble) {
+  Launch();
+  prefs().SetInt(keys::kTotalCash, 10000);
+  Frames(2);
+  std::vector<int> paid;
+  for (int upgrade = 0; upgrade < 4; ++upgrade) {
+    const std::int32_t before = ui().TotalCash();
+    ui().IncomeUpgrade();
+    paid.push_back(before - ui().TotalCash());
+  }
+  Frames(1);
+  EXPECT_EQ(paid, (std::vector<int>{10, 150, 300, 600}));
+  EXPECT_EQ(manager().incomeUpgradeCost, 1200);
+  EXPECT_EQ(prefs().GetInt(keys::kIncomeUpgradeCost), 1200);
+  EXPECT_EQ(ui().incomeUpgradeCostText->text, "1200");
+  EXPECT_EQ(prefs().GetInt(keys::kIncomeUpgradeLevel), 4);
+  EXPECT_EQ(ui().incomeUpgradeLevelText->text, "Lvl 5");
+  EXPECT_EQ(prefs().GetInt(keys::kTotalCash), 10000 - 1060);
+  EXPECT_EQ(ui().currencyText->text, std::to_string(10000 - 1060));
+  const std::vector<nlohmann::json> lines = analytics.Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3]["id"], "LevelID:Income Upgrade Level:00001");
+  EXPECT_EQ(lines[3]["value"], 4.0);
+}
+
+struct IncreaseCase {
+  const char* name;
+  std::optional<float> storedAmount;
+  std::vector<float> increases;
+  const char* firstLine;  // the first increase as the log writes it
+};
+
+class IncomeIncreaseTest : public ShopTest, public ::testing::WithParamInterface<IncreaseCase> {};
+
+TEST_P(IncomeIncreaseTest, EachUpgradeAddsTheStepThatFollowsTheLastOne) {
+  Launch();
+  prefs().SetInt(keys::kTotalCash, 100000);
+  if (GetParam().storedAmount) prefs().SetFloat(keys::kIncomeIncreaseAmount, *GetParam().storedAmount);
+  Frames(2);
+  log.Clear();
+  std::vector<float> increases;
+  for (std::size_t i = 0; i < GetParam().increases.size(); ++i) {
+    const float before = manager().income;
+    ui().IncomeUpgrade();
+    increases.push_back(manager().income - before);
+    EXPECT_EQ(prefs().GetFloat(keys::kIncome), manager().income);
+  }
+  ASSERT_EQ(increases.size(), GetParam().increases.size());
+  for (std::size_t i = 0; i < increases.size(); ++i) EXPECT_NEAR(increases[i], GetParam().increases[i], 1e-5f) << i;
+  EXPECT_EQ(prefs().GetFloat(keys::kIncomeIncreaseAmount), GetParam().increases.back());
+  EXPECT_EQ(log.Texts(engine::LogLevel::Info).at(0), std::string("Increased Income Amount: ") + GetParam().firstLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, IncomeIncreaseTest,
+    ::testing::Values(IncreaseCase{"FreshStore", std::nullopt, {0.2f, 0.2f, 0.2f}, "0.2"},
+                      IncreaseCase{"AfterOne", 1.0f, {0.5f, 0.2f, 0.2f}, "0.5"},
+                      IncreaseCase{"AfterAHalf", 0.5f, {0.2f, 0.2f}, "0.2"},
+                      IncreaseCase{"AfterSixTenths", 0.6f, {0.1f, 0.2f}, "0.1"},
+                      IncreaseCase{"AfterMoreThanOnePointTwo", 1.5f, {0.2f}, "0.2"}),
+    vesk::testing::CaseName{});
+
+TEST_F(ShopTest, ThreeUpgradesFromAFreshStoreRaiseTheIncomeBySixTenths) {
+  Launch();
+  prefs().SetInt(keys::kTotalCash, 1000);
+  Frames(2);
+  const float start = manager().income;
+  for (int i = 0; i < 3; ++i) ui().IncomeUpgrade();
+  EXPECT_NEAR(manager().income - start, 0.6f, 1e-5f);
+}
+
+TEST_F(ShopTest, ASecondLaunchContinuesWithTheSavedCashKindsAndLevels) {
+  const vesk::testing::TempFolder folder;
+  Launch(folder.Path());
+  prefs().SetInt(keys::kTotalCash, 5000);
+  ui().ballCostMultiplier = 10;
+  Frames(2);
+  ui().BuyBall();
+  ui().BuyBall();
+  ui().IncomeUpgrade();
+  ui().CloseHaptic();
+  ui().OpenSound();
+  Frames(1);
+  const std::int32_t cash = ui().TotalCash();
+  const float income = manager().income;
+
+  Launch(folder.Path());
+  ui().ballCostMultiplier = 10;
+  Frames(2);
+  EXPECT_EQ(ui().TotalCash(), cash);
+  EXPECT_EQ(ui().currencyText->text, std::to_string(cash));
+  EXPECT_EQ(spawner().ballMassId, 2);
+  EXPECT_EQ(ui().BallBuyCount(), 2);
+  EXPECT_EQ(ui().incomeLevel, 2);
+  EXPECT_EQ(manager().income, income);
+  EXPECT_EQ(manager().incomeUpgradeCost, 150);
+  EXPECT_EQ(ui().buyAbleBallCostText->text, "160");
+  EXPECT_FALSE(eng().Haptics().Enabled());
+  EXPECT_TRUE(ui().audioSourceSound->Mute());
+}
+
+}  // namespace
+}  // namespace shop_testing
