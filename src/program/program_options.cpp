@@ -177,6 +177,8 @@ std::string HelpText() {
          "  --rewarded-unit ID  rewarded ad unit (or ROPEFALL_REWARDED_UNIT)\n"
          "  --screenshot FILE   draw offscreen (no display needed) and write the frame as a PNG\n"
          "  --frames N          frames to run before the screenshot (default 60)\n"
+         "  --screenshot-state NAME  the moment to draw: start (default), warning, tear, settings,\n"
+         "                      interstitial\n"
          "  --version           print the version and exit\n"
          "  --help              print this text and exit\n";
 }

@@ -76,9 +76,12 @@ bool BallPass::Init(std::string& error) {
 }
 
 void BallPass::Draw(const PassInput& input) {
-  instances_.clear();
-  for (const BallDesc& ball : input.frame.balls) {
-    instances_.push_back({glm::vec4(ball.position, ball.radius), ball.color});
+  {
+    const BuildTimer timer(input.stats.buildMilliseconds);
+    instances_.clear();
+    for (const BallDesc& ball : input.frame.balls) {
+      instances_.push_back({glm::vec4(ball.position, ball.radius), ball.color});
+    }
   }
   if (instances_.empty()) return;
   quad_.UploadInstances(std::span<const Instance>(instances_));

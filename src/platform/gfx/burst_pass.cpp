@@ -56,13 +56,16 @@ bool BurstPass::Init(std::string& error) {
 }
 
 void BurstPass::Draw(const PassInput& input) {
-  instances_.clear();
-  for (const BurstDesc& burst : input.frame.bursts) {
-    particles_.clear();
-    AppendBurstParticles(burst, particles_);
-    for (const BurstParticle& p : particles_) {
-      instances_.push_back(
-          {glm::vec4(p.position, p.size), glm::vec4(glm::vec3(burst.color), p.alpha), p.spin});
+  {
+    const BuildTimer timer(input.stats.buildMilliseconds);
+    instances_.clear();
+    for (const BurstDesc& burst : input.frame.bursts) {
+      particles_.clear();
+      AppendBurstParticles(burst, particles_);
+      for (const BurstParticle& p : particles_) {
+        instances_.push_back(
+            {glm::vec4(p.position, p.size), glm::vec4(glm::vec3(burst.color), p.alpha), p.spin});
+      }
     }
   }
   if (instances_.empty()) return;

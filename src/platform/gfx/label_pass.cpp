@@ -84,9 +84,12 @@ void LabelPass::AppendLabel(const LabelDesc& label, const CameraMatrices& camera
 
 void LabelPass::Draw(const PassInput& input, const TextResources& text) {
   if (!text.Available() || input.frame.labels.empty()) return;
-  vertices_.clear();
-  indices_.clear();
-  for (const LabelDesc& label : input.frame.labels) AppendLabel(label, input.camera, *text.font);
+  {
+    const BuildTimer timer(input.stats.buildMilliseconds);
+    vertices_.clear();
+    indices_.clear();
+    for (const LabelDesc& label : input.frame.labels) AppendLabel(label, input.camera, *text.font);
+  }
   if (indices_.empty()) return;
   mesh_.Upload(std::span<const Vertex>(vertices_), std::span<const std::uint32_t>(indices_));
   program_->Use();

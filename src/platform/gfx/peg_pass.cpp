@@ -60,10 +60,13 @@ bool PegPass::Init(std::string& error) {
 }
 
 void PegPass::Draw(const PassInput& input) {
-  instances_.clear();
-  for (const PegDesc& peg : input.frame.pegs) {
-    instances_.push_back({glm::vec4(peg.position, glm::radians(peg.rotationZDegrees)),
-                          glm::vec4(peg.size, 0.0f), peg.color});
+  {
+    const BuildTimer timer(input.stats.buildMilliseconds);
+    instances_.clear();
+    for (const PegDesc& peg : input.frame.pegs) {
+      instances_.push_back({glm::vec4(peg.position, glm::radians(peg.rotationZDegrees)),
+                            glm::vec4(peg.size, 0.0f), peg.color});
+    }
   }
   if (instances_.empty()) return;
   mesh_.UploadInstances(std::span<const Instance>(instances_));

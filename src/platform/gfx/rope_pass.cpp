@@ -82,7 +82,10 @@ void RopePass::Build(const FrameDesc& frame) {
 }
 
 void RopePass::Draw(const PassInput& input) {
-  Build(input.frame);
+  {
+    const BuildTimer timer(input.stats.buildMilliseconds);
+    Build(input.frame);
+  }
   if (indices_.empty()) return;
   mesh_.Upload(std::span<const Vertex>(vertices_), std::span<const std::uint32_t>(indices_));
   program_->Use();

@@ -37,9 +37,12 @@ bool TrailPass::Init(std::string& error) {
 }
 
 void TrailPass::Draw(const PassInput& input) {
-  ribbons_.Clear();
-  for (const TrailDesc& trail : input.frame.trails) {
-    AppendTrailRibbon(trail, input.camera.position, ribbons_);
+  {
+    const BuildTimer timer(input.stats.buildMilliseconds);
+    ribbons_.Clear();
+    for (const TrailDesc& trail : input.frame.trails) {
+      AppendTrailRibbon(trail, input.camera.position, ribbons_);
+    }
   }
   if (ribbons_.indices.empty()) return;
   mesh_.Upload(std::span<const RibbonVertex>(ribbons_.vertices),

@@ -135,7 +135,10 @@ bool UiPass::Init(std::string& error) {
 
 void UiPass::Draw(const PassInput& input, const TextResources& text,
                   const TextureLookup& textures) {
-  builder_.Build(input.frame.ui, text.Available() ? text.font : nullptr);
+  {
+    const BuildTimer timer(input.stats.buildMilliseconds);
+    builder_.Build(input.frame.ui, text.Available() ? text.font : nullptr);
+  }
   if (builder_.Indices().empty()) return;
   mesh_.Upload(std::span<const UiVertex>(builder_.Vertices()),
                std::span<const std::uint32_t>(builder_.Indices()));
