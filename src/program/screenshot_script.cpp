@@ -23,8 +23,10 @@ constexpr std::uint64_t kFramesToSettle = 30;
 // Game seconds after the start before an interstitial may follow a sale (its cool-down), with
 // a little to spare.
 constexpr double kInterstitialCooldownSeconds = 46.0;
-// The warning shading is at its strongest once this little resistance is left.
-constexpr std::int32_t kWarningResistanceLeft = 6;
+// Mid-play: a rope a few down the stack (stronger, so its warning lasts), with a tenth or less of
+// its resistance left, where the warning shading is plain.
+constexpr int kWarningAfterCuts = 2;
+constexpr std::int32_t kWarningTenthsLeft = 1;
 
 const vesk::game::PlayerManager* Play(engine::Engine& engine) {
   return engine.GetScene().FindObjectOfType<vesk::game::PlayerManager>();
@@ -47,7 +49,7 @@ bool RopeInWarning(engine::Engine& engine) {
   const vesk::game::PlayerManager* play = Play(engine);
   if (!play || !play->CurrentRope()) return false;
   const std::int32_t left = play->RemainingRopeResistance();
-  return left > 0 && left <= kWarningResistanceLeft;
+  return play->cutRopeCount >= kWarningAfterCuts && left > 0 && left * 10 <= kWarningTenthsLeft * play->ropeResistance;
 }
 
 // True from the first frame after a tear that follows the stage's start.
