@@ -1,18 +1,20 @@
 #pragma once
-// Where the audio code reports bad input (an unknown source, an empty clip). The audio library
-// sits below the engine, so it cannot write the engine's log itself: lines go to standard error
-// until the host routes them into the platform log with SetLogSink.
-#include <functional>
+// Where the audio code reports bad input (an unknown source, an empty clip). The sink may be called
+// from the audio thread.
 #include <string_view>
+#include <utility>
+
+#include "diagnostics/log_channel.h"
 
 namespace audio {
 
-enum class LogSeverity { Info, Warning, Error };
+using diagnostics::LogSeverity;
+using diagnostics::LogSink;
 
-using LogSink = std::function<void(LogSeverity, std::string_view)>;
+diagnostics::LogChannel& LogChannel();
 
-// An empty sink restores standard error. The sink may be called from the audio thread.
-void SetLogSink(LogSink sink);
-void LogMessage(LogSeverity severity, std::string_view message);
+// An empty sink restores standard error.
+inline void SetLogSink(LogSink sink) { LogChannel().SetSink(std::move(sink)); }
+inline void LogMessage(LogSeverity severity, std::string_view message) { LogChannel().Write(severity, message); }
 
 }  // namespace audio

@@ -1,17 +1,19 @@
 #pragma once
-// Where the renderer reports problems (a missing font, a shader that fails to build). Standard
-// error until a host routes the lines into its own log.
-#include <functional>
+// Where the renderer reports problems (a missing font, a shader that fails to build).
 #include <string_view>
+#include <utility>
+
+#include "diagnostics/log_channel.h"
 
 namespace gfx {
 
-enum class LogSeverity { Info, Warning, Error };
+using diagnostics::LogSeverity;
+using diagnostics::LogSink;
 
-using LogSink = std::function<void(LogSeverity, std::string_view)>;
+diagnostics::LogChannel& LogChannel();
 
 // An empty sink restores standard error.
-void SetLogSink(LogSink sink);
-void LogMessage(LogSeverity severity, std::string_view message);
+inline void SetLogSink(LogSink sink) { LogChannel().SetSink(std::move(sink)); }
+inline void LogMessage(LogSeverity severity, std::string_view message) { LogChannel().Write(severity, message); }
 
 }  // namespace gfx

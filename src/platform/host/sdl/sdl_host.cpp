@@ -17,12 +17,11 @@ namespace {
 // While minimised the loop sleeps in the event wait this long at most between checks.
 constexpr int kPausedWaitMilliseconds = 100;
 
-template <class Severity>
-engine::LogLevel LevelOf(Severity severity) {
+engine::LogLevel LevelOf(diagnostics::LogSeverity severity) {
   switch (severity) {
-    case Severity::Warning: return engine::LogLevel::Warning;
-    case Severity::Error: return engine::LogLevel::Error;
-    case Severity::Info: break;
+    case diagnostics::LogSeverity::Warning: return engine::LogLevel::Warning;
+    case diagnostics::LogSeverity::Error: return engine::LogLevel::Error;
+    case diagnostics::LogSeverity::Info: break;
   }
   return engine::LogLevel::Info;
 }

@@ -1,0 +1,35 @@
+#include "diagnostics/log_channel.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace diagnostics {
+namespace {
+
+const char* SeverityName(LogSeverity severity) {
+  switch (severity) {
+    case LogSeverity::Info: return "info";
+    case LogSeverity::Warning: return "warning";
+    case LogSeverity::Error: return "error";
+  }
+  return "error";
+}
+
+}  // namespace
+
+void LogChannel::SetSink(LogSink sink) {
+  std::lock_guard lock(mutex_);
+  sink_ = std::move(sink);
+}
+
+void LogChannel::Write(LogSeverity severity, std::string_view message) {
+  std::lock_guard lock(mutex_);
+  if (sink_) {
+    sink_(severity, message);
+    return;
+  }
+  std::fprintf(stderr, "[%s %s] %.*s\n", name_, SeverityName(severity), static_cast<int>(message.size()),
+               message.data());
+}
+
+}  // namespace diagnostics
