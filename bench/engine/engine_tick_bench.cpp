@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bare_work.h"
 #include "engine/engine.h"
 
 namespace {
@@ -13,13 +14,6 @@ namespace {
 constexpr int kObjects = 2000;
 constexpr int kComponentsPerObject = 3;
 constexpr int kRounds = 2000;
-
-// The same work in both loops: bump a counter through a virtual call.
-struct Work {
-  virtual ~Work() = default;
-  virtual void Step() { ++counter; }
-  long counter = 0;
-};
 
 struct Ticker : engine::Component {
   long counter = 0;
@@ -50,16 +44,16 @@ int main() {
   engine.Tick(1.0 / 60.0);  // starts everything
 
   // The bare loop gets the same scattered heap layout: one allocation per object.
-  std::vector<std::unique_ptr<Work>> owned;
-  std::vector<Work*> bare;
+  std::vector<std::unique_ptr<bench::Work>> owned;
+  std::vector<bench::Work*> bare;
   for (int i = 0; i < kObjects * kComponentsPerObject; ++i) {
-    owned.push_back(std::make_unique<Work>());
+    owned.push_back(bench::MakeWork());
     bare.push_back(owned.back().get());
   }
 
   const double tickNs = MedianNs([&] { engine.Tick(1.0 / 60.0); });
   const double bareNs = MedianNs([&] {
-    for (Work* work : bare) work->Step();
+    for (bench::Work* work : bare) work->Step();
   });
   std::printf("engine tick, %d objects x %d components: %.1f us\n", kObjects, kComponentsPerObject, tickNs / 1e3);
   std::printf("bare loop, same virtual calls:          %.1f us\n", bareNs / 1e3);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -15,16 +16,51 @@ Scene::~Scene() {
     for (auto& component : object->components_) component->MarkDestroyed();
 }
 
+namespace {
+
+void LogHookFailure(const Component& component, const char* hookName, const char* what) {
+  std::string line = std::string(hookName) + " of a component on '" + component.gameObject().Name() + "' failed";
+  if (what) line += std::string(": ") + what;
+  Log::Error(line);
+}
+
+}  // namespace
+
 template <class Hook>
 void Scene::Invoke(Component& component, const char* hookName, Hook&& hook) {
   try {
     hook();
   } catch (const std::exception& error) {
-    Log::Error(std::string(hookName) + " of a component on '" + component.gameObject().Name() +
-               "' failed: " + error.what());
+    LogHookFailure(component, hookName, error.what());
   } catch (...) {
-    Log::Error(std::string(hookName) + " of a component on '" + component.gameObject().Name() + "' failed");
+    LogHookFailure(component, hookName, nullptr);
   }
+}
+
+// One try block around the whole loop, so the common path pays nothing for it; after a failure
+// the loop resumes at the next component. Components whose hook is the base's empty one leave
+// the list for good.
+template <class Hook, class Wants>
+void Scene::RunPerFrameHooks(std::vector<Component*>& list, const char* hookName, Hook hook, Wants wants) {
+  bool dropped = false;
+  std::size_t i = 0;
+  while (i < list.size()) {
+    try {
+      for (; i < list.size(); ++i) {
+        Component& c = *list[i];
+        if (c.destroyed_ || !c.enableCalled_) continue;
+        hook(c);
+        dropped |= !wants(c);
+      }
+    } catch (const std::exception& error) {
+      LogHookFailure(*list[i], hookName, error.what());
+      ++i;
+    } catch (...) {
+      LogHookFailure(*list[i], hookName, nullptr);
+      ++i;
+    }
+  }
+  if (dropped) std::erase_if(list, [&](const Component* c) { return !wants(*c); });
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -171,26 +207,12 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdates() {
   // Components started later join at the next frame's start step, not during this loop.
-  bool dropped = false;
-  for (std::size_t i = 0; i < updates_.size(); ++i) {
-    Component& c = *updates_[i];
-    if (c.destroyed_ || !c.enableCalled_) continue;
-    Invoke(c, "Update", [&] { c.Update(); });
-    dropped |= !c.wantsUpdate_;
-  }
-  // Components without an Update of their own leave the list for good.
-  if (dropped) std::erase_if(updates_, [](const Component* c) { return !c->wantsUpdate_; });
+  RunPerFrameHooks(updates_, "Update", [](Component& c) { c.Update(); }, [](const Component& c) { return c.wantsUpdate_; });
 }
 
 void Scene::RunLateUpdates() {
-  bool dropped = false;
-  for (std::size_t i = 0; i < lateUpdates_.size(); ++i) {
-    Component& c = *lateUpdates_[i];
-    if (c.destroyed_ || !c.enableCalled_) continue;
-    Invoke(c, "LateUpdate", [&] { c.LateUpdate(); });
-    dropped |= !c.wantsLateUpdate_;
-  }
-  if (dropped) std::erase_if(lateUpdates_, [](const Component* c) { return !c->wantsLateUpdate_; });
+  RunPerFrameHooks(lateUpdates_, "LateUpdate", [](Component& c) { c.LateUpdate(); },
+                   [](const Component& c) { return c.wantsLateUpdate_; });
 }
 
 void Scene::Destroy(GameObject& object) { endOfFrameObjects_.emplace_back(object); }

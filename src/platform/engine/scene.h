@@ -111,6 +111,8 @@ class Scene {
   void Compact();
   template <class Hook>
   void Invoke(Component& component, const char* hookName, Hook&& hook);
+  template <class Hook, class Wants>
+  void RunPerFrameHooks(std::vector<Component*>& list, const char* hookName, Hook hook, Wants wants);
 
   Engine& engine_;
   int buildDepth_ = 0;

@@ -123,12 +123,17 @@ TEST_F(LifecycleTest, DelayedDestructionWaitsScaledTimeAndTakesChildren) {
 TEST_F(LifecycleTest, FailingHookIsLoggedAndTheFrameGoesOn) {
   struct Thrower : Component {
     void Update() override { throw std::runtime_error("boom"); }
+    void LateUpdate() override { throw 7; }
   };
   scene().CreateObject("bad").AddComponent<Thrower>();
   scene().CreateObject("good").AddComponent<Recorder>(journal, "good");
-  Frames(1);
-  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-  EXPECT_NE(std::find(journal.begin(), journal.end(), "good:Update"), journal.end());
+  Frames(2);
+  // Every frame: both hooks of the failing component are tried again, the others still run.
+  EXPECT_THAT(log.Texts(LogLevel::Error),
+              ElementsAre("Update of a component on 'bad' failed: boom", "LateUpdate of a component on 'bad' failed",
+                          "Update of a component on 'bad' failed: boom", "LateUpdate of a component on 'bad' failed"));
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "good:Update"), 2);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "good:LateUpdate"), 2);
 }
 
 TEST_F(LifecycleTest, FindObjectsOfTypeListsActiveComponentsInLoadOrder) {
