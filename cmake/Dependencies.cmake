@@ -11,7 +11,7 @@ if(ROPEFALL_BUILD_BENCH)
 endif()
 if(ROPEFALL_BUILD_SDL)
   find_package(SDL2 REQUIRED)
-  find_package(OpenGL REQUIRED COMPONENTS EGL)
+  # EGL is loaded by SDL at run time (the offscreen driver); only GLESv2 is linked.
   find_library(GLESV2_LIBRARY NAMES GLESv2 REQUIRED)
 endif()
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
