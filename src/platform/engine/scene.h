@@ -76,6 +76,11 @@ class Scene {
         if (auto* typed = dynamic_cast<T*>(c)) return typed;
     return nullptr;
   }
+  // Read-only views for caches of the scene's contents: every component in load order, active
+  // or not (destroyed ones stay until the end of the frame; see Alive), and the load index the
+  // next added component will get, which grows with every component added.
+  const std::vector<Component*>& Components() const { return components_; }
+  std::uint64_t NextLoadIndex() const { return nextLoadIndex_; }
   GameObject* Find(std::string_view name) const;  // active objects only
   std::vector<GameObject*> Objects() const;        // live objects in creation order
   std::size_t ObjectCount() const;

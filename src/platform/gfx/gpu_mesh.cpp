@@ -25,15 +25,25 @@ void Stream(GLenum target, const void* data, std::size_t bytes) {
 
 }  // namespace
 
-void StreamMesh::Init(const VertexLayout& layout) {
+void StreamMesh::Init(const VertexLayout& layout, const VertexLayout* extra) {
   vertexArray_ = MakeVertexArray();
   vertexBuffer_ = MakeBuffer();
   indexBuffer_ = MakeBuffer();
   glBindVertexArray(vertexArray_.Id());
+  if (extra != nullptr) {
+    extraBuffer_ = MakeBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, extraBuffer_.Id());
+    BindLayout(*extra, 0);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.Id());
   BindLayout(layout, 0);
   glBindVertexArray(0);
+}
+
+void StreamMesh::UploadExtraBytes(const void* extras, std::size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, extraBuffer_.Id());
+  Stream(GL_ARRAY_BUFFER, extras, bytes);
 }
 
 void StreamMesh::UploadBytes(const void* vertices, std::size_t bytes,

@@ -27,10 +27,18 @@ struct VertexLayout {
 
 class StreamMesh {
  public:
-  void Init(const VertexLayout& layout);
+  // With `extra`, the vertices come in two buffers side by side: the attributes of `layout` in
+  // one, those of `extra` in the other (the same vertex count in both).
+  void Init(const VertexLayout& layout, const VertexLayout* extra = nullptr);
 
   template <typename Vertex>
   void Upload(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) {
+    UploadBytes(vertices.data(), vertices.size_bytes(), indices);
+  }
+  template <typename Vertex, typename Extra>
+  void Upload(std::span<const Vertex> vertices, std::span<const Extra> extras,
+              std::span<const std::uint32_t> indices) {
+    UploadExtraBytes(extras.data(), extras.size_bytes());
     UploadBytes(vertices.data(), vertices.size_bytes(), indices);
   }
   std::size_t IndexCount() const { return indexCount_; }
@@ -39,7 +47,8 @@ class StreamMesh {
 
  private:
   void UploadBytes(const void* vertices, std::size_t bytes, std::span<const std::uint32_t> indices);
-  GlObject vertexArray_, vertexBuffer_, indexBuffer_;
+  void UploadExtraBytes(const void* extras, std::size_t bytes);
+  GlObject vertexArray_, vertexBuffer_, extraBuffer_, indexBuffer_;
   std::size_t indexCount_ = 0;
 };
 

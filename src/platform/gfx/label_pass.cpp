@@ -61,8 +61,8 @@ bool LabelPass::Init(std::string& error) {
 void LabelPass::AppendLabel(const LabelDesc& label, const CameraMatrices& camera,
                             const FontAtlas& font) {
   const TextStyle& style = label.style;
-  const TextBlock block =
-      LayoutText(font, label.text, style.size, style.horizontal, style.vertical);
+  const TextBlock& block =
+      layouts_.Layout(font, label.text, style.size, style.horizontal, style.vertical);
   const glm::mat3 turn = glm::mat3_cast(glm::normalize(label.rotation));
   const glm::vec3 right = label.faceCamera ? camera.right : turn[0];
   const glm::vec3 up = label.faceCamera ? camera.up : turn[1];
@@ -88,6 +88,7 @@ void LabelPass::Draw(const PassInput& input, const TextResources& text) {
     const BuildTimer timer(input.stats.buildMilliseconds);
     vertices_.clear();
     indices_.clear();
+    layouts_.BeginFrame(*text.font);
     for (const LabelDesc& label : input.frame.labels) AppendLabel(label, input.camera, *text.font);
   }
   if (indices_.empty()) return;

@@ -8,6 +8,7 @@
 #include "gfx/gpu_mesh.h"
 #include "gfx/pass_input.h"
 #include "gfx/shader_program.h"
+#include "gfx/text_layout.h"
 #include "gfx/text_resources.h"
 
 namespace gfx {
@@ -33,6 +34,7 @@ class LabelPass {
   GLint viewProjection_ = -1, atlas_ = -1, edge_ = -1;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
+  TextLayoutCache layouts_;
 };
 
 }  // namespace gfx

@@ -17,4 +17,10 @@ std::vector<glm::vec3> SmoothPolyline(std::span<const glm::vec3> points, int sub
 // The input without consecutive points closer than kPolylineMergeDistance.
 std::vector<glm::vec3> DropRepeatedPoints(std::span<const glm::vec3> points);
 
+// The same two, writing into caller-owned storage (replaced, capacity kept) so per-frame
+// callers allocate nothing once warmed up. `distinct` is scratch for the deduplicated input.
+void SmoothPolylineInto(std::span<const glm::vec3> points, int subdivisions,
+                        std::vector<glm::vec3>& distinct, std::vector<glm::vec3>& out);
+void DropRepeatedPointsInto(std::span<const glm::vec3> points, std::vector<glm::vec3>& out);
+
 }  // namespace gfx

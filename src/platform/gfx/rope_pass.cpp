@@ -56,28 +56,23 @@ bool RopePass::Init(std::string& error) {
   if (!program_) return false;
   viewProjection_ = program_->Location("uViewProjection");
   camera_ = program_->Location("uCamera");
-  mesh_.Init({static_cast<GLsizei>(sizeof(Vertex)),
-              {{0, 3, offsetof(Vertex, position)},
-               {1, 3, offsetof(Vertex, normal)},
-               {2, 4, offsetof(Vertex, baseColor)},
-               {3, 4, offsetof(Vertex, fresnelColor)},
-               {4, 1, offsetof(Vertex, fresnelPower)}}});
+  const VertexLayout looks{static_cast<GLsizei>(sizeof(RopeLook)),
+                           {{2, 4, offsetof(RopeLook, baseColor)},
+                            {3, 4, offsetof(RopeLook, fresnelColor)},
+                            {4, 1, offsetof(RopeLook, fresnelPower)}}};
+  mesh_.Init({static_cast<GLsizei>(sizeof(MeshVertex)),
+              {{0, 3, offsetof(MeshVertex, position)}, {1, 3, offsetof(MeshVertex, normal)}}},
+             &looks);
   return true;
 }
 
 void RopePass::Build(const FrameDesc& frame) {
-  vertices_.clear();
-  indices_.clear();
+  tubeMesh_.Clear();
+  looks_.clear();
   for (const RopeDesc& rope : frame.ropes) {
-    scratch_.Clear();
-    const std::vector<glm::vec3> path = SmoothPolyline(rope.points, kRopeSmoothingSubdivisions);
-    AppendTube(path, rope.radius, tube_, scratch_);
-    const auto first = static_cast<std::uint32_t>(vertices_.size());
-    for (const MeshVertex& v : scratch_.vertices) {
-      vertices_.push_back(
-          {v.position, v.normal, rope.baseColor, rope.fresnelColor, rope.fresnelPower});
-    }
-    for (std::uint32_t index : scratch_.indices) indices_.push_back(first + index);
+    SmoothPolylineInto(rope.points, kRopeSmoothingSubdivisions, distinct_, path_);
+    tubes_.Append(path_, rope.radius, tube_, tubeMesh_);
+    looks_.resize(tubeMesh_.vertices.size(), {rope.baseColor, rope.fresnelColor, rope.fresnelPower});
   }
 }
 
@@ -86,8 +81,9 @@ void RopePass::Draw(const PassInput& input) {
     const BuildTimer timer(input.stats.buildMilliseconds);
     Build(input.frame);
   }
-  if (indices_.empty()) return;
-  mesh_.Upload(std::span<const Vertex>(vertices_), std::span<const std::uint32_t>(indices_));
+  if (tubeMesh_.indices.empty()) return;
+  mesh_.Upload(std::span<const MeshVertex>(tubeMesh_.vertices), std::span<const RopeLook>(looks_),
+               std::span<const std::uint32_t>(tubeMesh_.indices));
   program_->Use();
   SetUniform(viewProjection_, input.camera.viewProjection);
   SetUniform(camera_, input.camera.position);

@@ -1,6 +1,7 @@
 #pragma once
 // Ropes: every rope's tube is rebuilt from its points each frame and all of them go out in
-// one draw, each vertex carrying its rope's base colour, fresnel colour and power.
+// one draw, each vertex carrying its rope's base colour, fresnel colour and power (in a second
+// vertex buffer, so the tubes go to the GPU as they were built).
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,8 @@ class RopePass {
   void Draw(const PassInput& input);
 
  private:
-  struct Vertex {
-    glm::vec3 position;
-    glm::vec3 normal;
+  // Per vertex beside the tube's own positions and normals: its rope's colours.
+  struct RopeLook {
     glm::vec4 baseColor;
     glm::vec4 fresnelColor;
     float fresnelPower;
@@ -34,9 +34,11 @@ class RopePass {
   StreamMesh mesh_;
   GLint viewProjection_ = -1, camera_ = -1;
   TubeSettings tube_;
-  MeshData scratch_;
-  std::vector<Vertex> vertices_;
-  std::vector<std::uint32_t> indices_;
+  // Kept between frames so a steady scene allocates nothing.
+  TubeBuilder tubes_;
+  std::vector<glm::vec3> distinct_, path_;
+  MeshData tubeMesh_;  // every rope's tube, in frame order
+  std::vector<RopeLook> looks_;
 };
 
 }  // namespace gfx

@@ -1,6 +1,7 @@
 #include "gfx/text_layout.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace gfx {
@@ -138,6 +139,40 @@ TextBlock LayoutText(const FontAtlas& font, std::string_view utf8, float size,
     AppendLineQuads(font, lines[i], pen, scale, block.quads);
   }
   return block;
+}
+
+std::size_t TextLayoutCache::KeyHash::operator()(const Key& key) const {
+  std::size_t hash = std::hash<std::string>()(key.text);
+  const auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2); };
+  mix(std::hash<float>()(key.size));
+  mix(static_cast<std::size_t>(key.horizontal));
+  mix(static_cast<std::size_t>(key.vertical));
+  return hash;
+}
+
+void TextLayoutCache::BeginFrame(const FontAtlas& font) {
+  if (&font != font_) {
+    blocks_.clear();
+    font_ = &font;
+    return;
+  }
+  std::erase_if(blocks_, [](const auto& entry) { return !entry.second.used; });
+  for (auto& entry : blocks_) entry.second.used = false;
+}
+
+const TextBlock& TextLayoutCache::Layout(const FontAtlas& font, std::string_view utf8, float size,
+                                         HorizontalAlign horizontal, VerticalAlign vertical) {
+  if (&font != font_) BeginFrame(font);
+  probe_.text.assign(utf8);
+  probe_.size = size;
+  probe_.horizontal = horizontal;
+  probe_.vertical = vertical;
+  auto found = blocks_.find(probe_);
+  if (found == blocks_.end()) {
+    found = blocks_.emplace(probe_, Entry{LayoutText(font, utf8, size, horizontal, vertical)}).first;
+  }
+  found->second.used = true;
+  return found->second.block;
 }
 
 }  // namespace gfx

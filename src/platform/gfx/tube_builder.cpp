@@ -3,27 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
-#include <vector>
 
 #include "gfx/polyline_smoother.h"
 
 namespace gfx {
 namespace {
 
+using Frame = TubeBuilder::Frame;
+
 constexpr int kMinSides = 3;
 constexpr float kTinyLengthSquared = 1e-12f;  // below this a reflection has no direction
 
-struct Frame {
-  glm::vec3 tangent;
-  glm::vec3 normal;
-};
-
 int SideCount(const TubeSettings& settings) { return std::max(settings.sides, kMinSides); }
 
-std::vector<glm::vec3> Tangents(std::span<const glm::vec3> path) {
+void Tangents(std::span<const glm::vec3> path, std::vector<glm::vec3>& tangents) {
   const std::size_t n = path.size();
-  std::vector<glm::vec3> tangents;
-  tangents.reserve(n);
+  tangents.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t ahead = std::min(i + 1, n - 1);
     const std::size_t behind = i > 0 ? i - 1 : 0;
@@ -31,9 +26,8 @@ std::vector<glm::vec3> Tangents(std::span<const glm::vec3> path) {
     // A path folding straight back on itself has no central difference; use the step ahead.
     if (glm::dot(chord, chord) < kTinyLengthSquared) chord = path[ahead] - path[i];
     if (glm::dot(chord, chord) < kTinyLengthSquared) chord = path[i] - path[behind];
-    tangents.push_back(glm::normalize(chord));
+    tangents[i] = glm::normalize(chord);
   }
-  return tangents;
 }
 
 glm::vec3 AnyPerpendicular(glm::vec3 t) {
@@ -49,10 +43,10 @@ glm::vec3 Reflect(glm::vec3 v, glm::vec3 across) {
 }
 
 // Double-reflection rotation-minimising frames (Wang et al. 2008).
-std::vector<Frame> TransportFrames(std::span<const glm::vec3> path) {
-  const std::vector<glm::vec3> tangents = Tangents(path);
-  std::vector<Frame> frames;
-  if (tangents.empty()) return frames;
+void TransportFrames(std::span<const glm::vec3> path, const std::vector<glm::vec3>& tangents,
+                     std::vector<Frame>& frames) {
+  frames.clear();
+  if (tangents.empty()) return;
   frames.reserve(tangents.size());
   frames.push_back({tangents.front(), AnyPerpendicular(tangents.front())});
   for (std::size_t i = 0; i + 1 < tangents.size(); ++i) {
@@ -64,49 +58,59 @@ std::vector<Frame> TransportFrames(std::span<const glm::vec3> path) {
     const glm::vec3 t = tangents[i + 1];
     frames.push_back({t, glm::normalize(normal - glm::dot(normal, t) * t)});
   }
-  return frames;
 }
 
-glm::vec3 RingDirection(const Frame& frame, int side, int sides) {
-  const float angle = glm::two_pi<float>() * static_cast<float>(side) / static_cast<float>(sides);
+// Writes one ring's directions (unit, outward) around the frame.
+void RingDirections(const Frame& frame, std::span<const glm::vec2> ring, glm::vec3* out) {
   const glm::vec3 binormal = glm::cross(frame.tangent, frame.normal);
-  return std::cos(angle) * frame.normal + std::sin(angle) * binormal;
+  for (const glm::vec2& turn : ring) *out++ = turn.x * frame.normal + turn.y * binormal;
 }
 
 void AppendRings(std::span<const glm::vec3> path, const std::vector<Frame>& frames, float radius,
-                 int sides, MeshData& mesh) {
+                 std::span<const glm::vec2> ring, std::vector<glm::vec3>& directions,
+                 MeshData& mesh) {
+  const std::size_t sides = ring.size();
   const std::uint32_t first = mesh.NextIndex();
-  const auto ringStart = [&](std::size_t ring) {
-    return first + static_cast<std::uint32_t>(ring * static_cast<std::size_t>(sides));
-  };
+  const std::size_t firstVertex = mesh.vertices.size();
+  mesh.vertices.resize(firstVertex + path.size() * sides);
+  MeshVertex* vertex = mesh.vertices.data() + firstVertex;
+  directions.resize(sides);
   for (std::size_t i = 0; i < path.size(); ++i) {
-    for (int s = 0; s < sides; ++s) {
-      const glm::vec3 direction = RingDirection(frames[i], s, sides);
-      mesh.vertices.push_back({path[i] + radius * direction, direction});
-    }
+    RingDirections(frames[i], ring, directions.data());
+    for (const glm::vec3& direction : directions) *vertex++ = {path[i] + radius * direction, direction};
   }
+  const std::size_t firstIndex = mesh.indices.size();
+  mesh.indices.resize(firstIndex + (path.size() - 1) * sides * 6);
+  std::uint32_t* index = mesh.indices.data() + firstIndex;
+  const auto sideCount = static_cast<std::uint32_t>(sides);
   for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-    for (int s = 0; s < sides; ++s) {
-      const std::uint32_t s0 = static_cast<std::uint32_t>(s);
-      const std::uint32_t s1 = static_cast<std::uint32_t>((s + 1) % sides);
-      const std::uint32_t a0 = ringStart(i) + s0, a1 = ringStart(i) + s1;
-      const std::uint32_t b0 = ringStart(i + 1) + s0, b1 = ringStart(i + 1) + s1;
-      mesh.AddTriangle(a0, a1, b0);
-      mesh.AddTriangle(a1, b1, b0);
+    const std::uint32_t a = first + static_cast<std::uint32_t>(i) * sideCount;
+    const std::uint32_t b = a + sideCount;
+    for (std::uint32_t s0 = 0; s0 < sideCount; ++s0) {
+      const std::uint32_t s1 = s0 + 1 < sideCount ? s0 + 1 : 0;
+      const std::uint32_t a0 = a + s0, a1 = a + s1, b0 = b + s0, b1 = b + s1;
+      *index++ = a0;
+      *index++ = a1;
+      *index++ = b0;
+      *index++ = a1;
+      *index++ = b1;
+      *index++ = b0;
     }
   }
 }
 
 // A flat disc facing outward along `outward` (the end tangent or its negation).
-void AppendCap(glm::vec3 centre, const Frame& frame, glm::vec3 outward, float radius, int sides,
-               MeshData& mesh) {
+void AppendCap(glm::vec3 centre, const Frame& frame, glm::vec3 outward, float radius,
+               std::span<const glm::vec2> ring, MeshData& mesh) {
+  const std::size_t sides = ring.size();
   const std::uint32_t middle = mesh.NextIndex();
   mesh.vertices.push_back({centre, outward});
-  for (int s = 0; s < sides; ++s) {
-    mesh.vertices.push_back({centre + radius * RingDirection(frame, s, sides), outward});
+  const glm::vec3 binormal = glm::cross(frame.tangent, frame.normal);
+  for (const glm::vec2& turn : ring) {
+    mesh.vertices.push_back({centre + radius * (turn.x * frame.normal + turn.y * binormal), outward});
   }
   const bool alongTangent = glm::dot(outward, frame.tangent) > 0.0f;
-  for (int s = 0; s < sides; ++s) {
+  for (std::size_t s = 0; s < sides; ++s) {
     const std::uint32_t v0 = middle + 1 + static_cast<std::uint32_t>(s);
     const std::uint32_t v1 = middle + 1 + static_cast<std::uint32_t>((s + 1) % sides);
     if (alongTangent) {
@@ -126,16 +130,31 @@ std::size_t TubeVertexCount(std::size_t pathPoints, const TubeSettings& settings
   return pathPoints * sides + caps;
 }
 
-void AppendTube(std::span<const glm::vec3> rawPath, float radius, const TubeSettings& settings,
+void AppendTube(std::span<const glm::vec3> path, float radius, const TubeSettings& settings,
                 MeshData& mesh) {
-  const std::vector<glm::vec3> path = DropRepeatedPoints(rawPath);
-  if (path.size() < 2) return;
-  const int sides = SideCount(settings);
-  const std::vector<Frame> frames = TransportFrames(path);
-  AppendRings(path, frames, radius, sides, mesh);
+  TubeBuilder().Append(path, radius, settings, mesh);
+}
+
+void TubeBuilder::PrepareRing(int sides) {
+  if (ring_.size() == static_cast<std::size_t>(sides)) return;
+  ring_.resize(static_cast<std::size_t>(sides));
+  for (int s = 0; s < sides; ++s) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(sides);
+    ring_[static_cast<std::size_t>(s)] = {std::cos(angle), std::sin(angle)};
+  }
+}
+
+void TubeBuilder::Append(std::span<const glm::vec3> rawPath, float radius,
+                         const TubeSettings& settings, MeshData& mesh) {
+  DropRepeatedPointsInto(rawPath, path_);
+  if (path_.size() < 2) return;
+  PrepareRing(SideCount(settings));
+  Tangents(path_, tangents_);
+  TransportFrames(path_, tangents_, frames_);
+  AppendRings(path_, frames_, radius, ring_, directions_, mesh);
   if (!settings.capEnds) return;
-  AppendCap(path.front(), frames.front(), -frames.front().tangent, radius, sides, mesh);
-  AppendCap(path.back(), frames.back(), frames.back().tangent, radius, sides, mesh);
+  AppendCap(path_.front(), frames_.front(), -frames_.front().tangent, radius, ring_, mesh);
+  AppendCap(path_.back(), frames_.back(), frames_.back().tangent, radius, ring_, mesh);
 }
 
 }  // namespace gfx

@@ -3,6 +3,7 @@
 // parallel-transported frames so the tube never twists, with flat caps at both ends.
 #include <glm/glm.hpp>
 #include <span>
+#include <vector>
 
 #include "gfx/mesh_data.h"
 
@@ -19,5 +20,27 @@ void AppendTube(std::span<const glm::vec3> path, float radius, const TubeSetting
 
 // Vertices AppendTube adds for a path of pathPoints distinct points.
 std::size_t TubeVertexCount(std::size_t pathPoints, const TubeSettings& settings);
+
+// AppendTube with its working storage (path, frames, the ring's angles) kept between calls, for
+// building tubes every frame without allocating.
+class TubeBuilder {
+ public:
+  void Append(std::span<const glm::vec3> path, float radius, const TubeSettings& settings,
+              MeshData& mesh);
+
+  struct Frame {
+    glm::vec3 tangent;
+    glm::vec3 normal;
+  };
+
+ private:
+  void PrepareRing(int sides);
+
+  std::vector<glm::vec3> path_;
+  std::vector<glm::vec3> tangents_;
+  std::vector<Frame> frames_;
+  std::vector<glm::vec2> ring_;  // cosine and sine of each side's angle
+  std::vector<glm::vec3> directions_;  // one ring's
+};
 
 }  // namespace gfx

@@ -66,6 +66,7 @@ void UiBatchBuilder::Build(std::span<const UiElementDesc> elements, const FontAt
   vertices_.clear();
   indices_.clear();
   batches_.clear();
+  if (font != nullptr) layouts_.BeginFrame(*font);
   for (const UiElementDesc& element : elements) {
     if (element.visible) AppendElement(element, font);
   }
@@ -144,8 +145,8 @@ void UiBatchBuilder::AppendImage(const UiElementDesc& element) {
 void UiBatchBuilder::AppendText(const UiElementDesc& element, const FontAtlas& font) {
   UseTexture(0);
   const TextStyle& style = element.textStyle;
-  const TextBlock block =
-      LayoutText(font, element.text, style.size, style.horizontal, style.vertical);
+  const TextBlock& block =
+      layouts_.Layout(font, element.text, style.size, style.horizontal, style.vertical);
   const glm::vec2 innerMin = element.position + element.textPadding;
   const glm::vec2 innerSize = glm::max(element.size - 2.0f * element.textPadding, glm::vec2(0.0f));
   const glm::vec2 anchor(

@@ -9,6 +9,7 @@
 
 #include "gfx/font_atlas.h"
 #include "gfx/frame_desc.h"
+#include "gfx/text_layout.h"
 
 namespace gfx {
 
@@ -54,6 +55,7 @@ class UiBatchBuilder {
   std::vector<UiVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<UiBatch> batches_;
+  TextLayoutCache layouts_;
 };
 
 }  // namespace gfx

@@ -69,5 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"SkipsARepeat", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 2, 5},
         CountCase{"ZeroSubdivisions", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 0, 3}));  // 0 counts as 1
 
+TEST(PolylineSmoother, IntoReusedStorageGivesTheSamePoints) {
+  std::vector<glm::vec3> distinct, out;
+  const std::vector<std::vector<glm::vec3>> lines = {
+      {{0, 0, 0}, {1, -0.5f, 0}, {1, -0.5f, 0}, {2.5f, -0.6f, 0.1f}, {3, 0, 0}}, {{1, 1, 1}}, {{0, 0, 0}, {0, 2, 0}}};
+  for (const std::vector<glm::vec3>& line : lines) {
+    SmoothPolylineInto(line, 3, distinct, out);
+    EXPECT_EQ(out, SmoothPolyline(line, 3));
+  }
+}
+
 }  // namespace
 }  // namespace gfx

@@ -121,5 +121,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"CutShort", "\xE2\x9A", U"\uFFFD\uFFFD"},   // cut short
                       Utf8Case{"BadContinuation", "\xC3(", U"\uFFFD("}));  // bad continuation
 
+// A kept layout must follow any change of its text, size or alignment from one frame to the next.
+TEST_F(TextLayoutTest, TheLayoutCacheFollowsChangedTextSizeAndAlignment) {
+  const auto same = [](const TextBlock& a, const TextBlock& b) {
+    if (a.quads.size() != b.quads.size() || a.min != b.min || a.max != b.max) return false;
+    for (std::size_t i = 0; i < a.quads.size(); ++i)
+      if (a.quads[i].min != b.quads[i].min || a.quads[i].uvMin != b.quads[i].uvMin) return false;
+    return true;
+  };
+  TextLayoutCache cache;
+  cache.BeginFrame(*Font());
+  EXPECT_TRUE(same(cache.Layout(*Font(), "100", 20.0f, HorizontalAlign::Left, VerticalAlign::Top), Lay("100")));
+  cache.BeginFrame(*Font());
+  EXPECT_TRUE(same(cache.Layout(*Font(), "100", 20.0f, HorizontalAlign::Left, VerticalAlign::Top), Lay("100")));
+  EXPECT_TRUE(same(cache.Layout(*Font(), "1000", 20.0f, HorizontalAlign::Left, VerticalAlign::Top), Lay("1000")));
+  EXPECT_TRUE(same(cache.Layout(*Font(), "100", 30.0f, HorizontalAlign::Left, VerticalAlign::Top), Lay("100", 30.0f)));
+  EXPECT_TRUE(same(cache.Layout(*Font(), "100", 20.0f, HorizontalAlign::Right, VerticalAlign::Top),
+                   Lay("100", 20.0f, HorizontalAlign::Right)));
+  EXPECT_EQ(cache.Size(), 4u);
+  // Only what the last frame asked for is kept.
+  cache.BeginFrame(*Font());
+  cache.Layout(*Font(), "1000", 20.0f, HorizontalAlign::Left, VerticalAlign::Top);
+  cache.BeginFrame(*Font());
+  EXPECT_EQ(cache.Size(), 1u);
+}
+
 }  // namespace
 }  // namespace gfx

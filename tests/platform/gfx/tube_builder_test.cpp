@@ -131,5 +131,26 @@ TEST(TubeBuilder, AppendingASecondTubeOffsetsItsIndices) {
   }
 }
 
+// The builder keeps its working storage between tubes; a long tube, a short one and one with
+// fewer sides in a row come out as each would alone.
+TEST(TubeBuilder, AReusedBuilderBuildsWhatAFreshOneBuilds) {
+  TubeBuilder builder;
+  const struct {
+    std::vector<glm::vec3> path;
+    TubeSettings settings;
+  } tubes[] = {{Arc(20, 1.0f), {}}, {Arc(3, 2.0f), {}}, {Arc(6, 0.5f), {5, false}}};
+  for (const auto& tube : tubes) {
+    MeshData reused, fresh;
+    builder.Append(tube.path, 0.1f, tube.settings, reused);
+    AppendTube(tube.path, 0.1f, tube.settings, fresh);
+    ASSERT_EQ(reused.vertices.size(), fresh.vertices.size());
+    EXPECT_EQ(reused.indices, fresh.indices);
+    for (std::size_t i = 0; i < fresh.vertices.size(); ++i) {
+      EXPECT_EQ(reused.vertices[i].position, fresh.vertices[i].position) << i;
+      EXPECT_EQ(reused.vertices[i].normal, fresh.vertices[i].normal) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gfx

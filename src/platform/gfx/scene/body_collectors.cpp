@@ -1,24 +1,46 @@
 #include "gfx/scene/body_collectors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/game_object.h"
-#include "gfx/scene/material_colors.h"
-#include "physics/scene/sphere_collider.h"
 
 namespace gfx {
 namespace {
 
 // A trail shorter than this fraction of its width reads as a smudge under the ball; not drawn.
 constexpr float kMinTrailLengthPerWidth = 0.25f;
+// Relative slack for bounds on a trail's span; far above float rounding (about 1e-7).
+constexpr float kSpanBoundMargin = 1e-4f;
 // Pegs are the renderer's default block scaled by the object's scale.
 const PegDesc kDefaultPeg;
 
+// The largest distance of a point from the newest one. The root is taken once, of the largest
+// squared distance: the square root is monotonic, so this is the largest of the distances.
 float TrailSpan(const std::deque<engine::TrailRenderer::Point>& points) {
   const glm::vec3 newest = points.back().position;
-  float span = 0.0f;
-  for (const engine::TrailRenderer::Point& point : points) span = std::max(span, glm::distance(point.position, newest));
-  return span;
+  float spanSquared = 0.0f;
+  for (const engine::TrailRenderer::Point& point : points) {
+    const glm::vec3 d = point.position - newest;
+    spanSquared = std::max(spanSquared, glm::dot(d, d));
+  }
+  return std::sqrt(spanSquared);
+}
+
+// A bound on the span that rounding cannot have put on the wrong side of the limit: the span
+// measured point by point differs from the bound's parts by a few float roundings at most.
+bool SurelyShorter(float spanBound, float limit) { return spanBound * (1.0f + kSpanBoundMargin) < limit; }
+
+bool MemoHolds(const TrailMemo& memo, const std::deque<engine::TrailRenderer::Point>& points) {
+  if (!memo.valid || memo.size != points.size()) return false;
+  return points.empty() || (points.back().position == memo.back.position && points.back().time == memo.back.time);
+}
+
+void Remember(TrailMemo& memo, const std::deque<engine::TrailRenderer::Point>& points) {
+  memo.valid = true;
+  memo.size = points.size();
+  memo.back = points.empty() ? engine::TrailRenderer::Point{} : points.back();
 }
 
 }  // namespace
@@ -28,19 +50,42 @@ float RotationZDegrees(const glm::quat& rotation) {
   return glm::degrees(std::atan2(xAxis.y, xAxis.x));
 }
 
-void CollectBall(const engine::MeshRenderer& renderer, std::vector<BallDesc>& out) {
-  const engine::GameObject& object = renderer.gameObject();
-  const physics::SphereCollider* collider = object.GetComponent<physics::SphereCollider>();
+void CollectBall(const engine::MeshRenderer& renderer, const physics::SphereCollider* collider,
+                 MainColorMemo& colors, std::vector<BallDesc>& out) {
+  const engine::Transform& transform = renderer.transform();
   BallDesc& ball = out.emplace_back();
-  ball.position = object.transform().Position();
-  ball.radius = collider ? collider->radius : 0.5f * object.transform().LocalScale().x;
-  ball.color = MainColorOf(renderer.DrawMaterial().get());
+  ball.position = transform.Position();
+  ball.radius = collider ? collider->radius : 0.5f * transform.LocalScale().x;
+  ball.color = colors.Of(renderer.DrawMaterial().get());
 }
 
-void RecordAndCollectTrail(engine::TrailRenderer& trail, double now, std::vector<TrailDesc>& out) {
-  trail.Record(trail.transform().Position(), now);
-  if (trail.points.size() < 2 || !(trail.startWidth > 0.0f)) return;
-  if (TrailSpan(trail.points) < kMinTrailLengthPerWidth * trail.startWidth) return;
+void RecordAndCollectTrail(engine::TrailRenderer& trail, double now, TrailMemo* memo,
+                           std::vector<TrailDesc>& out) {
+  const glm::vec3 position = trail.transform().Position();
+  const bool known = memo && MemoHolds(*memo, trail.points);
+  trail.Record(position, now);  // adds at most this one point, and drops old ones
+  if (known) memo->reach = std::max(memo->reach, glm::distance(position, memo->anchor));
+  if (trail.points.size() < 2 || !(trail.startWidth > 0.0f)) {
+    if (known) {
+      Remember(*memo, trail.points);
+    } else if (memo) {
+      memo->valid = false;
+    }
+    return;
+  }
+  const float minSpan = kMinTrailLengthPerWidth * trail.startWidth;
+  const glm::vec3 newest = trail.points.back().position;
+  if (known && SurelyShorter(memo->reach + glm::distance(memo->anchor, newest), minSpan)) {
+    Remember(*memo, trail.points);
+    return;
+  }
+  const float span = TrailSpan(trail.points);
+  if (memo) {
+    memo->anchor = newest;
+    memo->reach = span;
+    Remember(*memo, trail.points);
+  }
+  if (span < minSpan) return;
   TrailDesc& desc = out.emplace_back();
   desc.points.reserve(trail.points.size());
   for (const engine::TrailRenderer::Point& point : trail.points) desc.points.push_back(point.position);

@@ -5,16 +5,34 @@
 
 #include "engine/renderers.h"
 #include "gfx/frame_desc.h"
+#include "gfx/scene/material_colors.h"
+#include "physics/scene/sphere_collider.h"
 
 namespace gfx {
 
-// A sphere at the object's position: the sphere collider's radius when there is one, else half
-// the object's x scale (a unit sphere); the draw material's main colour.
-void CollectBall(const engine::MeshRenderer& renderer, std::vector<BallDesc>& out);
+// A sphere at the object's position: the radius of `collider` (the object's sphere collider,
+// found by the caller) when there is one, else half the object's x scale (a unit sphere); the
+// draw material's main colour, read through `colors`.
+void CollectBall(const engine::MeshRenderer& renderer, const physics::SphereCollider* collider,
+                 MainColorMemo& colors, std::vector<BallDesc>& out);
+
+// What one trail's last frame showed, so a resting trail need not be read point by point every
+// frame: every point lay within `reach` of `anchor` after the last record, when the points were
+// `size` many ending in `back`. Any other length or last point since means the points were
+// changed elsewhere, and the memo is not used.
+struct TrailMemo {
+  bool valid = false;
+  glm::vec3 anchor{0.0f};
+  float reach = 0.0f;
+  std::size_t size = 0;
+  engine::TrailRenderer::Point back{};
+};
 
 // Records the object's position at `now` (scaled seconds), then appends the trail when its
 // points span more than a sliver (a resting ball's trail is all one point and draws nothing).
-void RecordAndCollectTrail(engine::TrailRenderer& trail, double now, std::vector<TrailDesc>& out);
+// `memo` (may be null) is the trail's own from the previous frame; it is updated.
+void RecordAndCollectTrail(engine::TrailRenderer& trail, double now, TrailMemo* memo,
+                           std::vector<TrailDesc>& out);
 
 // A rope end point turned about z as its object is.
 void CollectPeg(const engine::MeshRenderer& renderer, std::vector<PegDesc>& out);

@@ -21,4 +21,23 @@ inline Color MainColorOf(const engine::Material* material) {
   return MaterialColor(material, engine::kMainColor, Color(1.0f));
 }
 
+// MainColorOf that remembers the last material asked about, for the many balls of one frame that
+// share a few materials. Lives for one frame only: a material's colours may change between frames.
+class MainColorMemo {
+ public:
+  Color Of(const engine::Material* material) {
+    if (!known_ || material != material_) {
+      material_ = material;
+      color_ = MainColorOf(material);
+      known_ = true;
+    }
+    return color_;
+  }
+
+ private:
+  const engine::Material* material_ = nullptr;
+  Color color_{1.0f};
+  bool known_ = false;
+};
+
 }  // namespace gfx

@@ -8,7 +8,9 @@ void SceneContents::Clear() {
   cameras.clear();
   walls.clear();
   meshes.clear();
+  meshColliders.clear();
   trails.clear();
+  trailMemos.clear();
   effects.clear();
   labels.clear();
   canvases.clear();
@@ -31,23 +33,68 @@ SceneScanner::Kind SceneScanner::KindOf(engine::Component& component) {
   return Kind::Other;
 }
 
-void SceneScanner::Scan(const engine::Scene& scene, SceneContents& contents) {
-  contents.Clear();
-  for (engine::Component* component : scene.FindObjectsOfType<engine::Component>()) {
+void SceneScanner::Keep(const engine::Scene& scene) {
+  kept_.clear();
+  keptScene_ = &scene;
+  keptLoadIndex_ = scene.NextLoadIndex();
+  keptFirst_ = nullptr;
+  hasFirst_ = false;
+  for (engine::Component* component : scene.Components()) {
+    if (!component->Alive()) continue;
+    if (!hasFirst_) {
+      keptFirst_ = component;
+      hasFirst_ = true;
+    }
     const std::type_info* type = &typeid(*component);
     auto known = kinds_.find(type);
     if (known == kinds_.end()) known = kinds_.emplace(type, KindOf(*component)).first;
-    // The casts below are to the kind just found for this very type.
-    switch (known->second) {
+    if (known->second == Kind::Other) continue;
+    Kept& kept = kept_.emplace_back();
+    kept.kind = known->second;
+    kept.component = component;
+    if (kept.kind == Kind::Mesh) {
+      kept.collider = component->gameObject().GetComponent<physics::SphereCollider>();
+      kept.hasCollider = kept.collider.Get() != nullptr;
+    }
+  }
+}
+
+bool SceneScanner::Fill(SceneContents& contents) {
+  contents.Clear();
+  for (Kept& kept : kept_) {
+    engine::Component* component = kept.component.Get();
+    if (!component) return false;
+    if (!component->gameObject().ActiveInHierarchy()) continue;
+    // The casts below are to the kind found for this very type.
+    switch (kept.kind) {
       case Kind::Camera: contents.cameras.push_back(static_cast<engine::Camera*>(component)); break;
       case Kind::Wall: contents.walls.push_back(static_cast<physics::BoxCollider*>(component)); break;
-      case Kind::Mesh: contents.meshes.push_back(static_cast<engine::MeshRenderer*>(component)); break;
-      case Kind::Trail: contents.trails.push_back(static_cast<engine::TrailRenderer*>(component)); break;
+      case Kind::Mesh: {
+        const physics::SphereCollider* collider = kept.collider.Get();
+        if (kept.hasCollider && !collider) return false;
+        contents.meshes.push_back(static_cast<engine::MeshRenderer*>(component));
+        contents.meshColliders.push_back(collider);
+        break;
+      }
+      case Kind::Trail:
+        contents.trails.push_back(static_cast<engine::TrailRenderer*>(component));
+        contents.trailMemos.push_back(&kept.trail);
+        break;
       case Kind::Effect: contents.effects.push_back(static_cast<engine::ParticleEffect*>(component)); break;
       case Kind::Label: contents.labels.push_back(static_cast<engine::TextLabel*>(component)); break;
       case Kind::Canvas: contents.canvases.push_back(static_cast<engine::Canvas*>(component)); break;
       case Kind::Other: break;
     }
+  }
+  return true;
+}
+
+void SceneScanner::Scan(const engine::Scene& scene, SceneContents& contents) {
+  const bool stale = &scene != keptScene_ || scene.NextLoadIndex() != keptLoadIndex_ ||
+                     (hasFirst_ && !keptFirst_.Get());
+  if (stale || !Fill(contents)) {
+    Keep(scene);
+    Fill(contents);  // everything kept is alive now
   }
 }
 

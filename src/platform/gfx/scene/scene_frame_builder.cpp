@@ -34,18 +34,22 @@ const FrameDesc& SceneFrameBuilder::Build(engine::Engine& engine, glm::vec2 scre
 }
 
 void SceneFrameBuilder::CollectWorld(double now) {
-  for (const engine::MeshRenderer* renderer : contents_.meshes) {
+  MainColorMemo ballColors;  // this frame's only
+  for (std::size_t i = 0; i < contents_.meshes.size(); ++i) {
+    const engine::MeshRenderer* renderer = contents_.meshes[i];
     if (!renderer->visible || !renderer->Enabled()) continue;
     switch (renderer->mesh) {
-      case engine::MeshKind::Sphere: CollectBall(*renderer, frame_.balls); break;
+      case engine::MeshKind::Sphere: CollectBall(*renderer, contents_.meshColliders[i], ballColors, frame_.balls); break;
       case engine::MeshKind::RopeTube: CollectRope(*renderer, frame_.ropes); break;
       case engine::MeshKind::Peg: CollectPeg(*renderer, frame_.pegs); break;
       // Shaft wall pieces and other plain meshes: the shaft pass draws the walls.
       default: break;
     }
   }
-  for (engine::TrailRenderer* trail : contents_.trails)
-    if (trail->Enabled()) RecordAndCollectTrail(*trail, now, frame_.trails);
+  for (std::size_t i = 0; i < contents_.trails.size(); ++i) {
+    engine::TrailRenderer* trail = contents_.trails[i];
+    if (trail->Enabled()) RecordAndCollectTrail(*trail, now, contents_.trailMemos[i], frame_.trails);
+  }
   for (const engine::ParticleEffect* effect : contents_.effects)
     if (effect->Enabled()) CollectBurst(*effect, now, frame_.bursts);
   for (const engine::TextLabel* label : contents_.labels) CollectWorldLabel(*label, frame_.labels);

@@ -221,6 +221,70 @@ TEST_F(SceneFrameTest, WorldCanvasLabelsStandInTheWorldAndScreenLabelsStayOnTheS
   EXPECT_EQ(frame.ui[0].text, "100");
 }
 
+// The builder keeps what it found in the scene between frames; each change below must show in
+// the very next frame.
+TEST_F(SceneFrameTest, BallsAddedDestroyedOrChangedShowInTheNextFrame) {
+  ASSERT_EQ(Frame().balls.size(), 1u);
+
+  engine::GameObject& second = scene().CreateObject("Second Ball");
+  second.transform().SetPosition({-1.0f, 2.0f, 0.0f});
+  auto& mesh = second.AddComponent<engine::MeshRenderer>();
+  mesh.mesh = engine::MeshKind::Sphere;
+  mesh.sharedMaterial = Material(kBallBlue);
+  auto& collider = second.AddComponent<physics::SphereCollider>();
+  collider.radius = 0.3f;
+  const FrameDesc& two = Frame();
+  ASSERT_EQ(two.balls.size(), 2u);
+  EXPECT_FLOAT_EQ(two.balls[1].radius, 0.3f);
+
+  // A material's colour, a collider's radius, a collider taken away, an object hidden.
+  mesh.sharedMaterial->SetMainColor(kTint);
+  collider.radius = 0.35f;
+  const FrameDesc& changed = Frame();
+  ASSERT_EQ(changed.balls.size(), 2u);
+  EXPECT_EQ(changed.balls[0].color, kBallBlue);
+  EXPECT_EQ(changed.balls[1].color, kTint);
+  EXPECT_FLOAT_EQ(changed.balls[1].radius, 0.35f);
+  scene().DestroyImmediate(collider);
+  EXPECT_FLOAT_EQ(builder.Build(engine, kScreen).balls[1].radius, 0.5f);  // half the unit scale
+  second.SetActive(false);
+  EXPECT_EQ(Frame().balls.size(), 1u);
+  second.SetActive(true);
+  EXPECT_EQ(Frame().balls.size(), 2u);
+
+  // Destroyed, before and after the end of the frame frees it.
+  scene().DestroyImmediate(second);
+  EXPECT_EQ(builder.Build(engine, kScreen).balls.size(), 1u);
+  EXPECT_EQ(Frame().balls.size(), 1u);
+  scene().Destroy(ball->gameObject());
+  EXPECT_TRUE(Frame().balls.empty());
+  EXPECT_TRUE(Frame().trails.empty());
+}
+
+TEST_F(SceneFrameTest, ATrailAtRestStillShowsAsSoonAsItsBallMovesOrItsPointsAreReplaced) {
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(Frame().trails.empty());
+  ball->SetPosition({1.0f, 2.5f, 0.0f});
+  const FrameDesc& jumped = Frame();
+  ASSERT_EQ(jumped.trails.size(), 1u);
+  EXPECT_EQ(jumped.trails[0].points.back(), glm::vec3(1.0f, 2.5f, 0.0f));
+
+  // Small steps either way, each too short to draw alone, add up to a trail long enough.
+  for (int i = 0; i < 40; ++i) Frame();
+  ASSERT_TRUE(Frame().trails.empty());
+  ball->SetPosition({1.0f, 2.56f, 0.0f});
+  ASSERT_TRUE(Frame().trails.empty());
+  ball->SetPosition({1.0f, 2.44f, 0.0f});
+  EXPECT_EQ(Frame().trails.size(), 1u);
+
+  for (int i = 0; i < 40; ++i) Frame();
+  ASSERT_TRUE(Frame().trails.empty());
+  // Points put in by hand (a long streak above the ball) are read as they are.
+  const double now = engine.GetTime().TimeSeconds();
+  trail->points.clear();
+  for (int i = 0; i < 5; ++i) trail->points.push_back({glm::vec3(1.0f, 4.0f - 0.2f * static_cast<float>(i), 0.0f), now});
+  EXPECT_EQ(builder.Build(engine, kScreen).trails.size(), 1u);
+}
+
 TEST(RotationZ, ReadsTheTurnAboutZ) {
   for (float degrees : {-35.0f, -8.0f, 0.0f, 8.0f, 35.0f, 170.0f})
     EXPECT_NEAR(RotationZDegrees(engine::AngleAxisDegrees(degrees, {0.0f, 0.0f, 1.0f})), degrees, 1e-3f) << degrees;
