@@ -1,13 +1,13 @@
 #pragma once
 // Render data the renderer draws: mesh renderers, trails and particle effects.
 #include <cstdint>
-#include <deque>
 
 #include <glm/glm.hpp>
 
 #include "engine/color.h"
 #include "engine/component.h"
 #include "engine/material.h"
+#include "engine/trail_points.h"
 
 namespace engine {
 
@@ -42,11 +42,8 @@ class TrailRenderer : public Component {
   float endWidth = 0.0f;
   bool emitting = true;
 
-  struct Point {
-    glm::vec3 position;
-    double time;
-  };
-  std::deque<Point> points;
+  using Point = TrailPoint;
+  TrailPoints points;
   void Record(glm::vec3 position, double now);
 };
 

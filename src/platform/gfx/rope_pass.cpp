@@ -1,6 +1,5 @@
 #include "gfx/rope_pass.h"
 
-#include "gfx/polyline_smoother.h"
 #include "gfx/shader_library.h"
 
 namespace gfx {
@@ -66,24 +65,15 @@ bool RopePass::Init(std::string& error) {
   return true;
 }
 
-void RopePass::Build(const FrameDesc& frame) {
-  tubeMesh_.Clear();
-  looks_.clear();
-  for (const RopeDesc& rope : frame.ropes) {
-    SmoothPolylineInto(rope.points, kRopeSmoothingSubdivisions, distinct_, path_);
-    tubes_.Append(path_, rope.radius, tube_, tubeMesh_);
-    looks_.resize(tubeMesh_.vertices.size(), {rope.baseColor, rope.fresnelColor, rope.fresnelPower});
-  }
-}
-
 void RopePass::Draw(const PassInput& input) {
   {
     const BuildTimer timer(input.stats.buildMilliseconds);
-    Build(input.frame);
+    ropes_.Build(input.frame.ropes);
   }
-  if (tubeMesh_.indices.empty()) return;
-  mesh_.Upload(std::span<const MeshVertex>(tubeMesh_.vertices), std::span<const RopeLook>(looks_),
-               std::span<const std::uint32_t>(tubeMesh_.indices));
+  const MeshData& tubes = ropes_.Mesh();
+  if (tubes.indices.empty()) return;
+  mesh_.Upload(std::span<const MeshVertex>(tubes.vertices), ropes_.Looks(),
+               std::span<const std::uint32_t>(tubes.indices));
   program_->Use();
   SetUniform(viewProjection_, input.camera.viewProjection);
   SetUniform(camera_, input.camera.position);

@@ -66,24 +66,26 @@ void RingDirections(const Frame& frame, std::span<const glm::vec2> ring, glm::ve
   for (const glm::vec2& turn : ring) *out++ = turn.x * frame.normal + turn.y * binormal;
 }
 
-void AppendRings(std::span<const glm::vec3> path, const std::vector<Frame>& frames, float radius,
-                 std::span<const glm::vec2> ring, std::vector<glm::vec3>& directions,
-                 MeshData& mesh) {
-  const std::size_t sides = ring.size();
-  const std::uint32_t first = mesh.NextIndex();
-  const std::size_t firstVertex = mesh.vertices.size();
-  mesh.vertices.resize(firstVertex + path.size() * sides);
-  MeshVertex* vertex = mesh.vertices.data() + firstVertex;
-  directions.resize(sides);
+void AppendRingVertices(std::span<const glm::vec3> path, const std::vector<Frame>& frames, float radius,
+                        std::span<const glm::vec2> ring, std::vector<glm::vec3>& directions,
+                        std::vector<MeshVertex>& vertices) {
+  const std::size_t firstVertex = vertices.size();
+  vertices.resize(firstVertex + path.size() * ring.size());
+  MeshVertex* vertex = vertices.data() + firstVertex;
+  directions.resize(ring.size());
   for (std::size_t i = 0; i < path.size(); ++i) {
     RingDirections(frames[i], ring, directions.data());
     for (const glm::vec3& direction : directions) *vertex++ = {path[i] + radius * direction, direction};
   }
-  const std::size_t firstIndex = mesh.indices.size();
-  mesh.indices.resize(firstIndex + (path.size() - 1) * sides * 6);
-  std::uint32_t* index = mesh.indices.data() + firstIndex;
-  const auto sideCount = static_cast<std::uint32_t>(sides);
-  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+}
+
+// Two triangles between each pair of neighbouring rings, side by side.
+void AppendRingIndices(std::size_t rings, std::uint32_t first, std::uint32_t sideCount,
+                       std::vector<std::uint32_t>& indices) {
+  const std::size_t firstIndex = indices.size();
+  indices.resize(firstIndex + (rings - 1) * sideCount * 6);
+  std::uint32_t* index = indices.data() + firstIndex;
+  for (std::size_t i = 0; i + 1 < rings; ++i) {
     const std::uint32_t a = first + static_cast<std::uint32_t>(i) * sideCount;
     const std::uint32_t b = a + sideCount;
     for (std::uint32_t s0 = 0; s0 < sideCount; ++s0) {
@@ -99,27 +101,32 @@ void AppendRings(std::span<const glm::vec3> path, const std::vector<Frame>& fram
   }
 }
 
-// A flat disc facing outward along `outward` (the end tangent or its negation).
-void AppendCap(glm::vec3 centre, const Frame& frame, glm::vec3 outward, float radius,
-               std::span<const glm::vec2> ring, MeshData& mesh) {
-  const std::size_t sides = ring.size();
-  const std::uint32_t middle = mesh.NextIndex();
-  mesh.vertices.push_back({centre, outward});
+// A flat disc facing outward along `outward` (the end tangent or its negation): its middle,
+// then one vertex per side.
+void AppendCapVertices(glm::vec3 centre, const Frame& frame, glm::vec3 outward, float radius,
+                       std::span<const glm::vec2> ring, std::vector<MeshVertex>& vertices) {
+  vertices.push_back({centre, outward});
   const glm::vec3 binormal = glm::cross(frame.tangent, frame.normal);
   for (const glm::vec2& turn : ring) {
-    mesh.vertices.push_back({centre + radius * (turn.x * frame.normal + turn.y * binormal), outward});
+    vertices.push_back({centre + radius * (turn.x * frame.normal + turn.y * binormal), outward});
   }
-  const bool alongTangent = glm::dot(outward, frame.tangent) > 0.0f;
-  for (std::size_t s = 0; s < sides; ++s) {
-    const std::uint32_t v0 = middle + 1 + static_cast<std::uint32_t>(s);
-    const std::uint32_t v1 = middle + 1 + static_cast<std::uint32_t>((s + 1) % sides);
+}
+
+// The disc's triangles, turned to face along the tangent when alongTangent.
+void AppendCapIndices(std::uint32_t middle, std::uint32_t sideCount, bool alongTangent,
+                      std::vector<std::uint32_t>& indices) {
+  for (std::uint32_t s = 0; s < sideCount; ++s) {
+    const std::uint32_t v0 = middle + 1 + s;
+    const std::uint32_t v1 = middle + 1 + (s + 1) % sideCount;
     if (alongTangent) {
-      mesh.AddTriangle(middle, v0, v1);
+      indices.insert(indices.end(), {middle, v0, v1});
     } else {
-      mesh.AddTriangle(middle, v1, v0);
+      indices.insert(indices.end(), {middle, v1, v0});
     }
   }
 }
+
+bool FacesAlongTangent(glm::vec3 outward, const Frame& frame) { return glm::dot(outward, frame.tangent) > 0.0f; }
 
 }  // namespace
 
@@ -146,15 +153,39 @@ void TubeBuilder::PrepareRing(int sides) {
 
 void TubeBuilder::Append(std::span<const glm::vec3> rawPath, float radius,
                          const TubeSettings& settings, MeshData& mesh) {
+  const std::uint32_t first = mesh.NextIndex();
+  const TubeShape shape = AppendVertices(rawPath, radius, settings, mesh.vertices);
+  AppendIndices(shape, settings, first, mesh.indices);
+}
+
+TubeShape TubeBuilder::AppendVertices(std::span<const glm::vec3> rawPath, float radius,
+                                      const TubeSettings& settings, std::vector<MeshVertex>& vertices) {
   DropRepeatedPointsInto(rawPath, path_);
-  if (path_.size() < 2) return;
+  if (path_.size() < 2) return {};
   PrepareRing(SideCount(settings));
   Tangents(path_, tangents_);
   TransportFrames(path_, tangents_, frames_);
-  AppendRings(path_, frames_, radius, ring_, directions_, mesh);
+  AppendRingVertices(path_, frames_, radius, ring_, directions_, vertices);
+  TubeShape shape{path_.size(), false, false};
+  if (!settings.capEnds) return shape;
+  const glm::vec3 startOutward = -frames_.front().tangent;
+  const glm::vec3 endOutward = frames_.back().tangent;
+  AppendCapVertices(path_.front(), frames_.front(), startOutward, radius, ring_, vertices);
+  AppendCapVertices(path_.back(), frames_.back(), endOutward, radius, ring_, vertices);
+  shape.startCapAlongTangent = FacesAlongTangent(startOutward, frames_.front());
+  shape.endCapAlongTangent = FacesAlongTangent(endOutward, frames_.back());
+  return shape;
+}
+
+void TubeBuilder::AppendIndices(const TubeShape& shape, const TubeSettings& settings, std::uint32_t first,
+                                std::vector<std::uint32_t>& indices) {
+  if (shape.rings < 2) return;
+  const auto sides = static_cast<std::uint32_t>(SideCount(settings));
+  AppendRingIndices(shape.rings, first, sides, indices);
   if (!settings.capEnds) return;
-  AppendCap(path_.front(), frames_.front(), -frames_.front().tangent, radius, ring_, mesh);
-  AppendCap(path_.back(), frames_.back(), frames_.back().tangent, radius, ring_, mesh);
+  const std::uint32_t startMiddle = first + static_cast<std::uint32_t>(shape.rings) * sides;
+  AppendCapIndices(startMiddle, sides, shape.startCapAlongTangent, indices);
+  AppendCapIndices(startMiddle + sides + 1, sides, shape.endCapAlongTangent, indices);
 }
 
 }  // namespace gfx

@@ -1,6 +1,7 @@
 #pragma once
 // Builds a round tube around a path: one ring of vertices per path point, oriented by
 // parallel-transported frames so the tube never twists, with flat caps at both ends.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
 #include <vector>
@@ -21,12 +22,29 @@ void AppendTube(std::span<const glm::vec3> path, float radius, const TubeSetting
 // Vertices AppendTube adds for a path of pathPoints distinct points.
 std::size_t TubeVertexCount(std::size_t pathPoints, const TubeSettings& settings);
 
+// What a tube's indices depend on besides the settings: its rings (distinct path points; 0 when
+// the tube added nothing) and which way each cap's triangles turn.
+struct TubeShape {
+  std::size_t rings = 0;
+  bool startCapAlongTangent = false;
+  bool endCapAlongTangent = false;
+
+  bool operator==(const TubeShape&) const = default;
+};
+
 // AppendTube with its working storage (path, frames, the ring's angles) kept between calls, for
 // building tubes every frame without allocating.
 class TubeBuilder {
  public:
   void Append(std::span<const glm::vec3> path, float radius, const TubeSettings& settings,
               MeshData& mesh);
+
+  // Append in two halves: the vertices, then (now or later, from the shape alone) the indices
+  // of a tube whose vertices start at `first`.
+  TubeShape AppendVertices(std::span<const glm::vec3> path, float radius, const TubeSettings& settings,
+                           std::vector<MeshVertex>& vertices);
+  static void AppendIndices(const TubeShape& shape, const TubeSettings& settings, std::uint32_t first,
+                            std::vector<std::uint32_t>& indices);
 
   struct Frame {
     glm::vec3 tangent;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 #include "engine/game_object.h"
 
@@ -18,7 +17,7 @@ const PegDesc kDefaultPeg;
 
 // The largest distance of a point from the newest one. The root is taken once, of the largest
 // squared distance: the square root is monotonic, so this is the largest of the distances.
-float TrailSpan(const std::deque<engine::TrailRenderer::Point>& points) {
+float TrailSpan(const engine::TrailPoints& points) {
   const glm::vec3 newest = points.back().position;
   float spanSquared = 0.0f;
   for (const engine::TrailRenderer::Point& point : points) {
@@ -32,15 +31,13 @@ float TrailSpan(const std::deque<engine::TrailRenderer::Point>& points) {
 // measured point by point differs from the bound's parts by a few float roundings at most.
 bool SurelyShorter(float spanBound, float limit) { return spanBound * (1.0f + kSpanBoundMargin) < limit; }
 
-bool MemoHolds(const TrailMemo& memo, const std::deque<engine::TrailRenderer::Point>& points) {
-  if (!memo.valid || memo.size != points.size()) return false;
-  return points.empty() || (points.back().position == memo.back.position && points.back().time == memo.back.time);
+bool MemoHolds(const TrailMemo& memo, const engine::TrailPoints& points) {
+  return memo.valid && memo.version == points.Version();
 }
 
-void Remember(TrailMemo& memo, const std::deque<engine::TrailRenderer::Point>& points) {
+void Remember(TrailMemo& memo, const engine::TrailPoints& points) {
   memo.valid = true;
-  memo.size = points.size();
-  memo.back = points.empty() ? engine::TrailRenderer::Point{} : points.back();
+  memo.version = points.Version();
 }
 
 }  // namespace

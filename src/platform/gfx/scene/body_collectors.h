@@ -1,6 +1,7 @@
 #pragma once
 // Render data of single scene objects: balls (sphere renderers), their trails, rope end points
 // (peg renderers) and particle bursts. Each appends at most one entry.
+#include <cstdint>
 #include <vector>
 
 #include "engine/renderers.h"
@@ -18,14 +19,13 @@ void CollectBall(const engine::MeshRenderer& renderer, const physics::SphereColl
 
 // What one trail's last frame showed, so a resting trail need not be read point by point every
 // frame: every point lay within `reach` of `anchor` after the last record, when the points were
-// `size` many ending in `back`. Any other length or last point since means the points were
-// changed elsewhere, and the memo is not used.
+// at `version`. Any other version since means the points were changed elsewhere, and the memo
+// is not used.
 struct TrailMemo {
   bool valid = false;
   glm::vec3 anchor{0.0f};
   float reach = 0.0f;
-  std::size_t size = 0;
-  engine::TrailRenderer::Point back{};
+  std::uint64_t version = 0;
 };
 
 // Records the object's position at `now` (scaled seconds), then appends the trail when its
