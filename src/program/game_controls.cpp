@@ -1,6 +1,7 @@
 #include "program/game_controls.h"
 
 #include "engine/engine.h"
+#include "engine/ui_hit_test.h"
 #include "gfx/scene/screen_ui.h"
 #include "services/ad_banner.h"
 #include "ui/ui_settings.h"
@@ -30,12 +31,18 @@ std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 
   return rect->Center();
 }
 
+std::optional<glm::vec2> PressPoint(const engine::Engine& engine, const engine::Button* button) {
+  if (!button || !button->interactable || !button->IsActiveAndEnabled()) return std::nullopt;
+  const glm::vec2 screen = engine.ScreenSize();
+  const std::optional<glm::vec2> centre = ScreenCentreOf(*button, screen);
+  if (!centre || engine::ButtonAt(button->scene(), *centre, screen) != button) return std::nullopt;
+  return centre;
+}
+
 bool PressButton(engine::Engine& engine, const engine::Button* button) {
-  if (!button || !button->IsActiveAndEnabled()) return false;
-  const std::optional<glm::vec2> centre = ScreenCentreOf(*button, engine.ScreenSize());
-  if (!centre) return false;
-  engine.Touch().QueuePress(*centre);
-  return true;
+  const std::optional<glm::vec2> point = PressPoint(engine, button);
+  if (point) engine.Touch().QueuePress(*point);
+  return point.has_value();
 }
 
 std::optional<gfx::BannerSlot> LoadedBanner(const engine::Scene& scene) {

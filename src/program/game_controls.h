@@ -22,7 +22,11 @@ glm::vec2 PlayAreaPoint(glm::vec2 screenSize);
 // The centre of a button on the screen (origin bottom-left), as a press would land on it.
 std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 screenSize);
 
-// Presses a button as a finger would: a press queued at its centre.
+// Where a press reaches the button: its centre while it is shown, enabled and interactable and
+// nothing lies over it there; else nothing.
+std::optional<glm::vec2> PressPoint(const engine::Engine& engine, const engine::Button* button);
+
+// Presses a button as a finger would: a press queued at its PressPoint. False when there is none.
 bool PressButton(engine::Engine& engine, const engine::Button* button);
 
 // The banner of the scene's banner component while the ad network has it loaded.

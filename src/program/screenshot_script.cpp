@@ -8,6 +8,7 @@
 #include "program/bots/bot.h"
 #include "program/game_controls.h"
 #include "sdk/ads/ad_network.h"
+#include "services/ad_interstitial.h"
 
 namespace program {
 namespace {
@@ -20,9 +21,8 @@ constexpr std::uint64_t kGiveUpFrames = 5 * 60 * 60;
 constexpr std::uint64_t kFramesAfterTear = 8;
 // After a click on the settings button or the house ad coming up: animations have settled.
 constexpr std::uint64_t kFramesToSettle = 30;
-// Game seconds after the start before an interstitial may follow a sale (its cool-down), with
-// a little to spare.
-constexpr double kInterstitialCooldownSeconds = 46.0;
+// Game seconds past the interstitial's cool-down before the sale, to spare.
+constexpr double kCooldownSpareSeconds = 1.0;
 // Mid-play: a rope a few down the stack (stronger, so its warning lasts), with a tenth or less of
 // its resistance left, where the warning shading is plain.
 constexpr int kWarningAfterCuts = 2;
@@ -67,7 +67,7 @@ bool MaySell(engine::Engine& engine) {
   const vesk::game::PlayerManager* play = Play(engine);
   const engine::Button* sell = SellButton(engine.GetScene());
   return play && play->canSellBalls && sell && sell->interactable &&
-         engine.GetTime().TimeSeconds() >= kInterstitialCooldownSeconds;
+         engine.GetTime().TimeSeconds() >= static_cast<double>(AdInterstitial::interCooldown) + kCooldownSpareSeconds;
 }
 
 struct Recipe {

@@ -1,10 +1,9 @@
 // The headless bots: idle never taps; tapper taps the play area every 0.2 s; player plays the
 // whole loop (player_bot.h).
-#include <glm/glm.hpp>
-
 #include "engine/engine.h"
 #include "program/bots/bot.h"
 #include "program/bots/player_bot.h"
+#include "program/game_controls.h"
 
 namespace program {
 namespace {
@@ -21,9 +20,7 @@ class TapperBot : public Bot {
     const double now = engine.GetTime().TimeSeconds();
     if (now + 1e-9 < nextTap_) return;
     nextTap_ = now + kTapEverySeconds;
-    // Middle of the shaft, below the buttons along the top and bottom of the screen.
-    const glm::vec2 screen = engine.ScreenSize();
-    engine.Touch().QueuePress({screen.x * 0.5f, screen.y * 0.55f});
+    engine.Touch().QueuePress(PlayAreaPoint(engine.ScreenSize()));
   }
 
  private:
