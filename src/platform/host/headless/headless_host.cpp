@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "audio/silent_drain.h"
+
 namespace host {
 namespace {
 
@@ -30,9 +32,7 @@ TickStats RunHeadless(engine::Engine& engine, const HeadlessSettings& settings) 
   TickStats stats;
   const double step = settings.fixedStep;
   const auto frames = static_cast<std::uint64_t>(std::llround(settings.seconds / step));
-  audio::Mixer& mixer = engine.Mixer();
-  const int samplesPerTick = std::max(1, static_cast<int>(std::lround(mixer.SampleRate() * step)));
-  std::vector<float> silentDevice(static_cast<std::size_t>(samplesPerTick * mixer.Channels()));
+  audio::SilentDrain silentDevice(engine.Mixer());
   stats.tickMs.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(frames, 1u << 20)));
   for (std::uint64_t frame = 0; frame < frames; ++frame) {
     if (settings.shouldStop && settings.shouldStop()) break;
@@ -41,7 +41,7 @@ TickStats RunHeadless(engine::Engine& engine, const HeadlessSettings& settings) 
     engine.Tick(step);
     stats.tickMs.push_back(ThreadCpuMs() - start);
     if (settings.afterTick) settings.afterTick(frame);
-    mixer.Mix(silentDevice.data(), samplesPerTick);
+    silentDevice.Advance(step);
     ++stats.frames;
     stats.simulatedSeconds += step;
   }

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
 
 #include "engine/log.h"
 
@@ -14,7 +13,7 @@ constexpr Uint16 kDeviceBufferFrames = 512;
 
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput(audio::Mixer& mixer, bool openDevice) : mixer_(mixer) {
+SdlAudioOutput::SdlAudioOutput(audio::Mixer& mixer, bool openDevice) : mixer_(mixer), silent_(mixer) {
   if (!openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::Log::Info(std::string("no audio device (") + SDL_GetError() + "): the game plays silent");
@@ -55,14 +54,7 @@ void SdlAudioOutput::Pull(void* self, std::uint8_t* stream, int bytes) {
 }
 
 void SdlAudioOutput::DrainSilently(double seconds) {
-  if (device_ != 0 || !(seconds > 0.0)) return;
-  owedFrames_ += seconds * mixer_.SampleRate();
-  const double whole = std::floor(owedFrames_);
-  owedFrames_ -= whole;
-  const auto frames = static_cast<int>(whole);
-  if (frames <= 0) return;
-  scratch_.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(mixer_.Channels()));
-  mixer_.Mix(scratch_.data(), frames);
+  if (device_ == 0) silent_.Advance(seconds);
 }
 
 }  // namespace host

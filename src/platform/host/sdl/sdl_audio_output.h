@@ -5,9 +5,9 @@
 // that wants no sound (screenshots) asks for no device and gets the silent drain alone.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "audio/mixer.h"
+#include "audio/silent_drain.h"
 
 namespace host {
 
@@ -30,8 +30,7 @@ class SdlAudioOutput {
   audio::Mixer& mixer_;
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0: none
   bool subsystem_ = false;
-  double owedFrames_ = 0.0;  // fractional frames carried between silent drains
-  std::vector<float> scratch_;
+  audio::SilentDrain silent_;
 };
 
 }  // namespace host

@@ -26,20 +26,22 @@ engine::LogLevel LevelOf(diagnostics::LogSeverity severity) {
   return engine::LogLevel::Info;
 }
 
-// The renderer and the mixer sit below the engine and keep their own sinks; while a host runs
-// their lines go into the platform log.
-void RouteLowerLogs() {
-  gfx::SetLogSink([](gfx::LogSeverity severity, std::string_view line) {
-    engine::Log::Write(LevelOf(severity), std::string("gfx: ") + std::string(line));
-  });
-  audio::SetLogSink([](audio::LogSeverity severity, std::string_view line) {
-    engine::Log::Write(LevelOf(severity), std::string("audio: ") + std::string(line));
+// The renderer and the mixer sit below the engine and keep their own log channels; while a host
+// runs their lines go into the platform log, tagged with the channel.
+void RouteInto(diagnostics::LogChannel& channel, const char* tag) {
+  channel.SetSink([tag](diagnostics::LogSeverity severity, std::string_view line) {
+    engine::Log::Write(LevelOf(severity), std::string(tag) + ": " + std::string(line));
   });
 }
 
+void RouteLowerLogs() {
+  RouteInto(gfx::LogChannel(), "gfx");
+  RouteInto(audio::LogChannel(), "audio");
+}
+
 void RestoreLowerLogs() {
-  gfx::SetLogSink({});
-  audio::SetLogSink({});
+  gfx::LogChannel().SetSink({});
+  audio::LogChannel().SetSink({});
 }
 
 }  // namespace
