@@ -19,6 +19,18 @@ glm::vec2 CanvasSizeFor(const Canvas& canvas, glm::vec2 screenSize) {
   return {width, width * screenSize.y / screenSize.x};
 }
 
+std::vector<const Canvas*> ScreenCanvasesInDrawOrder(std::span<const Canvas* const> canvases) {
+  std::vector<const Canvas*> roots;
+  for (const Canvas* canvas : canvases) {
+    const Transform* parent = canvas->transform().Parent();
+    const bool nested = parent && CanvasOf(parent->gameObject());
+    if (canvas->mode == Canvas::Mode::ScreenSpace && !nested && canvas->Enabled()) roots.push_back(canvas);
+  }
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
 Rect CanvasRectOf(const GameObject& element, glm::vec2 canvasSize) {
   const RectTransform* rect = element.GetComponent<RectTransform>();
   const Transform* parent = element.transform().Parent();

@@ -4,6 +4,7 @@
 // resolution scaled to the screen; world-space canvases sit in the scene like any object.
 #include <functional>
 #include <memory>
+#include <span>
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ Rect CanvasRectOf(const GameObject& element, glm::vec2 canvasSize);
 Canvas* CanvasOf(const GameObject& element);
 // Size of a screen-space canvas in canvas pixels for a screen: matches the reference width.
 glm::vec2 CanvasSizeFor(const Canvas& canvas, glm::vec2 screenSize);
+// The root screen-space canvases among `canvases` (enabled, not inside another canvas) in the
+// order they draw: by sorting order, ties in the given order. Presses meet them the other way
+// round, the last drawn first.
+std::vector<const Canvas*> ScreenCanvasesInDrawOrder(std::span<const Canvas* const> canvases);
 
 struct Sprite {
   std::string name;

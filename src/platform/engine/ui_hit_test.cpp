@@ -19,19 +19,15 @@ void CollectInDrawOrder(GameObject& object, std::vector<GameObject*>& out) {
 }  // namespace
 
 Button* ButtonAt(const Scene& scene, glm::vec2 screenPoint, glm::vec2 screenSize) {
-  std::vector<Canvas*> canvases;
-  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
-    const Transform* parent = canvas->transform().Parent();
-    const bool nested = parent && CanvasOf(parent->gameObject());
-    if (canvas->mode == Canvas::Mode::ScreenSpace && !nested) canvases.push_back(canvas);
-  }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
-  for (Canvas* canvas : canvases) {
-    const glm::vec2 canvasSize = CanvasSizeFor(*canvas, screenSize);
+  const std::vector<Canvas*> all = scene.FindObjectsOfType<Canvas>();
+  const std::vector<const Canvas*> canvases =
+      ScreenCanvasesInDrawOrder(std::vector<const Canvas*>(all.begin(), all.end()));
+  for (auto top = canvases.rbegin(); top != canvases.rend(); ++top) {
+    const Canvas& canvas = **top;
+    const glm::vec2 canvasSize = CanvasSizeFor(canvas, screenSize);
     const glm::vec2 point = screenPoint * (canvasSize / screenSize);
     std::vector<GameObject*> elements;
-    CollectInDrawOrder(canvas->gameObject(), elements);
+    CollectInDrawOrder(canvas.gameObject(), elements);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
       Button* button = (*it)->GetComponent<Button>();
       const Image* image = (*it)->GetComponent<Image>();

@@ -122,18 +122,6 @@ class CanvasWalk {
 
 }  // namespace
 
-std::vector<const engine::Canvas*> ScreenCanvasesInDrawOrder(std::span<const engine::Canvas* const> canvases) {
-  std::vector<const engine::Canvas*> roots;
-  for (const engine::Canvas* canvas : canvases) {
-    const engine::Transform* parent = canvas->transform().Parent();
-    const bool nested = parent && engine::CanvasOf(parent->gameObject());
-    if (canvas->mode == engine::Canvas::Mode::ScreenSpace && !nested && canvas->Enabled()) roots.push_back(canvas);
-  }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
-}
-
 std::optional<engine::Rect> ScreenRectOf(const engine::GameObject& element, glm::vec2 screenSize) {
   const engine::Canvas* canvas = engine::CanvasOf(element);
   if (!canvas || canvas->mode != engine::Canvas::Mode::ScreenSpace) return std::nullopt;
@@ -147,7 +135,7 @@ std::optional<engine::Rect> ScreenRectOf(const engine::GameObject& element, glm:
 void AppendScreenUi(std::span<const engine::Canvas* const> canvases, glm::vec2 screenSize, const UiPoseTable& poses,
                     std::vector<UiElementDesc>& out) {
   if (!(screenSize.x > 0.0f) || !(screenSize.y > 0.0f)) return;
-  for (const engine::Canvas* canvas : ScreenCanvasesInDrawOrder(canvases)) {
+  for (const engine::Canvas* canvas : engine::ScreenCanvasesInDrawOrder(canvases)) {
     CanvasWalk walk(*canvas, screenSize, poses, out);
     walk.Visit(canvas->gameObject(), {});
   }

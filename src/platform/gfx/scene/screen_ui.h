@@ -28,8 +28,6 @@ struct CanvasToScreen {
   glm::vec2 Size(const engine::Rect& rect) const { return rect.Size() * Scale(); }
 };
 
-// The root screen-space canvases among `canvases` (enabled, on active objects), in drawing order.
-std::vector<const engine::Canvas*> ScreenCanvasesInDrawOrder(std::span<const engine::Canvas* const> canvases);
 
 // An element's rectangle in screen pixels with the origin at the bottom-left, as presses
 // arrive; empty when the element is not under a screen-space canvas.

@@ -141,6 +141,14 @@ INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes,
                          ::testing::Values(ShapeCase{kPhone916, {195.0f, 810.0f}},
                                            ShapeCase{kPhone921, {195.0f, 1110.0f}}));
 
+TEST_F(ScreenUiTest, ADisabledCanvasIsNeitherDrawnNorPressed) {
+  const glm::vec2 sellCentre = ScreenRectOf(sellButton->gameObject(), kPhone916)->Center();
+  ASSERT_EQ(engine::ButtonAt(scene(), sellCentre, kPhone916), sellButton);
+  scene().Find("Canvas")->GetComponent<engine::Canvas>()->SetEnabled(false);
+  EXPECT_EQ(Draw(kPhone916).size(), 1u);  // the overlay's image alone
+  EXPECT_EQ(engine::ButtonAt(scene(), sellCentre, kPhone916), nullptr);
+}
+
 TEST_F(ScreenUiTest, AnAnimatedElementIsScaledAboutItsCentreWithItsChildren) {
   auto& animator = scene().Find("Panel")->AddComponent<engine::Animator>();
   animator.state = "Open";
