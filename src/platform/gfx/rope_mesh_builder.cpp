@@ -14,7 +14,8 @@ void RopeMeshBuilder::Build(std::span<const RopeDesc> ropes) {
     shapes_.push_back(tubes_.AppendVertices(path_, rope.radius, settings_, mesh_.vertices));
     runs_.push_back({mesh_.vertices.size() - before, {rope.baseColor, rope.fresnelColor, rope.fresnelPower}});
   }
-  if (!indexed_ || shapes_ != indexedShapes_) {
+  // Kept storage starts empty, as an empty frame's would be.
+  if (shapes_ != indexedShapes_) {
     mesh_.indices.clear();
     std::uint32_t first = 0;
     for (std::size_t i = 0; i < shapes_.size(); ++i) {
@@ -22,13 +23,11 @@ void RopeMeshBuilder::Build(std::span<const RopeDesc> ropes) {
       first += static_cast<std::uint32_t>(runs_[i].vertices);
     }
     indexedShapes_ = shapes_;
-    indexed_ = true;
   }
-  if (!looked_ || runs_ != lookedRuns_) {
+  if (runs_ != lookedRuns_) {
     looks_.clear();
     for (const RopeLookRun& run : runs_) looks_.insert(looks_.end(), run.vertices, run.look);
     lookedRuns_ = runs_;
-    looked_ = true;
   }
 }
 

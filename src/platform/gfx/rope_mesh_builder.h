@@ -49,8 +49,6 @@ class RopeMeshBuilder {
   // This frame's and the kept indices' and colours' sources, one per rope.
   std::vector<TubeShape> shapes_, indexedShapes_;
   std::vector<RopeLookRun> runs_, lookedRuns_;
-  bool indexed_ = false;
-  bool looked_ = false;
 };
 
 }  // namespace gfx

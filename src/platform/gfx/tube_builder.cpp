@@ -104,14 +104,13 @@ void AppendRingIndices(std::size_t rings, std::uint32_t first, std::uint32_t sid
 // A flat disc facing outward along `outward` (the end tangent or its negation): its middle,
 // then one vertex per side.
 void AppendCapVertices(glm::vec3 centre, const Frame& frame, glm::vec3 outward, float radius,
-                       std::span<const glm::vec2> ring, std::vector<MeshVertex>& vertices) {
+                       std::span<const glm::vec2> ring, std::vector<glm::vec3>& directions,
+                       std::vector<MeshVertex>& vertices) {
   vertices.push_back({centre, outward});
-  const glm::vec3 binormal = glm::cross(frame.tangent, frame.normal);
-  for (const glm::vec2& turn : ring) {
-    vertices.push_back({centre + radius * (turn.x * frame.normal + turn.y * binormal), outward});
-  }
+  directions.resize(ring.size());
+  RingDirections(frame, ring, directions.data());
+  for (const glm::vec3& direction : directions) vertices.push_back({centre + radius * direction, outward});
 }
-
 // The disc's triangles, turned to face along the tangent when alongTangent.
 void AppendCapIndices(std::uint32_t middle, std::uint32_t sideCount, bool alongTangent,
                       std::vector<std::uint32_t>& indices) {
@@ -170,8 +169,8 @@ TubeShape TubeBuilder::AppendVertices(std::span<const glm::vec3> rawPath, float 
   if (!settings.capEnds) return shape;
   const glm::vec3 startOutward = -frames_.front().tangent;
   const glm::vec3 endOutward = frames_.back().tangent;
-  AppendCapVertices(path_.front(), frames_.front(), startOutward, radius, ring_, vertices);
-  AppendCapVertices(path_.back(), frames_.back(), endOutward, radius, ring_, vertices);
+  AppendCapVertices(path_.front(), frames_.front(), startOutward, radius, ring_, directions_, vertices);
+  AppendCapVertices(path_.back(), frames_.back(), endOutward, radius, ring_, directions_, vertices);
   shape.startCapAlongTangent = FacesAlongTangent(startOutward, frames_.front());
   shape.endCapAlongTangent = FacesAlongTangent(endOutward, frames_.back());
   return shape;

@@ -24,7 +24,6 @@ class ShaftTracker {
  public:
   // The shaft around the camera; remembers the highest camera height as the top.
   ShaftDesc Update(Walls walls, const CameraDesc& camera);
-  void Reset() { topY_.reset(); }
 
  private:
   std::optional<float> topY_;

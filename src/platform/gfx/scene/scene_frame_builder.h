@@ -34,7 +34,6 @@ class SceneFrameBuilder {
   // The frame for a screen of screenSize pixels. The returned frame is reused by the next call.
   const FrameDesc& Build(engine::Engine& engine, glm::vec2 screenSize);
 
-  SceneFrameSettings& Settings() { return settings_; }
 
  private:
   void CollectWorld(double now);
