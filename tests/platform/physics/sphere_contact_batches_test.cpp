@@ -7,17 +7,12 @@
 
 #include "physics/contact_projection.h"
 #include "physics/sphere_contact_batches.h"
+#include "unit_random.h"
 
 namespace physics {
 namespace {
 
-// xorshift32, so the layouts are the same everywhere.
-float NextUnit(std::uint32_t& state) {
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return static_cast<float>(state) / 4294967296.0f;
-}
+using testing::NextUnit;
 
 struct Layout {
   SphereArrays spheres;
