@@ -1,10 +1,9 @@
 // Cost of a whole headless frame of the game scene at the ball cap (game logic, routines,
 // tweens and the simulation) against the simulation step alone. Goal: ratio below 1.2.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench_timing.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "gameplay/ball_spawner.h"
@@ -16,15 +15,6 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMeasuredFrames = 1200;
-
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> samples) {
-  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
-  return samples[samples.size() / 2];
-}
 
 }  // namespace
 
@@ -50,15 +40,15 @@ int main() {
   // Alternate whole frames and bare simulation steps so machine load hits both alike.
   std::vector<double> frameMs, stepMs;
   for (int i = 0; i < kMeasuredFrames; ++i) {
-    double start = NowMs();
+    double start = bench::WallMs();
     engine.Tick(kStep);
-    frameMs.push_back(NowMs() - start);
-    start = NowMs();
+    frameMs.push_back(bench::WallMs() - start);
+    start = bench::WallMs();
     solver->FixedStep(static_cast<float>(kStep));
-    stepMs.push_back(NowMs() - start);
+    stepMs.push_back(bench::WallMs() - start);
   }
-  const double frame = Median(frameMs);
-  const double step = Median(stepMs);
+  const double frame = bench::Median(frameMs);
+  const double step = bench::Median(stepMs);
   std::printf("live balls: %d\n", spawner->LiveBallCount());
   std::printf("whole frame: %.3f ms (median of %d)\n", frame, kMeasuredFrames);
   std::printf("simulation step alone: %.3f ms\n", step);

@@ -9,14 +9,13 @@
 // Goals: at most 40 draw calls, adapter and our building below one simulation step.
 //   gfx_scene_bench [--frames N]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "gameplay/ball_spawner.h"
@@ -38,22 +37,6 @@ constexpr int kLastBallKind = 19;  // its cap is 520 live balls
 constexpr int kBallCap = 520;
 constexpr int kMaxFillFrames = 60 * 600;
 constexpr int kDefaultMeasuredFrames = 600;
-
-double WallMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-double Median(std::vector<double> samples) {
-  if (samples.empty()) return 0.0;
-  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
-  return samples[samples.size() / 2];
-}
 
 struct FrameCosts {
   std::vector<double> adapterMs, adapterCpuMs, renderWallMs, renderCpuMs, buildMs, stepMs;
@@ -108,16 +91,16 @@ int main(int argc, char** argv) {
   FrameCosts costs;
   std::size_t balls = 0, ropes = 0, trails = 0;
   engine.SetRenderCallback([&] {
-    double wall = WallMs();
-    double cpu = ThreadCpuMs();
+    double wall = bench::WallMs();
+    double cpu = bench::ThreadCpuMs();
     const gfx::FrameDesc& frame = builder.Build(engine, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
-    costs.adapterMs.push_back(WallMs() - wall);
-    costs.adapterCpuMs.push_back(ThreadCpuMs() - cpu);
-    cpu = ThreadCpuMs();
-    wall = WallMs();
+    costs.adapterMs.push_back(bench::WallMs() - wall);
+    costs.adapterCpuMs.push_back(bench::ThreadCpuMs() - cpu);
+    cpu = bench::ThreadCpuMs();
+    wall = bench::WallMs();
     renderer.Render(frame, kWidth, kHeight);
-    costs.renderWallMs.push_back(WallMs() - wall);
-    costs.renderCpuMs.push_back(ThreadCpuMs() - cpu);
+    costs.renderWallMs.push_back(bench::WallMs() - wall);
+    costs.renderCpuMs.push_back(bench::ThreadCpuMs() - cpu);
     costs.buildMs.push_back(renderer.LastFrameStats().buildMilliseconds);
     costs.drawCalls = std::max(costs.drawCalls, renderer.LastFrameStats().drawCalls);
     costs.triangles = renderer.LastFrameStats().triangles;
@@ -130,18 +113,18 @@ int main(int argc, char** argv) {
   const int frames = MeasuredFrames(argc, argv);
   for (int i = 0; i < frames; ++i) {
     engine.Tick(kStep);
-    const double start = WallMs();
+    const double start = bench::WallMs();
     solver->FixedStep(static_cast<float>(kStep));
-    costs.stepMs.push_back(WallMs() - start);
+    costs.stepMs.push_back(bench::WallMs() - start);
   }
   engine.SetRenderCallback({});
 
-  const double adapter = Median(costs.adapterMs);
-  const double adapterCpu = Median(costs.adapterCpuMs);
-  const double renderWall = Median(costs.renderWallMs);
-  const double renderCpu = Median(costs.renderCpuMs);
-  const double build = Median(costs.buildMs);
-  const double step = Median(costs.stepMs);
+  const double adapter = bench::Median(costs.adapterMs);
+  const double adapterCpu = bench::Median(costs.adapterCpuMs);
+  const double renderWall = bench::Median(costs.renderWallMs);
+  const double renderCpu = bench::Median(costs.renderCpuMs);
+  const double build = bench::Median(costs.buildMs);
+  const double step = bench::Median(costs.stepMs);
   const double budget = kStep * 1e3;
   std::printf("scene: %zu balls, %zu rope tubes, %zu trails; video driver %s, %s\n", balls, ropes, trails,
               context->VideoDriver().c_str(), renderer.ContextDescription().c_str());

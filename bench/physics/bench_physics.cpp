@@ -101,23 +101,23 @@ StreamRun RunStream() {
   return run;
 }
 
-// The stream kStreamRuns times (runs are bit-identical), one after the other. The figures take
-// each step at the fastest of its timings: a spike of our own work (a tear, the spatial hash
-// growing, a pile landing) shows in every run at the same step, while the machine's other load
-// (the OS interrupting us, a busy neighbour core for a while) lands on different steps of each.
-// The first run's own spike figures are printed as well.
+// The stream kStreamRuns times (runs are bit-identical), one after the other. The timings are
+// the first run's; the spike ratios come both from it and with each step at the fastest of its
+// timings ("min of runs"): a spike of our own work (a tear, the spatial hash growing, a pile
+// landing) shows in every run at the same step, while the machine's other load (the OS
+// interrupting us, a busy neighbour core for a while) lands on different steps of each.
 void MeasureStream() {
-  constexpr int kStreamRuns = 3;
+  constexpr int kStreamRuns = 3;  // "min of 3" below
   const StreamRun first = RunStream();
   StepStats steady = first.stats;
   for (int run = 1; run < kStreamRuns; ++run) {
     steady = StepStats::FasterOfEach(steady, RunStream().stats);
   }
-  PrintStats("stream", steady, static_cast<double>(first.bodySubsteps), first.intactStrain);
+  PrintStats("stream", first.stats, static_cast<double>(first.bodySubsteps), first.intactStrain);
   std::printf("stream         largest strain of a torn half in its last half second: %.4f\n",
               static_cast<double>(first.tornStrain));
   std::printf("stream         %d tears measured\n", first.tears);
-  PrintSpikes("stream", steady);
+  PrintSpikes("stream min of 3", steady);
   PrintSpikes("stream 1 run", first.stats);
 }
 

@@ -92,6 +92,23 @@ BallSpawner& GameHostTest::Balls() { return *scene().FindObjectOfType<BallSpawne
 
 UiSettings& GameHostTest::Shop() { return *scene().FindObjectOfType<UiSettings>(); }
 
+SDL_Event GameHostTest::MouseDown(int x, int y, std::uint8_t button, std::uint32_t which) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = button;
+  event.button.state = SDL_PRESSED;
+  event.button.clicks = 1;
+  event.button.which = which;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+void GameHostTest::ClickAtPress(glm::vec2 press) {
+  const glm::vec2 window = host::WindowPointFromPress(press, host->WindowSize(), host->Drawable());
+  Push(MouseDown(static_cast<int>(window.x), static_cast<int>(window.y)));
+}
+
 void GameHostTest::Push(SDL_Event event) {
   SDL_Window* window = host->Context().Window();
   switch (event.type) {

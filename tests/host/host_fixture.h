@@ -4,6 +4,7 @@
 // skips and says why.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,11 @@ class GameHostTest : public ::testing::Test {
   UiSettings& Shop();
   // Puts an SDL event on the queue as if the window had it.
   void Push(SDL_Event event);
+  // A mouse button going down at a window point (window units, y down); `which` is the mouse.
+  static SDL_Event MouseDown(int x, int y, std::uint8_t button = 1, std::uint32_t which = 0);
+  // A left click pushed where a press at this engine screen point (pixels, origin bottom-left)
+  // comes from.
+  void ClickAtPress(glm::vec2 press);
 
   vesk::testing::TempFolder data;
   std::unique_ptr<engine::Engine> engine;

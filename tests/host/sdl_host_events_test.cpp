@@ -34,17 +34,6 @@ class SdlHostEvents : public GameHostTest {
                                      [this](const input::Finger& finger) { presses.push_back(finger.screenPosition); });
   }
 
-  static SDL_Event MouseDown(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = button;
-    event.button.state = SDL_PRESSED;
-    event.button.clicks = 1;
-    event.button.which = which;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-  }
   static SDL_Event WindowEvent(Uint8 what) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
@@ -124,11 +113,15 @@ TEST_F(SdlHostEvents, MinimisedTheLoopStandsStillAndThePreferencesAreWritten) {
 
 TEST_F(SdlHostEvents, GoingToTheBackgroundWritesThePreferences) {
   Frames(1);
+  const std::uint64_t frames = engine->GetTime().FrameCount();
   engine->Prefs().SetInt("HostTest", 8);
   SDL_Event background{};
   background.type = SDL_APP_WILLENTERBACKGROUND;
   Push(background);
   Frames(1);
+  // No frame ran (the engine's own end-of-frame write did not happen): the host wrote them.
+  EXPECT_TRUE(host->Paused());
+  EXPECT_EQ(engine->GetTime().FrameCount(), frames);
   EXPECT_FALSE(engine->Prefs().Dirty());
   EXPECT_TRUE(std::filesystem::exists(data.Path() / "prefs.json"));
 }

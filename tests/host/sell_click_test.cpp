@@ -26,16 +26,7 @@ TEST_F(SellClickTest, APushedClickOnTheSellButtonSells) {
   const std::int32_t cash = Shop().TotalCash();
   const std::optional<glm::vec2> centre = program::ScreenCentreOf(*sell, engine->ScreenSize());
   ASSERT_TRUE(centre);
-  const glm::vec2 window = host::WindowPointFromPress(*centre, host->WindowSize(), host->Drawable());
-
-  SDL_Event click{};
-  click.type = SDL_MOUSEBUTTONDOWN;
-  click.button.button = SDL_BUTTON_LEFT;
-  click.button.state = SDL_PRESSED;
-  click.button.clicks = 1;
-  click.button.x = static_cast<Sint32>(window.x);
-  click.button.y = static_cast<Sint32>(window.y);
-  Push(click);
+  ClickAtPress(*centre);
   Frames(1);
 
   EXPECT_EQ(Shop().Sales(), 1);
@@ -44,15 +35,9 @@ TEST_F(SellClickTest, APushedClickOnTheSellButtonSells) {
 }
 
 TEST_F(SellClickTest, AClickBesideTheButtonsIsATapThatSellsNothing) {
-  ASSERT_TRUE(FramesUntil([&] { return Balls().LiveBallCount() >= 3; }, kMaxFramesToSellable));
-  const glm::vec2 window =
-      host::WindowPointFromPress(program::PlayAreaPoint(engine->ScreenSize()), host->WindowSize(), host->Drawable());
-  SDL_Event click{};
-  click.type = SDL_MOUSEBUTTONDOWN;
-  click.button.button = SDL_BUTTON_LEFT;
-  click.button.x = static_cast<Sint32>(window.x);
-  click.button.y = static_cast<Sint32>(window.y);
-  Push(click);
+  // Selling is open, so a sale that did not happen was not for want of balls.
+  ASSERT_TRUE(FramesUntil([&] { return Play().canSellBalls && Balls().LiveBallCount() >= 10; }, kMaxFramesToSellable));
+  ClickAtPress(program::PlayAreaPoint(engine->ScreenSize()));
   Frames(1);
   EXPECT_EQ(Shop().Sales(), 0);
   EXPECT_FLOAT_EQ(Balls().spawnSpeed, static_cast<float>(Balls().increaseSpawnSpeed));  // the tap speeds the stream

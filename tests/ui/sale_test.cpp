@@ -92,7 +92,7 @@ TEST_F(SaleTest, TheSellButtonOpensAboveTheBallCapAndClosesAfterTheSale) {
   engine::Animator& animator = *ui().sellButtonAnimator;
   Frames(1);
   EXPECT_EQ(animator.state, "Closed");
-  spawner().sellButtonAnimation = true;
+  ASSERT_TRUE(TapUntil([&] { return spawner().LiveBallCount() > spawner().BallCap(); }));
   for (int frame = 0; frame < 5; ++frame) {
     Frames(1);
     EXPECT_EQ(animator.state, "Open") << frame;  // stays open: no stale trigger flips it back
@@ -105,19 +105,22 @@ TEST_F(SaleTest, TheSellButtonOpensAboveTheBallCapAndClosesAfterTheSale) {
 TEST_F(SaleTest, TheBallCornerFillRunsOncePerSpawnIntervalWhileBallsMayBeSpawned) {
   Launch();
   ASSERT_TRUE(TapUntil([&] { return manager().canSpawnBalls; }, 600));
+  Frames(60);  // past the tap's fast stream: one spawn rate from here
   engine::Image& fill = *ui().ballCornerFillImage;
+  const int ballsBefore = spawner().LiveBallCount();
   float highest = 0.0f;
-  bool wrapped = false;
-  for (int frame = 0; frame < 60; ++frame) {
+  int wraps = 0;
+  for (int frame = 0; frame < 120; ++frame) {
     const float before = fill.fillAmount;
     Frames(1);
     highest = std::max(highest, fill.fillAmount);
-    wrapped = wrapped || fill.fillAmount < before;
+    wraps += fill.fillAmount < before ? 1 : 0;
     EXPECT_GE(fill.fillAmount, 0.0f);
     EXPECT_LE(fill.fillAmount, 1.0f);
   }
   EXPECT_EQ(highest, 1.0f);
-  EXPECT_TRUE(wrapped);
+  // The ring goes round about as often as a ball comes.
+  EXPECT_NEAR(wraps, spawner().LiveBallCount() - ballsBefore, 1);
   manager().canSpawnBalls = false;
   Frames(1);
   EXPECT_EQ(fill.fillAmount, 0.0f);

@@ -104,6 +104,8 @@ TEST_F(SettingsPanelTest, OpeningBlocksOnlyTheSettingsButtonAndClosingSetsTheGam
   ui().OpenSettings();
   EXPECT_TRUE(ui().settingsPanel->ActiveInHierarchy());
   EXPECT_FALSE(ui().settingsButton->interactable);
+  EXPECT_TRUE(ui().closeSettingsButton->interactable);  // the panel's own buttons stay usable
+  EXPECT_TRUE(ui().openSoundButton->interactable);
   EXPECT_EQ(eng().GetTime().TimeScale(), 1.0f);  // the game is not paused
   eng().GetTime().SetTimeScale(0.0f);
   ui().CloseSettings();
