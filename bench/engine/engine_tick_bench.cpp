@@ -17,7 +17,7 @@ constexpr int kRounds = 2000;
 
 struct Ticker : engine::Component {
   long counter = 0;
-  void Update() override { ++counter; }
+  void OnFrame() override { ++counter; }
 };
 
 template <class Body>
@@ -38,8 +38,8 @@ double MedianNs(Body&& body) {
 int main() {
   engine::Engine engine;
   for (int i = 0; i < kObjects; ++i) {
-    engine::GameObject& object = engine.GetScene().CreateObject("object");
-    for (int c = 0; c < kComponentsPerObject; ++c) object.AddComponent<Ticker>();
+    engine::SceneObject& object = engine.GetScene().CreateObject("object");
+    for (int c = 0; c < kComponentsPerObject; ++c) object.Add<Ticker>();
   }
   engine.Tick(1.0 / 60.0);  // starts everything
 

@@ -28,11 +28,11 @@ int main() {
   for (int frame = 0; frame < 60 * 300; ++frame) {
     tapper->BeforeTick(engine, static_cast<std::uint64_t>(frame));
     engine.Tick(kStep);
-    const BallSpawner* spawner = engine.GetScene().FindObjectOfType<BallSpawner>();
+    const BallSpawner* spawner = engine.GetScene().FindFirst<BallSpawner>();
     if (spawner && spawner->sellButtonAnimation) break;
   }
-  const BallSpawner* spawner = engine.GetScene().FindObjectOfType<BallSpawner>();
-  rope::SolverComponent* solver = engine.GetScene().FindObjectOfType<rope::SolverComponent>();
+  const BallSpawner* spawner = engine.GetScene().FindFirst<BallSpawner>();
+  rope::SolverComponent* solver = engine.GetScene().FindFirst<rope::SolverComponent>();
   if (!spawner || !solver) {
     std::fprintf(stderr, "the game scene lacks its ball spawner or solver\n");
     return 1;

@@ -94,7 +94,7 @@ void AddCornerFill(Layout& ui) {
   ui.Image(at, {64, 64}, kPanel, SpriteShape::Circle, 0, 5);
   UiElementDesc& fill = ui.Image(at + glm::vec2(4), {56, 56}, kGold, SpriteShape::Circle);
   fill.fill = FillMode::Radial;
-  fill.fillAmount = 0.65f;
+  fill.fillShare = 0.65f;
   ui.Image(at + glm::vec2(11), {42, 42}, kBallBlue, SpriteShape::Ball);
 }
 

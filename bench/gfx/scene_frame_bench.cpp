@@ -50,7 +50,7 @@ bool FillToTheCap(engine::Engine& engine) {
   for (int frame = 0; frame < kMaxFillFrames; ++frame) {
     tapper->BeforeTick(engine, static_cast<std::uint64_t>(frame));
     engine.Tick(kStep);
-    const BallSpawner* spawner = engine.GetScene().FindObjectOfType<BallSpawner>();
+    const BallSpawner* spawner = engine.GetScene().FindFirst<BallSpawner>();
     if (spawner && spawner->LiveBallCount() >= kBallCap) return true;
   }
   return false;
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     trails = frame.trails.size();
     context->SwapBuffers();
   });
-  rope::SolverComponent* solver = engine.GetScene().FindObjectOfType<rope::SolverComponent>();
+  rope::SolverComponent* solver = engine.GetScene().FindFirst<rope::SolverComponent>();
   const int frames = MeasuredFrames(argc, argv);
   for (int i = 0; i < frames; ++i) {
     engine.Tick(kStep);

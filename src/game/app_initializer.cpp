@@ -8,7 +8,7 @@
 
 namespace vesk::game {
 
-void AppInitializer::Awake() {
+void AppInitializer::OnCreated() {
   auto mediator = std::make_shared<framework::core::BaseMediator>();
   auto gameModel = std::make_shared<GameModel>(engine().Prefs());
   uiManager->InjectMediator(mediator);

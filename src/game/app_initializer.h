@@ -19,7 +19,7 @@ class AppInitializer : public engine::Component {
  protected:
   // The mediator lists the managers in the order UI, app, game; the game and UI managers share
   // the model.
-  void Awake() override;
+  void OnCreated() override;
 };
 
 }  // namespace vesk::game

@@ -19,7 +19,7 @@ class GameManager : public framework::game::BaseGameManager {
 
  protected:
   // Nothing to set up at creation.
-  void Awake() override {}
+  void OnCreated() override {}
 
  private:
   std::shared_ptr<GameModel> _gameModel;

@@ -9,6 +9,6 @@ void LevelManager::Receive(const framework::core::BaseEventArgs* e) {
   if (dynamic_cast<const SceneStartedEventArgs*>(e)) BroadcastDownward(e);
 }
 
-void LevelManager::Start() { engine::Log::Info("LevelManager Start"); }
+void LevelManager::OnFirstFrame() { engine::Log::Info("LevelManager Start"); }
 
 }  // namespace vesk::game

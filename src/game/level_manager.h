@@ -12,7 +12,7 @@ class LevelManager : public framework::core::BaseManager {
   void Receive(const framework::core::BaseEventArgs* e) override;
 
  protected:
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace vesk::game

@@ -19,9 +19,9 @@ namespace vesk::game {
 
 void PlayerManager::Receive(const framework::core::BaseEventArgs*) {}
 
-void PlayerManager::Awake() { _camera = scene().MainCamera(); }
+void PlayerManager::OnCreated() { _camera = scene().MainCamera(); }
 
-void PlayerManager::Start() {
+void PlayerManager::OnFirstFrame() {
   if (editMode) {
     EditModeSettings();
   } else {
@@ -62,7 +62,7 @@ void PlayerManager::StartSettings() {
     _highestScore = prefs.GetInt(keys::kHighestScore);
   } else {
     prefs.SetInt(keys::kHighestScore, 0);
-    if (HighScore* marker = highScoreObject.Get()) marker->gameObject().SetActive(false);
+    if (HighScore* marker = highScoreObject.Get()) marker->object().SetSwitchedOn(false);
   }
   if (!prefs.HasKey(keys::kHighestScoreY)) prefs.SetFloat(keys::kHighestScoreY, 0.0f);
   ballSpeedUpgradeCost = prefs.GetInt(keys::kBallSpeedUpgradeCost);
@@ -78,7 +78,7 @@ void PlayerManager::SpawnBackground(int count, glm::vec3 top) {
   for (int i = kSlotsInScene; i < count; ++i) {
     const glm::vec3 at = top - glm::vec3(0.0f, kSlotHeight * static_cast<float>(i), 0.0f);
     engine::Transform* parent = environmentObject ? &environmentObject->transform() : nullptr;
-    scene().Instantiate(backGRoundTemplate, at, glm::quat(1, 0, 0, 0), parent);
+    scene().CreateFrom(backGRoundTemplate, at, glm::quat(1, 0, 0, 0), parent);
   }
 }
 
@@ -86,7 +86,7 @@ void PlayerManager::SpawnRopes() {
   if (RopeSpawner* spawner = ropeSpawner.Get()) spawner->SpawnRope(ropeCount);
 }
 
-void PlayerManager::Update() {
+void PlayerManager::OnFrame() {
   SetFirstRope();
   if (canCalculateBallValue) {
     SetBallMass(1.0f);

@@ -37,10 +37,10 @@ class PlayerManager : public framework::core::BaseManager {
   engine::Ref<RopeSpawner> ropeSpawner;
   engine::Ref<BallSpawner> ballSpawner;
   engine::ObjectTemplate backGRoundTemplate;
-  engine::Ref<engine::GameObject> startPoint;
+  engine::Ref<engine::SceneObject> startPoint;
   engine::Ref<HighScore> highScoreObject;
   engine::Ref<CurrentScore> currentScoreObject;
-  engine::Ref<engine::GameObject> environmentObject;
+  engine::Ref<engine::SceneObject> environmentObject;
 
   // Settings.
   int bgCount = 3;
@@ -134,9 +134,9 @@ class PlayerManager : public framework::core::BaseManager {
   const std::vector<double>& CutSeconds() const { return _cutSeconds; }  // game time of each cut
 
  protected:
-  void Awake() override;
-  void Start() override;
-  void Update() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   void EditModeSettings();

@@ -35,8 +35,8 @@ void PlayerManager::SetFirstRope() {
   _currentRope = ropes.front();
   rope::SimulatedRope* current = _currentRope.Get();
   if (!current) return;
-  _rope = current->gameObject().GetComponent<Rope>();
-  _ropeTensionController = current->gameObject().GetComponent<RopeTensionController>();
+  _rope = current->object().Find<Rope>();
+  _ropeTensionController = current->object().Find<RopeTensionController>();
   Rope* rope = _rope.Get();
   if (!rope) return;
   ropeResistance = rope->ropeResistance;
@@ -56,7 +56,7 @@ void PlayerManager::CheckCanRopeCanBeCut(bool condition) {
   if (label) label->canSetText = false;
   if (ropes.empty()) return;
   CutFirstRope();
-  if (label) scene().Destroy(label->gameObject(), kLabelLifetime);
+  if (label) scene().DestroyAfter(label->object(), kLabelLifetime);
 }
 
 void PlayerManager::CutFirstRope() {
@@ -75,10 +75,10 @@ void PlayerManager::CutRope(bool) {
   spawner->_cutRopeCount = 1;
   rope::SimulatedRope* current = _currentRope.Get();
   if (!current) return;
-  if (RopeCutter* cutter = current->gameObject().GetComponent<RopeCutter>()) cutter->CutRope(*current);
-  if (const Rope* rope = current->gameObject().GetComponent<Rope>()) {
+  if (RopeCutter* cutter = current->object().Find<RopeCutter>()) cutter->CutRope(*current);
+  if (const Rope* rope = current->object().Find<Rope>()) {
     _cutRopeIds.push_back(rope->iD);
-    _cutSeconds.push_back(engine().GetTime().TimeSeconds());
+    _cutSeconds.push_back(engine().GetTime().GameSeconds());
   }
   RemoveRope(*current);
   MoveCamera();
@@ -96,17 +96,17 @@ float PlayerManager::SlideSeconds() {
 }
 
 void PlayerManager::SlideAndDestroy(engine::Transform& point, float toX, float seconds) {
-  engine::Ref<engine::GameObject> object(point.gameObject());
+  engine::Ref<engine::SceneObject> object(point.object());
   engine().Tweens().MoveX(point, toX, seconds).OnComplete([object] {
-    if (engine::GameObject* live = object.Get()) live->scene().Destroy(*live);
+    if (engine::SceneObject* live = object.Get()) live->scene().DestroyAtFrameEnd(*live);
   });
 }
 
 void PlayerManager::RemoveRope(rope::SimulatedRope& rope) {
   auto it = std::find_if(ropes.begin(), ropes.end(), [&](const auto& r) { return r.Get() == &rope; });
   if (it != ropes.end()) ropes.erase(it);
-  scene().Destroy(rope.gameObject(), kCutRopeLifetime);
-  const Rope* info = rope.gameObject().GetComponent<Rope>();
+  scene().DestroyAfter(rope.object(), kCutRopeLifetime);
+  const Rope* info = rope.object().Find<Rope>();
   if (!info) return;
   const float seconds = SlideSeconds();
   if (RopePoint* first = info->ropePoint1.Get())
@@ -127,7 +127,7 @@ void PlayerManager::MoveCamera() {
 
 void PlayerManager::RemoveAllRopes() {
   for (const auto& rope : ropes)
-    if (rope::SimulatedRope* live = rope.Get()) scene().Destroy(live->gameObject(), kSoldRopeLifetime);
+    if (rope::SimulatedRope* live = rope.Get()) scene().DestroyAfter(live->object(), kSoldRopeLifetime);
   ropes.clear();
   cutRopeCount = 0;
 }
@@ -141,7 +141,7 @@ void PlayerManager::ResetCamera() {
     canSpawnBalls = true;
     _canMoveCurrentScore = true;
     _canMoveHighScore = false;
-    if (CurrentScore* label = currentScoreObject.Get()) label->gameObject().SetActive(true);
+    if (CurrentScore* label = currentScoreObject.Get()) label->object().SetSwitchedOn(true);
     if (BallSpawner* spawner = ballSpawner.Get()) spawner->totalBallCountValue = 0;
   };
   if (!camera) {

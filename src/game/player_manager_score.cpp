@@ -51,17 +51,17 @@ void PlayerManager::SetCurrentScore(glm::vec3 cameraPosition) {
         if (_currentScore < _highestScore) return;
         _canMoveCurrentScore = false;
         _canMoveHighScore = true;
-        if (CurrentScore* live = labelRef.Get()) live->gameObject().SetActive(false);
+        if (CurrentScore* live = labelRef.Get()) live->object().SetSwitchedOn(false);
       });
     }
     _currentScore = DepthOf(cameraPosition.y);
     if (CurrentScore* label = currentScoreObject.Get()) label->SetCurrentScoreText(_currentScore);
   }
   if (_canMoveHighScore) {
-    if (CurrentScore* label = currentScoreObject.Get()) label->gameObject().SetActive(false);
+    if (CurrentScore* label = currentScoreObject.Get()) label->object().SetSwitchedOn(false);
     HighScore* marker = highScoreObject.Get();
     if (marker) {
-      marker->gameObject().SetActive(true);
+      marker->object().SetSwitchedOn(true);
       engine().Tweens().Move(marker->transform(), labelAt, kLabelMoveSeconds);
     }
     _highestScore = DepthOf(cameraPosition.y);
@@ -73,7 +73,7 @@ void PlayerManager::SetCurrentScore(glm::vec3 cameraPosition) {
 
 void PlayerManager::SetHighScore(int currentScore) {
   HighScore* marker = highScoreObject.Get();
-  if (marker) marker->gameObject().SetActive(true);
+  if (marker) marker->object().SetSwitchedOn(true);
   engine::PreferenceStore& prefs = engine().Prefs();
   if (_highestScore < currentScore) {
     _highestScore = currentScore;

@@ -14,7 +14,7 @@ constexpr float kFlightSeconds = 2.0f;
 
 }  // namespace
 
-void Ball::Start() {
+void Ball::OnFirstFrame() {
   if (physics::RigidBody* body = rigidbody.Get()) body->SetVelocity({0.0f, -force, 0.0f});
 }
 
@@ -36,7 +36,7 @@ void Ball::SellBall(engine::Transform& startPoint) {
         if (!ball) return;
         const float targetY = (sellPoint ? sellPoint->Position().y : ball->transform().Position().y) + kFlightHeight;
         tweens.MoveY(ball->transform(), targetY, kFlightSeconds).OnComplete([self] {
-          if (Ball* flown = self.Get()) flown->scene().Destroy(flown->gameObject());
+          if (Ball* flown = self.Get()) flown->scene().DestroyAtFrameEnd(flown->object());
         });
       });
 }

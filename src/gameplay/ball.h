@@ -23,5 +23,5 @@ class Ball : public engine::Component {
   void AddForce(std::int32_t forcee);
 
  protected:
-  void Start() override;
+  void OnFirstFrame() override;
 };

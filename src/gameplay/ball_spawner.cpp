@@ -25,11 +25,11 @@ constexpr int kCapPerLevel = 10;
 
 }  // namespace
 
-void BallSpawner::OnEnable() { engine().Touch().onFingerDown.Add(this, &BallSpawner::OnFingerDown); }
+void BallSpawner::OnActivated() { engine().Touch().onFingerDown.Add(this, &BallSpawner::OnFingerDown); }
 
-void BallSpawner::OnDisable() { engine().Touch().onFingerDown.Remove(this, &BallSpawner::OnFingerDown); }
+void BallSpawner::OnDeactivated() { engine().Touch().onFingerDown.Remove(this, &BallSpawner::OnFingerDown); }
 
-void BallSpawner::Start() {
+void BallSpawner::OnFirstFrame() {
   SetBallId();
   StartRoutine(SpawnConstantBall());
   _cutRopeCount = 0;
@@ -46,8 +46,8 @@ int BallSpawner::LiveBallCount() const {
   return static_cast<int>(std::count_if(balls.begin(), balls.end(), [](const auto& b) { return static_cast<bool>(b); }));
 }
 
-void BallSpawner::Update() {
-  _fingerDownTime += engine().GetTime().DeltaTime();
+void BallSpawner::OnFrame() {
+  _fingerDownTime += engine().GetTime().FrameDelta();
   if (_fingerDownTime > fingerResetTime) {
     _onFingerDown = false;
     _fingerDownTime = 0.0f;
@@ -129,7 +129,7 @@ void BallSpawner::SpawnBall() {
   if (!manager || !manager->canSpawnBalls || !ballTemplate) return;
   const glm::vec3 center = spawnPoint ? spawnPoint->Position() : transform().Position();
   const float x = engine().GetRandom().Range(center.x - offset, center.x + offset);
-  Ball& ball = scene().Instantiate(ballTemplate, {x, center.y, 0.0f}, transform().Rotation());
+  Ball& ball = scene().CreateFrom(ballTemplate, {x, center.y, 0.0f}, transform().Rotation());
   ball.force = ballDropSpeed;
   if (physics::RigidBody* body = ball.Rigidbody())
     body->SetMass(ballMassAdder + static_cast<float>(WrappingAdd(ballMassId, 1)));

@@ -71,13 +71,13 @@ class BallSpawner : public engine::Component {
   void AddForceToAllBalls();
   int LiveBallCount() const;
 
-  int ExecutionOrder() const override { return -10; }  // before the shop panel's start
+  int HookOrder() const override { return -10; }  // before the shop panel's start
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
-  void Start() override;
-  void Update() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   // The wait of one spawn interval at the current speed (a stopped stream waits a second).

@@ -5,7 +5,7 @@
 
 engine::MaterialPtr Rope::RopeMaterial() {
   engine::MeshRenderer* renderer = meshRenderer.Get();
-  return renderer ? renderer->Material() : nullptr;
+  return renderer ? renderer->OwnMaterial() : nullptr;
 }
 
 void Rope::SetRopeColor(engine::Color color) {

@@ -1,6 +1,6 @@
 #include "gameplay/rope_collision_checker.h"
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "game/player_manager.h"
 #include "gameplay/rope.h"
 
@@ -11,12 +11,12 @@ constexpr double kTouchDistance = 0.01;
 
 }  // namespace
 
-void RopeCollisionChecker::OnEnable() {
+void RopeCollisionChecker::OnActivated() {
   _subscribed = solver;
   if (rope::SolverComponent* live = _subscribed.Get()) live->onCollision.Add(this, &RopeCollisionChecker::Solver_OnCollision);
 }
 
-void RopeCollisionChecker::OnDisable() {
+void RopeCollisionChecker::OnDeactivated() {
   if (rope::SolverComponent* live = _subscribed.Get())
     live->onCollision.Remove(this, &RopeCollisionChecker::Solver_OnCollision);
   _subscribed = nullptr;
@@ -30,7 +30,7 @@ void RopeCollisionChecker::Solver_OnCollision(const rope::SolverComponent& sende
   for (const rope::Contact& contact : contacts) {
     if (!(static_cast<double>(contact.distance) < kTouchDistance)) continue;
     const engine::Component* owner = sender.ColliderOwner(contact.colliderIndex);
-    const bool ball = owner && owner->Alive() && owner->gameObject().CompareTag("Ball");
+    const bool ball = owner && owner->Alive() && owner->object().HasTag("Ball");
     if (ball && contact.simplexIndex >= 0 && static_cast<std::size_t>(contact.simplexIndex) < simplices.size()) {
       const int particle = simplices[static_cast<std::size_t>(contact.simplexIndex)];
       manager->collidedParticleIndex = particle;
@@ -42,8 +42,8 @@ void RopeCollisionChecker::Solver_OnCollision(const rope::SolverComponent& sende
       manager->canCheckRopeCollision = false;
     }
     if (rope::SimulatedRope* touched = _collidedRopeRef.Get()) {
-      if (touched->gameObject().CompareTag("Rope")) {
-        if (const Rope* info = touched->gameObject().GetComponent<Rope>()) manager->currentRopeId = info->iD;
+      if (touched->object().HasTag("Rope")) {
+        if (const Rope* info = touched->object().Find<Rope>()) manager->currentRopeId = info->iD;
         _collidedRope = {};
         _collidedRopeRef = nullptr;
       }

@@ -20,8 +20,8 @@ class RopeCollisionChecker : public engine::Component {
   void Solver_OnCollision(const rope::SolverComponent& sender, std::span<const rope::Contact> contacts);
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
  private:
   // The rope particle a ball touched, until its rope is named.

@@ -6,7 +6,7 @@ void RopeInfo::SetText(std::int32_t remainingRopeResistance) {
   if (engine::TextLabel* label = text.Get()) label->text = std::to_string(remainingRopeResistance);
 }
 
-void RopeInfo::Update() {
+void RopeInfo::OnFrame() {
   if (!canSetText) return;
   if (const vesk::game::PlayerManager* manager = playerManager.Get()) SetText(manager->RemainingRopeResistance());
 }

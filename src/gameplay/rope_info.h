@@ -26,5 +26,5 @@ class RopeInfo : public engine::Component {
   engine::Ref<engine::MeshRenderer> meshRenderer;
 
  protected:
-  void Update() override;
+  void OnFrame() override;
 };

@@ -4,5 +4,5 @@
 
 class RopeInfoText : public engine::Component {
  protected:
-  void Start() override;
+  void OnFirstFrame() override;
 };

@@ -5,7 +5,7 @@
 #include "engine/transform.h"
 #include "gameplay/rope_tension_controller.h"
 
-void RopePoint::Update() {
+void RopePoint::OnFrame() {
   if (canRotate) RotateWithTension();
 }
 

@@ -22,5 +22,5 @@ class RopePoint : public engine::Component {
   engine::Ref<engine::MeshRenderer> _meshRenderer;
 
  protected:
-  void Update() override;
+  void OnFrame() override;
 };

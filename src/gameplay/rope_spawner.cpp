@@ -72,19 +72,19 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
   p.y -= static_cast<float>(ropeYOffset);
 
   engine::Scene& world = scene();
-  engine::GameObject& ropeObject = world.Instantiate(ropeType, p, glm::quat(1, 0, 0, 0));
-  RopePoint& first = world.Instantiate(ropePoint, p, TurnZ(-minRotationZ));
-  RopePoint& second = world.Instantiate(ropePoint, p, TurnZ(minRotationZ));
-  RopeInfo& label = world.Instantiate(ropeResistanceInfoTemplate, {kLabelX, p.y + kLabelAbove, p.z - kLabelTowardsCamera},
+  engine::SceneObject& ropeObject = world.CreateFrom(ropeType, p, glm::quat(1, 0, 0, 0));
+  RopePoint& first = world.CreateFrom(ropePoint, p, TurnZ(-minRotationZ));
+  RopePoint& second = world.CreateFrom(ropePoint, p, TurnZ(minRotationZ));
+  RopeInfo& label = world.CreateFrom(ropeResistanceInfoTemplate, {kLabelX, p.y + kLabelAbove, p.z - kLabelTowardsCamera},
                                       engine::AngleAxisDegrees(kLabelTurnY, {0.0f, 1.0f, 0.0f}));
   _ropeInfos.emplace_back(label);
   _ropePoints.emplace_back(first);
   _ropePoints.emplace_back(second);
 
   ropeObject.SetTag("Rope");
-  rope::SimulatedRope* simulated = ropeObject.GetComponent<rope::SimulatedRope>();
-  Rope* info = ropeObject.GetComponent<Rope>();
-  RopeTensionController* controller = ropeObject.GetComponent<RopeTensionController>();
+  rope::SimulatedRope* simulated = ropeObject.Find<rope::SimulatedRope>();
+  Rope* info = ropeObject.Find<Rope>();
+  RopeTensionController* controller = ropeObject.Find<RopeTensionController>();
   if (!simulated || !info || !controller) {
     engine::Log::Error("RopeSpawner: the rope template lacks its simulated rope, Rope or RopeTensionController");
     return;
@@ -117,7 +117,7 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
   controller->normalColor = c;
   controller->tensionColor = c;
   for (RopePoint* point : {&first, &second})
-    if (engine::MeshRenderer* renderer = point->MeshRenderer()) renderer->Material()->SetMainColor(c);
+    if (engine::MeshRenderer* renderer = point->MeshRenderer()) renderer->OwnMaterial()->SetMainColor(c);
 
   info->iD = id;
   info->ropeResistance = manager->CalculateRopeResistanceNewFormula(id);
@@ -126,9 +126,9 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
   simulated->SetBlueprint(rb);
   if (solver) ropeObject.transform().SetParent(&solver->transform(), true);
 
-  auto& attachFirst = ropeObject.AddComponent<rope::RopeAttachment>();
+  auto& attachFirst = ropeObject.Add<rope::RopeAttachment>();
   attachFirst.Point(&first.transform(), kFirstEndGroup);
-  auto& attachSecond = ropeObject.AddComponent<rope::RopeAttachment>();
+  auto& attachSecond = ropeObject.Add<rope::RopeAttachment>();
   attachSecond.Point(&second.transform(), kSecondEndGroup);
 
   label.SetText(info->ropeResistance);
@@ -138,7 +138,7 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
 
   RopePoint& moving = startLeft ? second : first;
   engine::Transform& destination = startLeft ? *rightSpawnPoint : *leftSpawnPoint;
-  engine::Ref<engine::GameObject> ropeRef(ropeObject);
+  engine::Ref<engine::SceneObject> ropeRef(ropeObject);
   engine::Ref<RopePoint> firstRef(first), secondRef(second);
   engine::Ref<RopeTensionController> controllerRef(controller);
   engine::Ref<rope::RopeAttachment> attachFirstRef(attachFirst), attachSecondRef(attachSecond);
@@ -146,13 +146,13 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
   engine().Tweens().MoveX(moving.transform(), destination.Position().x, duration).SetEase(ease).OnComplete(
       [this, p, ropeRef, firstRef, secondRef, controllerRef, attachFirstRef, attachSecondRef] {
         // The stack may have been sold meanwhile: then there is nothing to place.
-        engine::GameObject* placed = ropeRef.Get();
+        engine::SceneObject* placed = ropeRef.Get();
         RopePoint* a = firstRef.Get();
         RopePoint* b = secondRef.Get();
         RopeTensionController* tension = controllerRef.Get();
         if (!placed || !a || !b || !tension) return;
         placed->transform().SetPosition({0.0f, p.y, p.z});
-        if (rope::SimulatedRope* simulatedRope = placed->GetComponent<rope::SimulatedRope>())
+        if (rope::SimulatedRope* simulatedRope = placed->Find<rope::SimulatedRope>())
           simulatedRope->SetBlueprint(endRopeBlueprint);
         if (rope::RopeAttachment* attachment = attachFirstRef.Get()) attachment->Point(&a->transform(), kFirstEndGroup);
         if (rope::RopeAttachment* attachment = attachSecondRef.Get()) attachment->Point(&b->transform(), kSecondEndGroup);
@@ -164,11 +164,11 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
 
 void RopeSpawner::ClearRopeInfoList() {
   for (const auto& object : ropeInfoList)
-    if (engine::GameObject* live = object.Get()) scene().Destroy(*live, kClearDelay);
+    if (engine::SceneObject* live = object.Get()) scene().DestroyAfter(*live, kClearDelay);
   for (const auto& label : _ropeInfos)
-    if (RopeInfo* live = label.Get()) scene().Destroy(live->gameObject(), kClearDelay);
+    if (RopeInfo* live = label.Get()) scene().DestroyAfter(live->object(), kClearDelay);
   for (const auto& point : _ropePoints)
-    if (RopePoint* live = point.Get()) scene().Destroy(live->gameObject(), kClearDelay);
+    if (RopePoint* live = point.Get()) scene().DestroyAfter(live->object(), kClearDelay);
   ropeInfoList.clear();
   _ropeInfos.clear();
   _ropePoints.clear();

@@ -35,7 +35,7 @@ class RopeSpawner : public engine::Component {
   engine::Ref<vesk::game::PlayerManager> playerManager;
   engine::Ref<engine::Transform> rightSpawnPoint;
   engine::Ref<engine::Transform> leftSpawnPoint;
-  engine::Ref<engine::GameObject> solver;
+  engine::Ref<engine::SceneObject> solver;
   engine::ObjectTemplate ropeTemplate;
   BlueprintPtr ropeBlueprint;
   BlueprintPtr endRopeBlueprint;
@@ -43,7 +43,7 @@ class RopeSpawner : public engine::Component {
   engine::Template<RopePoint> ropePointTemplate;
   engine::Template<RopeInfo> ropeResistanceInfoTemplate;
   std::vector<BlueprintPtr> ropeBluePrints;
-  std::vector<engine::Ref<engine::GameObject>> ropeInfoList;
+  std::vector<engine::Ref<engine::SceneObject>> ropeInfoList;
   RopeMainColor ropeColors;
   int ropeYOffset = 0;
   tween::Ease ease = tween::Ease::Linear;

@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 
-void RopeTensionController::Awake() {
-  rope = gameObject().GetComponent<rope::SimulatedRope>();
-  if (engine::MeshRenderer* renderer = meshRenderer.Get()) localMaterial = renderer->Material();
+void RopeTensionController::OnCreated() {
+  rope = object().Find<rope::SimulatedRope>();
+  if (engine::MeshRenderer* renderer = meshRenderer.Get()) localMaterial = renderer->OwnMaterial();
   checkTension = false;
 }
 
-void RopeTensionController::Start() {
+void RopeTensionController::OnFirstFrame() {
   if (!localMaterial) return;
   localMaterial->SetFloat("_FresnelPower", maxFresnelPower);
   localMaterial->SetColor("_FresnelColor", normalColor);
 }
 
-void RopeTensionController::OnDestroy() { localMaterial.reset(); }
+void RopeTensionController::OnDestroying() { localMaterial.reset(); }
 
 void RopeTensionController::TensionCalculationAtLowerValue(float tensionFactor) {
   const rope::SimulatedRope* simulated = rope.Get();

@@ -35,9 +35,9 @@ class RopeTensionController : public engine::Component {
   float ReturnTensionFactorRounded() const { return _tensionFactor * 10.0f; }
 
  protected:
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnDestroying() override;
 
  private:
   engine::Ref<rope::SimulatedRope> rope;

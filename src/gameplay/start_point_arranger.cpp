@@ -2,9 +2,9 @@
 
 #include "engine/scene.h"
 
-void StartPointArranger::Start() { _mainCamera = scene().MainCamera(); }
+void StartPointArranger::OnFirstFrame() { _mainCamera = scene().MainCamera(); }
 
-void StartPointArranger::Update() {
+void StartPointArranger::OnFrame() {
   const engine::Camera* camera = _mainCamera.Get();
   if (!camera) return;
   _currentCameraPosition = camera->transform().Position();

@@ -13,8 +13,8 @@ class StartPointArranger : public engine::Component {
   float offset = 0.5f;
 
  protected:
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   engine::Ref<engine::Camera> _mainCamera;

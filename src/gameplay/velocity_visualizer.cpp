@@ -1,10 +1,10 @@
 #include "gameplay/velocity_visualizer.h"
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "rope/scene/solver_component.h"
 
-void VelocityVisualizer::Awake() { actor = gameObject().GetComponent<rope::SimulatedRope>(); }
+void VelocityVisualizer::OnCreated() { actor = object().Find<rope::SimulatedRope>(); }
 
 void VelocityVisualizer::DrawGizmos(const DrawRay& drawRay) const {
   const rope::SimulatedRope* rope = actor.Get();
@@ -13,7 +13,7 @@ void VelocityVisualizer::DrawGizmos(const DrawRay& drawRay) const {
   const glm::mat4 toWorld = solver->transform().LocalToWorld();
   const auto positions = solver->Core().Positions();
   const auto velocities = solver->Core().Velocities();
-  const float step = engine().GetTime().FixedDeltaTime();
+  const float step = engine().GetTime().FixedStep();
   for (int index : rope->SolverIndices()) {
     const auto i = static_cast<std::size_t>(index);
     const glm::vec3 from = glm::vec3(toWorld * glm::vec4(positions[i], 1.0f));

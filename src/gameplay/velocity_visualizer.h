@@ -17,7 +17,7 @@ class VelocityVisualizer : public engine::Component {
   void DrawGizmos(const DrawRay& drawRay) const;
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   engine::Ref<rope::SimulatedRope> actor;

@@ -9,7 +9,7 @@
 namespace program {
 namespace {
 
-const UiSettings* Shop(const engine::Scene& scene) { return scene.FindObjectOfType<UiSettings>(); }
+const UiSettings* Shop(const engine::Scene& scene) { return scene.FindFirst<UiSettings>(); }
 
 }  // namespace
 
@@ -26,13 +26,13 @@ engine::Button* SettingsButton(const engine::Scene& scene) {
 glm::vec2 PlayAreaPoint(glm::vec2 screenSize) { return {screenSize.x * 0.5f, screenSize.y * 0.55f}; }
 
 std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 screenSize) {
-  const std::optional<engine::Rect> rect = gfx::ScreenRectOf(button.gameObject(), screenSize);
+  const std::optional<engine::Rect> rect = gfx::ScreenRectOf(button.object(), screenSize);
   if (!rect) return std::nullopt;
   return rect->Center();
 }
 
 std::optional<glm::vec2> PressPoint(const engine::Engine& engine, const engine::Button* button) {
-  if (!button || !button->interactable || !button->IsActiveAndEnabled()) return std::nullopt;
+  if (!button || !button->acceptsPresses || !button->IsRunning()) return std::nullopt;
   const glm::vec2 screen = engine.ScreenSize();
   const std::optional<glm::vec2> centre = ScreenCentreOf(*button, screen);
   if (!centre || engine::ButtonAt(button->scene(), *centre, screen) != button) return std::nullopt;
@@ -46,7 +46,7 @@ bool PressButton(engine::Engine& engine, const engine::Button* button) {
 }
 
 std::optional<gfx::BannerSlot> LoadedBanner(const engine::Scene& scene) {
-  const AdBanner* component = scene.FindObjectOfType<AdBanner>();
+  const AdBanner* component = scene.FindFirst<AdBanner>();
   const sdk::ads::BannerView* banner = component ? component->Banner() : nullptr;
   if (!banner || !banner->IsLoaded()) return std::nullopt;
   return gfx::BannerSlot{{banner->GetWidthInPixels(), banner->GetHeightInPixels()}, banner->Position()};

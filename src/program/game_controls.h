@@ -22,7 +22,7 @@ glm::vec2 PlayAreaPoint(glm::vec2 screenSize);
 // The centre of a button on the screen (origin bottom-left), as a press would land on it.
 std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 screenSize);
 
-// Where a press reaches the button: its centre while it is shown, enabled and interactable and
+// Where a press reaches the button: its centre while it is shown, enabled and accepting presses and
 // nothing lies over it there; else nothing.
 std::optional<glm::vec2> PressPoint(const engine::Engine& engine, const engine::Button* button);
 

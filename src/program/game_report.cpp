@@ -16,31 +16,31 @@ namespace {
 // sales of this run, the interstitials shown with the game time of each, and the game time.
 void AddShopFigures(nlohmann::json& report, engine::Engine& engine, const BallSpawner& spawner) {
   const engine::Scene& scene = engine.GetScene();
-  const UiSettings* shop = scene.FindObjectOfType<UiSettings>();
+  const UiSettings* shop = scene.FindFirst<UiSettings>();
   if (!shop) return;
   report["cash"] = shop->TotalCash();
   report["level"] = engine.Prefs().GetInt(vesk::game::keys::kLevel);
   report["ballKind"] = spawner.ballMassId;
   report["incomeLevel"] = shop->incomeLevel;
   report["sales"] = shop->Sales();
-  const AdInterstitial* interstitial = scene.FindObjectOfType<AdInterstitial>();
+  const AdInterstitial* interstitial = scene.FindFirst<AdInterstitial>();
   const std::vector<double> shownAt = interstitial ? interstitial->ShownAtGameTimes() : std::vector<double>{};
   report["interstitials"] = shownAt.size();
   report["interstitialGameTimes"] = shownAt;
-  report["gameSeconds"] = engine.GetTime().TimeSeconds();  // below simulatedSeconds by the time ads were up
+  report["gameSeconds"] = engine.GetTime().GameSeconds();  // below simulatedSeconds by the time ads were up
 }
 
 }  // namespace
 
 void GameWatch::AfterTick(engine::Engine& engine) {
-  if (const BallSpawner* spawner = engine.GetScene().FindObjectOfType<BallSpawner>())
+  if (const BallSpawner* spawner = engine.GetScene().FindFirst<BallSpawner>())
     maxLiveBalls_ = std::max(maxLiveBalls_, spawner->LiveBallCount());
 }
 
 void GameWatch::AddTo(nlohmann::json& report, engine::Engine& engine) const {
   const engine::Scene& scene = engine.GetScene();
-  const auto* manager = scene.FindObjectOfType<vesk::game::PlayerManager>();
-  const auto* spawner = scene.FindObjectOfType<BallSpawner>();
+  const auto* manager = scene.FindFirst<vesk::game::PlayerManager>();
+  const auto* spawner = scene.FindFirst<BallSpawner>();
   if (!manager || !spawner) return;
   report["ropesCut"] = manager->CutRopeIds().size();
   report["depth"] = manager->CurrentScoreMetres();

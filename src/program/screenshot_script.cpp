@@ -29,7 +29,7 @@ constexpr int kWarningAfterCuts = 2;
 constexpr std::int32_t kWarningTenthsLeft = 1;
 
 const vesk::game::PlayerManager* Play(engine::Engine& engine) {
-  return engine.GetScene().FindObjectOfType<vesk::game::PlayerManager>();
+  return engine.GetScene().FindFirst<vesk::game::PlayerManager>();
 }
 
 Stage WaitFrames(std::uint64_t frames) {
@@ -66,8 +66,8 @@ std::function<bool(engine::Engine&)> NextTear() {
 bool MaySell(engine::Engine& engine) {
   const vesk::game::PlayerManager* play = Play(engine);
   const engine::Button* sell = SellButton(engine.GetScene());
-  return play && play->canSellBalls && sell && sell->interactable &&
-         engine.GetTime().TimeSeconds() >= static_cast<double>(AdInterstitial::interCooldown) + kCooldownSpareSeconds;
+  return play && play->canSellBalls && sell && sell->acceptsPresses &&
+         engine.GetTime().GameSeconds() >= static_cast<double>(AdInterstitial::interCooldown) + kCooldownSpareSeconds;
 }
 
 struct Recipe {

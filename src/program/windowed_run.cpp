@@ -43,7 +43,7 @@ int Play(const Options& options, engine::Engine& engine) {
     if (live) OnKey(key, engine, *live);
   };
   settings.afterFrame = [&](std::uint64_t) {
-    if (live && options.seconds && engine.GetTime().TimeSeconds() >= *options.seconds) live->RequestQuit();
+    if (live && options.seconds && engine.GetTime().GameSeconds() >= *options.seconds) live->RequestQuit();
   };
   std::string error;
   const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, std::move(settings), error);

@@ -15,7 +15,7 @@ namespace {
 
 template <class T>
 T& AddOnOwnObject(engine::Scene& scene, const char* name) {
-  return scene.CreateObject(name).AddComponent<T>();
+  return scene.CreateObject(name).Add<T>();
 }
 
 }  // namespace

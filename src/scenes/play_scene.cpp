@@ -31,11 +31,11 @@ namespace {
 namespace t = tuning;
 
 engine::Camera& BuildCamera(engine::Scene& scene) {
-  engine::GameObject& object = scene.CreateObject("Main Camera");
-  object.SetTag("MainCamera");
+  engine::SceneObject& object = scene.CreateObject("Main Camera");
   object.transform().SetPosition({0.0f, t::kCameraStartY, t::kCameraZ});
   object.transform().SetEulerAngles({t::kCameraPitch, 0.0f, 0.0f});
-  auto& camera = object.AddComponent<engine::Camera>();
+  auto& camera = object.Add<engine::Camera>();
+  camera.isMain = true;
   camera.fieldOfView = t::kCameraFov;
   return camera;
 }
@@ -43,26 +43,26 @@ engine::Camera& BuildCamera(engine::Scene& scene) {
 void BuildShaft(engine::Scene& scene) {
   // Walls just outside the rope ends keep the pile on the ropes.
   for (float side : {-1.0f, 1.0f}) {
-    engine::GameObject& wall = scene.CreateObject(side < 0 ? "Wall Left" : "Wall Right");
+    engine::SceneObject& wall = scene.CreateObject(side < 0 ? "Wall Left" : "Wall Right");
     wall.transform().SetPosition({side * (t::kSpawnSideX + 0.5f * t::kWallThickness + 0.08f), t::kCameraStartY - 0.5f * t::kWallHeight + 20.0f, 0.0f});
-    auto& box = wall.AddComponent<physics::BoxCollider>();
+    auto& box = wall.Add<physics::BoxCollider>();
     box.size = {t::kWallThickness, t::kWallHeight, 4.0f};
   }
 }
 
-engine::TextLabel& AddWorldLabel(engine::Scene& scene, engine::GameObject& owner, float fontSize) {
-  auto& canvas = owner.AddComponent<engine::Canvas>();
+engine::TextLabel& AddWorldLabel(engine::Scene& scene, engine::SceneObject& owner, float fontSize) {
+  auto& canvas = owner.Add<engine::Canvas>();
   canvas.mode = engine::Canvas::Mode::WorldSpace;
-  engine::GameObject& text = scene.CreateObject("Text", &owner.transform());
-  auto& label = text.AddComponent<engine::TextLabel>();
+  engine::SceneObject& text = scene.CreateObject("Text", &owner.transform());
+  auto& label = text.Add<engine::TextLabel>();
   label.fontSize = fontSize;
   return label;
 }
 
 SoundManager& BuildSound(engine::Scene& scene) {
-  engine::GameObject& object = scene.CreateObject("SoundManager");
-  auto& source = object.AddComponent<engine::AudioSource>();
-  auto& sound = object.AddComponent<SoundManager>();
+  engine::SceneObject& object = scene.CreateObject("SoundManager");
+  auto& source = object.Add<engine::AudioSource>();
+  auto& sound = object.Add<SoundManager>();
   const audio::Synth synth(scene.engine().Mixer().SampleRate());
   sound.audioSource = source;
   sound.ropeCutSound = std::make_shared<audio::AudioClip>(synth.RopeSnap());
@@ -86,7 +86,7 @@ void SetUpBallKinds(vesk::game::PlayerManager& manager, BallSpawner& spawner) {
   }
 }
 
-void SetUpRopeSpawner(RopeSpawner& spawner, engine::GameObject& solver, engine::Transform& left,
+void SetUpRopeSpawner(RopeSpawner& spawner, engine::SceneObject& solver, engine::Transform& left,
                       engine::Transform& right) {
   spawner.leftSpawnPoint = left;
   spawner.rightSpawnPoint = right;
@@ -120,38 +120,38 @@ void SetUpRopeSpawner(RopeSpawner& spawner, engine::GameObject& solver, engine::
 
 PlayScene BuildPlay(engine::Scene& scene) {
   BuildCamera(scene);
-  engine::GameObject& solverObject = scene.CreateObject("Solver");
-  auto& solver = solverObject.AddComponent<rope::SolverComponent>();
+  engine::SceneObject& solverObject = scene.CreateObject("Solver");
+  auto& solver = solverObject.Add<rope::SolverComponent>();
   BuildShaft(scene);
 
-  engine::GameObject& left = scene.CreateObject("Left Spawn Point");
+  engine::SceneObject& left = scene.CreateObject("Left Spawn Point");
   left.transform().SetPosition({-t::kSpawnSideX, t::kSpawnSideY, 0.0f});
-  engine::GameObject& right = scene.CreateObject("Right Spawn Point");
+  engine::SceneObject& right = scene.CreateObject("Right Spawn Point");
   right.transform().SetPosition({t::kSpawnSideX, t::kSpawnSideY, 0.0f});
-  engine::GameObject& ballSpawnPoint = scene.CreateObject("Ball Spawn Point");
-  ballSpawnPoint.AddComponent<StartPointArranger>().offset = t::kBallSpawnAboveCamera;
+  engine::SceneObject& ballSpawnPoint = scene.CreateObject("Ball Spawn Point");
+  ballSpawnPoint.Add<StartPointArranger>().offset = t::kBallSpawnAboveCamera;
   ballSpawnPoint.transform().SetPosition({0.0f, t::kCameraStartY + t::kBallSpawnAboveCamera, 0.0f});
-  engine::GameObject& sellPoint = scene.CreateObject("Ball Sell Point");
+  engine::SceneObject& sellPoint = scene.CreateObject("Ball Sell Point");
   sellPoint.transform().SetPosition({0.0f, t::kCameraStartY + 6.0f, 0.0f});
-  engine::GameObject& startPoint = scene.CreateObject("Background Start Point");
+  engine::SceneObject& startPoint = scene.CreateObject("Background Start Point");
   startPoint.transform().SetPosition({0.0f, t::kSpawnSideY, 1.0f});
-  engine::GameObject& environment = scene.CreateObject("Environment");
+  engine::SceneObject& environment = scene.CreateObject("Environment");
 
-  engine::GameObject& currentScoreObject = scene.CreateObject("Current Depth");
-  auto& currentScore = currentScoreObject.AddComponent<CurrentScore>();
+  engine::SceneObject& currentScoreObject = scene.CreateObject("Current Depth");
+  auto& currentScore = currentScoreObject.Add<CurrentScore>();
   currentScore.text = AddWorldLabel(scene, currentScoreObject, 56.0f);
   currentScoreObject.transform().SetPosition({0.0f, t::kSpawnSideY - t::kRopeSpacing, t::kHighScoreZOffset});
-  engine::GameObject& highScoreObject = scene.CreateObject("Best Depth Marker");
-  auto& highScore = highScoreObject.AddComponent<HighScore>();
+  engine::SceneObject& highScoreObject = scene.CreateObject("Best Depth Marker");
+  auto& highScore = highScoreObject.Add<HighScore>();
   highScore.text = AddWorldLabel(scene, highScoreObject, 44.0f);
 
   SoundManager& sound = BuildSound(scene);
 
-  engine::GameObject& play = scene.CreateObject("PlayerManager");
-  auto& manager = play.AddComponent<vesk::game::PlayerManager>();
-  auto& ropeSpawner = scene.CreateObject("RopeSpawner").AddComponent<RopeSpawner>();
-  auto& ballSpawner = scene.CreateObject("BallSpawner").AddComponent<BallSpawner>();
-  auto& checker = scene.CreateObject("RopeCollisionChecker").AddComponent<RopeCollisionChecker>();
+  engine::SceneObject& play = scene.CreateObject("PlayerManager");
+  auto& manager = play.Add<vesk::game::PlayerManager>();
+  auto& ropeSpawner = scene.CreateObject("RopeSpawner").Add<RopeSpawner>();
+  auto& ballSpawner = scene.CreateObject("BallSpawner").Add<BallSpawner>();
+  auto& checker = scene.CreateObject("RopeCollisionChecker").Add<RopeCollisionChecker>();
 
   manager.soundManager = sound;
   manager.ropeSpawner = ropeSpawner;

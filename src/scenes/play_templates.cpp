@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/renderers.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
@@ -26,13 +26,13 @@ engine::MaterialPtr MakeMaterial(const char* name, const char* shader, engine::C
   return material;
 }
 
-engine::ParticleEffect& AddTearEffect(engine::Scene& scene, engine::GameObject& parent, const char* name,
+engine::ParticleEffect& AddTearEffect(engine::Scene& scene, engine::SceneObject& parent, const char* name,
                                       int burst, float speed) {
-  engine::GameObject& object = scene.CreateObject(name, &parent.transform());
-  auto& effect = object.AddComponent<engine::ParticleEffect>();
+  engine::SceneObject& object = scene.CreateObject(name, &parent.transform());
+  auto& effect = object.Add<engine::ParticleEffect>();
   effect.burstCount = burst;
   effect.startSpeed = speed;
-  auto& renderer = object.AddComponent<engine::ParticleEffectRenderer>();
+  auto& renderer = object.Add<engine::ParticleEffectRenderer>();
   renderer.material = MakeMaterial(name, "particle", engine::colors::kWhite);
   renderer.material->SetColor("_TintColor", engine::colors::kWhite);
   return effect;
@@ -41,18 +41,18 @@ engine::ParticleEffect& AddTearEffect(engine::Scene& scene, engine::GameObject& 
 }  // namespace
 
 engine::Template<Ball> BallTemplate() {
-  return engine::Template<Ball>([](engine::Scene& scene) -> engine::GameObject& {
-    engine::GameObject& root = scene.CreateObject("Ball");
+  return engine::Template<Ball>([](engine::Scene& scene) -> engine::SceneObject& {
+    engine::SceneObject& root = scene.CreateObject("Ball");
     root.SetTag("Ball");
-    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+    auto& mesh = root.Add<engine::MeshRenderer>();
     mesh.mesh = engine::MeshKind::Sphere;
-    auto& trail = root.AddComponent<engine::TrailRenderer>();
+    auto& trail = root.Add<engine::TrailRenderer>();
     trail.startWidth = 2.0f * t::kBallRadius;
-    root.AddComponent<physics::SphereCollider>().radius = t::kBallRadius;
-    auto& body = root.AddComponent<physics::RigidBody>();
+    root.Add<physics::SphereCollider>().radius = t::kBallRadius;
+    auto& body = root.Add<physics::RigidBody>();
     // Balls pile in the plane of the ropes.
     body.SetConstraints(physics::Constraints::FreezePositionZ);
-    auto& ball = root.AddComponent<Ball>();
+    auto& ball = root.Add<Ball>();
     ball.meshRenderer = mesh;
     ball.rigidbody = body;
     ball.trailRenderer = trail;
@@ -61,26 +61,26 @@ engine::Template<Ball> BallTemplate() {
 }
 
 engine::ObjectTemplate RopeTemplate() {
-  return engine::ObjectTemplate([](engine::Scene& scene) -> engine::GameObject& {
-    engine::GameObject& root = scene.CreateObject("Rope");
-    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+  return engine::ObjectTemplate([](engine::Scene& scene) -> engine::SceneObject& {
+    engine::SceneObject& root = scene.CreateObject("Rope");
+    auto& mesh = root.Add<engine::MeshRenderer>();
     mesh.mesh = engine::MeshKind::RopeTube;
-    mesh.sharedMaterial = MakeMaterial("Rope", "rope", engine::colors::kWhite);
-    mesh.sharedMaterial->SetColor("_BaseColor", engine::colors::kWhite);
-    mesh.sharedMaterial->SetColor("_FresnelColor", engine::colors::kWhite);
-    mesh.sharedMaterial->SetFloat("_FresnelPower", t::kMaxFresnelPower);
-    auto& simulated = root.AddComponent<rope::SimulatedRope>();
+    mesh.material = MakeMaterial("Rope", "rope", engine::colors::kWhite);
+    mesh.material->SetColor("_BaseColor", engine::colors::kWhite);
+    mesh.material->SetColor("_FresnelColor", engine::colors::kWhite);
+    mesh.material->SetFloat("_FresnelPower", t::kMaxFresnelPower);
+    auto& simulated = root.Add<rope::SimulatedRope>();
     simulated.SetStretchCompliance(t::kRopeStretchCompliance);
     simulated.SetBendCompliance(t::kRopeBendCompliance);
-    auto& rope = root.AddComponent<Rope>();
-    auto& tension = root.AddComponent<RopeTensionController>();
-    auto& cutter = root.AddComponent<RopeCutter>();
+    auto& rope = root.Add<Rope>();
+    auto& tension = root.Add<RopeTensionController>();
+    auto& cutter = root.Add<RopeCutter>();
     engine::ParticleEffect& tear = AddTearEffect(scene, root, "TearBurst", 28, 3.5f);
     engine::ParticleEffect& sub = AddTearEffect(scene, root, "TearSparks", 14, 6.0f);
     rope.meshRenderer = mesh;
     rope.rope = simulated;
-    rope.ropeTearParticle = tear.gameObject().GetComponent<engine::ParticleEffectRenderer>();
-    rope.ropeTearSubParticle = sub.gameObject().GetComponent<engine::ParticleEffectRenderer>();
+    rope.ropeTearParticle = tear.object().Find<engine::ParticleEffectRenderer>();
+    rope.ropeTearSubParticle = sub.object().Find<engine::ParticleEffectRenderer>();
     tension.meshRenderer = mesh;
     tension.minFresnelPower = t::kMinFresnelPower;
     tension.maxFresnelPower = t::kMaxFresnelPower;
@@ -91,37 +91,37 @@ engine::ObjectTemplate RopeTemplate() {
 }
 
 engine::Template<RopePoint> RopePointTemplate() {
-  return engine::Template<RopePoint>([](engine::Scene& scene) -> engine::GameObject& {
-    engine::GameObject& root = scene.CreateObject("RopePoint");
-    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+  return engine::Template<RopePoint>([](engine::Scene& scene) -> engine::SceneObject& {
+    engine::SceneObject& root = scene.CreateObject("RopePoint");
+    auto& mesh = root.Add<engine::MeshRenderer>();
     mesh.mesh = engine::MeshKind::Peg;
-    mesh.sharedMaterial = MakeMaterial("Peg", "lit", engine::colors::kWhite);
-    root.AddComponent<RopePoint>()._meshRenderer = mesh;
+    mesh.material = MakeMaterial("Peg", "lit", engine::colors::kWhite);
+    root.Add<RopePoint>()._meshRenderer = mesh;
     return root;
   });
 }
 
 engine::Template<RopeInfo> RopeInfoTemplate() {
-  return engine::Template<RopeInfo>([](engine::Scene& scene) -> engine::GameObject& {
-    engine::GameObject& root = scene.CreateObject("RopeInfo");
-    auto& canvas = root.AddComponent<engine::Canvas>();
+  return engine::Template<RopeInfo>([](engine::Scene& scene) -> engine::SceneObject& {
+    engine::SceneObject& root = scene.CreateObject("RopeInfo");
+    auto& canvas = root.Add<engine::Canvas>();
     canvas.mode = engine::Canvas::Mode::WorldSpace;
-    root.AddComponent<RopeInfoText>();
-    engine::GameObject& textObject = scene.CreateObject("Text", &root.transform());
-    auto& label = textObject.AddComponent<engine::TextLabel>();
+    root.Add<RopeInfoText>();
+    engine::SceneObject& textObject = scene.CreateObject("Text", &root.transform());
+    auto& label = textObject.Add<engine::TextLabel>();
     label.fontSize = 40.0f;
     label.align = engine::TextLabel::Align::Left;
-    root.AddComponent<RopeInfo>().text = label;
+    root.Add<RopeInfo>().text = label;
     return root;
   });
 }
 
 engine::ObjectTemplate BackgroundTemplate() {
-  return engine::ObjectTemplate([](engine::Scene& scene) -> engine::GameObject& {
-    engine::GameObject& root = scene.CreateObject("WallPiece");
-    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+  return engine::ObjectTemplate([](engine::Scene& scene) -> engine::SceneObject& {
+    engine::SceneObject& root = scene.CreateObject("WallPiece");
+    auto& mesh = root.Add<engine::MeshRenderer>();
     mesh.mesh = engine::MeshKind::Cube;
-    mesh.sharedMaterial = MakeMaterial("WallPiece", "lit", {0.25f, 0.22f, 0.30f, 1.0f});
+    mesh.material = MakeMaterial("WallPiece", "lit", {0.25f, 0.22f, 0.30f, 1.0f});
     root.transform().SetLocalScale({2.0f * t::kSpawnSideX + 2.0f, 0.15f, 0.4f});
     return root;
   });

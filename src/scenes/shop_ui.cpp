@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/audio_source.h"
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/player_manager.h"
@@ -25,7 +25,7 @@ namespace scenes {
 namespace {
 
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Image;
 using engine::Sprite;
 using engine::SpritePtr;
@@ -64,18 +64,18 @@ SpritePtr MakeSprite(std::string name, Color color, Sprite::Shape shape) {
 }
 
 // A rectangle of size at position from an anchor point of the parent.
-GameObject& Element(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
+SceneObject& Element(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
                     glm::vec2 size) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  object.AddComponent<engine::RectTransform>().Place(anchor, position, size);
+  SceneObject& object = scene.CreateObject(name, &parent);
+  object.Add<engine::ScreenRect>().Place(anchor, position, size);
   return object;
 }
 
 // A rectangle spanning the parent between two anchors, inset by the offsets.
-GameObject& Stretched(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchorMin,
+SceneObject& Stretched(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchorMin,
                       glm::vec2 anchorMax, glm::vec2 offsetMin, glm::vec2 offsetMax) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
+  SceneObject& object = scene.CreateObject(name, &parent);
+  auto& rect = object.Add<engine::ScreenRect>();
   rect.anchorMin = anchorMin;
   rect.anchorMax = anchorMax;
   rect.offsetMin = offsetMin;
@@ -83,8 +83,8 @@ GameObject& Stretched(engine::Scene& scene, const char* name, Transform& parent,
   return object;
 }
 
-Image& Picture(GameObject& object, SpritePtr sprite, Color tint = engine::colors::kWhite) {
-  auto& image = object.AddComponent<Image>();
+Image& Picture(SceneObject& object, SpritePtr sprite, Color tint = engine::colors::kWhite) {
+  auto& image = object.Add<Image>();
   image.sprite = std::move(sprite);
   image.color = tint;
   return image;
@@ -97,7 +97,7 @@ Image& PictureElement(engine::Scene& scene, const char* name, Transform& parent,
 
 TextLabel& Label(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
                  glm::vec2 size, float fontSize, std::string text = {}) {
-  auto& label = Element(scene, name, parent, anchor, position, size).AddComponent<TextLabel>();
+  auto& label = Element(scene, name, parent, anchor, position, size).Add<TextLabel>();
   label.fontSize = fontSize;
   label.text = std::move(text);
   return label;
@@ -110,9 +110,9 @@ struct ButtonParts {
 
 ButtonParts MakeButton(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, SpritePtr face) {
-  GameObject& object = Element(scene, name, parent, anchor, position, size);
+  SceneObject& object = Element(scene, name, parent, anchor, position, size);
   Image& image = Picture(object, std::move(face));
-  return {object.AddComponent<engine::Button>(), image};
+  return {object.Add<engine::Button>(), image};
 }
 
 // A button with a caption across it.
@@ -143,14 +143,14 @@ Plate PricePlate(engine::Scene& scene, Transform& button, bool withCoin, const c
 }
 
 engine::Canvas& BuildCanvas(engine::Scene& scene) {
-  auto& canvas = scene.CreateObject("Canvas").AddComponent<engine::Canvas>();
+  auto& canvas = scene.CreateObject("Canvas").Add<engine::Canvas>();
   canvas.mode = engine::Canvas::Mode::ScreenSpace;
   canvas.referenceResolution = kReferenceResolution;
   return canvas;
 }
 
 void BuildTopBar(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
-  GameObject& bar = Stretched(scene, "Top Bar", canvas, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -kTopBarHeight}, {0.0f, 0.0f});
+  SceneObject& bar = Stretched(scene, "Top Bar", canvas, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -kTopBarHeight}, {0.0f, 0.0f});
   Picture(bar, MakeSprite("Bar", kBarColor, Sprite::Shape::Rect));
 
   Image& cash = PictureElement(scene, "Cash", bar.transform(), {0.0f, 0.5f}, {210.0f, 0.0f}, {360.0f, 110.0f},
@@ -164,7 +164,7 @@ void BuildTopBar(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
   Image& ring = PictureElement(scene, "Ball Corner Fill", count.transform(), {0.0f, 0.5f}, {55.0f, 0.0f},
                                {92.0f, 92.0f}, MakeSprite("Ring", engine::colors::kWhite, Sprite::Shape::Circle));
   ring.fill = Image::Fill::Radial;
-  ring.fillAmount = 0.0f;
+  ring.fillShare = 0.0f;
   ui.ballCornerFillImage = ring;
   ui.mainBallImage = PictureElement(scene, "Main Ball", count.transform(), {0.0f, 0.5f}, {55.0f, 0.0f}, {64.0f, 64.0f},
                                     nullptr);
@@ -204,7 +204,7 @@ void BuildSellButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
 
   // Opens (a bounce, drawn by the renderer) while the ball cap is exceeded. Both transitions
   // leave from any state, so the trigger set every frame is always consumed and none lingers.
-  auto& animator = sell.button.gameObject().AddComponent<engine::Animator>();
+  auto& animator = sell.button.object().Add<engine::Animator>();
   animator.state = "Closed";
   animator.transitions = {{"SellButtonOpen", "", "Open"}, {"SellButtonClose", "", "Closed"}};
   ui.sellButtonAnimator = animator;
@@ -230,7 +230,7 @@ void BuildIncomeButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
 
 void BuildShopRow(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
   const float bottom = kBannerReserve + kShopRowGap;
-  GameObject& row = Stretched(scene, "Shop Row", canvas, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, bottom},
+  SceneObject& row = Stretched(scene, "Shop Row", canvas, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, bottom},
                               {0.0f, bottom + kShopRowHeight});
   BuildBuyButton(scene, row.transform(), ui);
   BuildSellButton(scene, row.transform(), ui);
@@ -246,7 +246,7 @@ struct SwitchRow {
 };
 
 SwitchRow BuildSwitchRow(engine::Scene& scene, Transform& window, const char* name, float y) {
-  GameObject& row = Element(scene, name, window, {0.5f, 1.0f}, {0.0f, y}, {700.0f, 150.0f});
+  SceneObject& row = Element(scene, name, window, {0.5f, 1.0f}, {0.0f, y}, {700.0f, 150.0f});
   Label(scene, "Caption", row.transform(), {0.0f, 0.5f}, {150.0f, 0.0f}, {260.0f, 90.0f}, 52.0f, name);
   Image& on = PictureElement(scene, "On Image", row.transform(), {0.5f, 0.5f}, {40.0f, 0.0f}, {90.0f, 90.0f},
                              MakeSprite("On", kOnColor, Sprite::Shape::Circle));
@@ -260,7 +260,7 @@ SwitchRow BuildSwitchRow(engine::Scene& scene, Transform& window, const char* na
 }
 
 void BuildSettingsPanel(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
-  GameObject& panel = Stretched(scene, "Settings Panel", canvas, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  SceneObject& panel = Stretched(scene, "Settings Panel", canvas, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
   Picture(panel, MakeSprite("Dim", kDimColor, Sprite::Shape::Rect)).blocksClicks = true;  // the game stays behind it
   Image& window = PictureElement(scene, "Window", panel.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {820.0f, 900.0f},
                                  MakeSprite("Window", kWindowColor, Sprite::Shape::RoundedRect));
@@ -285,7 +285,7 @@ void BuildSettingsPanel(engine::Scene& scene, Transform& canvas, UiSettings& ui)
   ui.privacyPolicyButton = CaptionedButton(scene, "Privacy Policy Button", frame, {0.5f, 0.0f}, {0.0f, 110.0f},
                                            {460.0f, 100.0f}, kNeutralColor, "Privacy Policy");
   ui.settingsPanel = panel;
-  panel.SetActive(false);
+  panel.SetSwitchedOn(false);
 }
 
 std::vector<SpritePtr> BallSprites() {
@@ -295,11 +295,11 @@ std::vector<SpritePtr> BallSprites() {
 }
 
 vesk::framework::core::ServiceAdvertisement& BuildAdvertising(engine::Scene& scene) {
-  GameObject& object = scene.CreateObject("ServiceAdvertisement");
-  auto& service = object.AddComponent<vesk::framework::core::ServiceAdvertisement>();
-  service.adBanner = scene.CreateObject("AdBanner", &object.transform()).AddComponent<AdBanner>();
-  service.adInterstitial = scene.CreateObject("AdInterstitial", &object.transform()).AddComponent<AdInterstitial>();
-  service.adRewarded = scene.CreateObject("AdRewarded", &object.transform()).AddComponent<AdRewarded>();
+  SceneObject& object = scene.CreateObject("ServiceAdvertisement");
+  auto& service = object.Add<vesk::framework::core::ServiceAdvertisement>();
+  service.adBanner = scene.CreateObject("AdBanner", &object.transform()).Add<AdBanner>();
+  service.adInterstitial = scene.CreateObject("AdInterstitial", &object.transform()).Add<AdInterstitial>();
+  service.adRewarded = scene.CreateObject("AdRewarded", &object.transform()).Add<AdRewarded>();
   return service;
 }
 
@@ -307,7 +307,7 @@ vesk::framework::core::ServiceAdvertisement& BuildAdvertising(engine::Scene& sce
 
 ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play) {
   engine::Canvas& canvas = BuildCanvas(scene);
-  auto& ui = scene.CreateObject("UiSettings").AddComponent<UiSettings>();
+  auto& ui = scene.CreateObject("UiSettings").Add<UiSettings>();
   ui.playerManager = play.playerManager;
   ui.ballSpawner = play.ballSpawner;
   ui.ropeSpawner = play.ropeSpawner;
@@ -321,7 +321,7 @@ ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play) {
   BuildShopRow(scene, root, ui);
   BuildSettingsPanel(scene, root, ui);
 
-  ui.audioSourceMusic = scene.CreateObject("Music").AddComponent<engine::AudioSource>();
+  ui.audioSourceMusic = scene.CreateObject("Music").Add<engine::AudioSource>();
   if (play.soundManager) ui.audioSourceSound = play.soundManager->audioSource;
   return {&ui, &BuildAdvertising(scene)};
 }

@@ -10,8 +10,8 @@ namespace scenes {
 static_assert(VESK_ATTAuth_Manager::kNextSceneIndex == kGameSceneIndex, "the start-up scene hands over to the game");
 
 void BuildStartupScene(engine::Scene& scene) {
-  scene.CreateObject("VESK_ATTAuth_Manager").AddComponent<VESK_ATTAuth_Manager>();
-  scene.CreateObject("GA_Init").AddComponent<Ga_Init>();
+  scene.CreateObject("VESK_ATTAuth_Manager").Add<VESK_ATTAuth_Manager>();
+  scene.CreateObject("GA_Init").Add<Ga_Init>();
 }
 
 }  // namespace scenes

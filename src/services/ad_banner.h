@@ -18,7 +18,7 @@ class AdBanner : public engine::Component {
   const sdk::ads::BannerView* Banner() const { return banner.get(); }
 
  protected:
-  void Start() override { RequestBanner(); }
+  void OnFirstFrame() override { RequestBanner(); }
 
  private:
   void RequestBanner();

@@ -8,12 +8,12 @@
 #include "services/ad_unit_ids.h"
 #include "services/main_thread_inbox.h"
 
-void AdInterstitial::Start() {
+void AdInterstitial::OnFirstFrame() {
   RequestInterstitial();
   interTimer = GameTime();
 }
 
-double AdInterstitial::GameTime() const { return engine().GetTime().TimeSeconds(); }
+double AdInterstitial::GameTime() const { return engine().GetTime().GameSeconds(); }
 
 void AdInterstitial::RequestInterstitial() {
   // The shown ad is dropped here; the ad network keeps it on screen until it closes, and its

@@ -31,7 +31,7 @@ class AdInterstitial : public engine::Component {
   const std::vector<double>& ShownAtGameTimes() const { return _shownAt; }
 
  protected:
-  void Start() override;
+  void OnFirstFrame() override;
 
  private:
   void RequestInterstitial();

@@ -19,7 +19,7 @@ std::string DoubleText(double value) {
 
 }  // namespace
 
-void AdRewarded::Start() {
+void AdRewarded::OnFirstFrame() {
   rewarded = std::make_unique<sdk::ads::RewardedAd>(AdUnitIds::Current().rewardedUnit);
   const MainThreadInbox& inbox = MainThreadInbox::Of(scene());
   inbox.Attach(rewarded->OnAdLoaded(), this, &AdRewarded::HandleRewardedAdLoaded);

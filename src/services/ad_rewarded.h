@@ -23,7 +23,7 @@ class AdRewarded : public engine::Component {
   const sdk::ads::RewardedAd* Rewarded() const { return rewarded.get(); }
 
  protected:
-  void Start() override;
+  void OnFirstFrame() override;
 
  private:
   std::unique_ptr<sdk::ads::RewardedAd> rewarded;

@@ -2,4 +2,4 @@
 
 #include "services/analytics_start.h"
 
-void Ga_Init::Start() { StartAnalytics(engine()); }
+void Ga_Init::OnFirstFrame() { StartAnalytics(engine()); }

@@ -4,5 +4,5 @@
 
 class Ga_Init : public engine::Component {
  protected:
-  void Start() override;
+  void OnFirstFrame() override;
 };

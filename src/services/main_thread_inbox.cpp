@@ -1,13 +1,13 @@
 #include "services/main_thread_inbox.h"
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/scene.h"
 
 MainThreadInbox& MainThreadInbox::Of(engine::Scene& scene) {
-  if (MainThreadInbox* found = scene.FindObjectOfType<MainThreadInbox>()) return *found;
-  engine::GameObject& object = scene.CreateObject("SDK Callbacks");
-  auto& inbox = object.AddComponent<MainThreadInbox>();
+  if (MainThreadInbox* found = scene.FindFirst<MainThreadInbox>()) return *found;
+  engine::SceneObject& object = scene.CreateObject("SDK Callbacks");
+  auto& inbox = object.Add<MainThreadInbox>();
   inbox.Open(scene.engine().MainThread());  // at once, also when made inside a scene build
   scene.MarkSurvivesSceneChange(object);
   return inbox;
@@ -18,7 +18,7 @@ bool MainThreadInbox::IsOpen() const {
   return gate_->queue != nullptr;
 }
 
-void MainThreadInbox::Awake() { Open(engine().MainThread()); }
+void MainThreadInbox::OnCreated() { Open(engine().MainThread()); }
 
 void MainThreadInbox::Open(engine::MainThreadQueue& queue) {
   std::lock_guard lock(gate_->mutex);

@@ -55,8 +55,8 @@ class MainThreadInbox : public engine::Component {
   bool IsOpen() const;
 
  protected:
-  void Awake() override;
-  void OnDestroy() override { Close(); }
+  void OnCreated() override;
+  void OnDestroying() override { Close(); }
 
  private:
   struct Gate {

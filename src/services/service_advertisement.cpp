@@ -10,7 +10,7 @@ ServiceAdvertisement::~ServiceAdvertisement() {
   if (_namedScene && SingletonScene::Get() == _namedScene) SingletonScene::Set(nullptr);
 }
 
-void ServiceAdvertisement::Awake() {
+void ServiceAdvertisement::OnCreated() {
   // Whoever owns the engine names the scene to look in; where nobody did (a test that builds
   // the game scene alone), the service's own scene is the one, until the service goes away.
   if (!SingletonScene::Get()) {

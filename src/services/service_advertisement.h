@@ -33,7 +33,7 @@ class ServiceAdvertisement : public Singleton<ServiceAdvertisement> {
   void ShowInter();
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   // The scene this service named for Instance's lookup, when the engine's owner named none.

@@ -25,7 +25,7 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
-void VESK_ATTAuth_Manager::Start() {
+void VESK_ATTAuth_Manager::OnFirstFrame() {
   StartAnalytics(engine());
   LogLine("[Class: VESK_ATTAuth_Manager] [Method: Start] | MESSAGE : The platform is not iOS. | InitializeFB called...");
   InitializeFB();

@@ -17,8 +17,8 @@ class VESK_ATTAuth_Manager : public engine::Component {
   static constexpr int kNextSceneIndex = 1;
 
  protected:
-  void Awake() override {}
-  void Start() override;
+  void OnCreated() override {}
+  void OnFirstFrame() override;
 
  private:
   // The platform's version numbers; only a platform that asks for tracking permission uses them.

@@ -35,7 +35,7 @@ const std::vector<UiSettings::Binding>& UiSettings::Bindings() {
   return bindings;
 }
 
-void UiSettings::Start() {
+void UiSettings::OnFirstFrame() {
   StartPreferenceSettings();
   StartTextSettings();
   SettingsControl();
@@ -49,7 +49,7 @@ void UiSettings::BindButtons() {
     if (engine::Button* button = (this->*binding.button).Get()) button->onClick.Add(this, binding.handler);
 }
 
-void UiSettings::OnDestroy() {
+void UiSettings::OnDestroying() {
   // The buttons may outlive the panel; their clicks must not reach it then.
   for (const Binding& binding : Bindings())
     if (engine::Button* button = (this->*binding.button).Get()) button->onClick.Remove(this, binding.handler);
@@ -67,14 +67,14 @@ void UiSettings::StartTextSettings() {
   if (engine::TextLabel* label = versionNumber.Get()) label->text = "V." + engine().App().version;
 }
 
-void UiSettings::Update() {
+void UiSettings::OnFrame() {
   const vesk::game::PlayerManager* manager = playerManager.Get();
   const BallSpawner* spawner = ballSpawner.Get();
   if (!manager || !spawner) return;
   if (manager->canSpawnBalls) {
     BallCornerFillImage();
   } else if (engine::Image* fill = ballCornerFillImage.Get()) {
-    fill->fillAmount = 0.0f;
+    fill->fillShare = 0.0f;
   }
   // The value that the rope bears, not the number of live balls.
   SetText(ballCountText, spawner->totalBallCountValue);
@@ -97,7 +97,7 @@ void UiSettings::RefreshAvailability(std::int32_t ballMassId) {
   ShowAvailable(buyBallButton, {&buyAbleBallImageGrey, &buyAbleBallImageGrey2, &buyAbleBallImageGrey3},
                 ballAvailable, greyColor);
   // Hidden for good once the last kind is bought.
-  if (engine::Button* button = buyBallButton.Get(); button && lastKindReached) button->gameObject().SetActive(false);
+  if (engine::Button* button = buyBallButton.Get(); button && lastKindReached) button->object().SetSwitchedOn(false);
 
   const std::int32_t incomePrice = GetIncomeUpgradeCost();
   ShowAvailable(incomeUpgradeButton,
@@ -119,7 +119,7 @@ void UiSettings::RefreshSellButtonAnimation() {
 void UiSettings::ShowAvailable(const engine::Ref<engine::Button>& button,
                                std::initializer_list<const engine::Ref<engine::Image>*> greyImages, bool available,
                                const engine::Color& grey) {
-  if (engine::Button* live = button.Get()) live->interactable = available;
+  if (engine::Button* live = button.Get()) live->acceptsPresses = available;
   for (const engine::Ref<engine::Image>* image : greyImages)
     if (engine::Image* live = image->Get()) live->color = available ? engine::colors::kWhite : grey;
 }
@@ -133,11 +133,11 @@ void UiSettings::BallCornerFillImage() {
   engine::Image* fill = ballCornerFillImage.Get();
   const BallSpawner* spawner = ballSpawner.Get();
   if (!fill || !spawner) return;
-  if (fill->fillAmount < 1.0f) {
-    const float grown = fill->fillAmount + spawner->spawnSpeed * engine().GetTime().DeltaTime();
-    fill->fillAmount = std::clamp(grown, 0.0f, 1.0f);
+  if (fill->fillShare < 1.0f) {
+    const float grown = fill->fillShare + spawner->spawnSpeed * engine().GetTime().FrameDelta();
+    fill->fillShare = std::clamp(grown, 0.0f, 1.0f);
   } else {
-    fill->fillAmount = 0.0f;
+    fill->fillShare = 0.0f;
   }
 }
 

@@ -12,7 +12,7 @@
 #include "engine/audio_source.h"
 #include "engine/color.h"
 #include "engine/component.h"
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
 
@@ -62,7 +62,7 @@ class UiSettings : public engine::Component {
   std::int32_t incomeLevel = 0;
 
   // Settings panel (set in the scene).
-  engine::Ref<engine::GameObject> settingsPanel;
+  engine::Ref<engine::SceneObject> settingsPanel;
   engine::Ref<engine::Button> settingsButton;
   engine::Ref<engine::Button> closeSettingsButton;
   engine::Ref<engine::Button> openSoundButton;   // visible while the sound is on; mutes
@@ -109,12 +109,12 @@ class UiSettings : public engine::Component {
   int Sales() const { return _sales; }
 
   // The ball spawner's start (order -10) loads the ball kind that this start reads.
-  int ExecutionOrder() const override { return 10; }
+  int HookOrder() const override { return 10; }
 
  protected:
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnDestroying() override;
 
  private:
   using Handler = void (UiSettings::*)();
@@ -124,7 +124,7 @@ class UiSettings : public engine::Component {
   };
   static const std::vector<Binding>& Bindings();
 
-  // Start.
+  // OnFirstFrame.
   void StartPreferenceSettings();
   void StartHapticSetting();
   void StartShopSettings();

@@ -12,11 +12,11 @@ namespace {
 
 template <class T>
 void SetShown(const engine::Ref<T>& element, bool shown) {
-  if (T* live = element.Get()) live->gameObject().SetActive(shown);
+  if (T* live = element.Get()) live->object().SetSwitchedOn(shown);
 }
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* live = object.Get()) live->SetActive(shown);
+void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
+  if (engine::SceneObject* live = object.Get()) live->SetSwitchedOn(shown);
 }
 
 void SetMuted(const engine::Ref<engine::AudioSource>& source, bool muted) {
@@ -40,12 +40,12 @@ void UiSettings::SettingsControl() {
 
 void UiSettings::OpenSettings() {
   SetShown(settingsPanel, true);
-  if (engine::Button* button = settingsButton.Get()) button->interactable = false;
+  if (engine::Button* button = settingsButton.Get()) button->acceptsPresses = false;
 }
 
 void UiSettings::CloseSettings() {
   SetShown(settingsPanel, false);
-  if (engine::Button* button = settingsButton.Get()) button->interactable = true;
+  if (engine::Button* button = settingsButton.Get()) button->acceptsPresses = true;
   engine().GetTime().SetTimeScale(1.0f);
 }
 

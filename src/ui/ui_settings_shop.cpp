@@ -77,7 +77,7 @@ void UiSettings::SellBall() {
   BallSpawner* spawner = ballSpawner.Get();
   if (!manager || !spawner) return;
   if (!manager->canSellBalls) {
-    if (engine::Button* button = sellButton.Get()) button->interactable = false;
+    if (engine::Button* button = sellButton.Get()) button->acceptsPresses = false;
     return;
   }
   const std::int32_t ballCountValue = spawner->totalBallCountValue;

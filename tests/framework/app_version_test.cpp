@@ -1,7 +1,7 @@
 // The version labels.
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/ui.h"
 #include "framework/utility/app_version_label.h"
 #include "framework/utility/app_version_text.h"
@@ -14,9 +14,9 @@ class AppVersionTest : public EngineTest {
  protected:
   template <class Label>
   engine::TextLabel& Place() {
-    engine::GameObject& object = scene().CreateObject("version");
-    auto& text = object.AddComponent<engine::TextLabel>();
-    object.AddComponent<Label>();
+    engine::SceneObject& object = scene().CreateObject("version");
+    auto& text = object.Add<engine::TextLabel>();
+    object.Add<Label>();
     return text;
   }
 };
@@ -31,7 +31,7 @@ TEST_F(AppVersionTest, BothLabelsShowTheApplicationVersion) {
 }
 
 TEST_F(AppVersionTest, ObjectWithoutATextLabelIsReported) {
-  scene().CreateObject("bare").AddComponent<framework::utility::AppVersionLabel>();
+  scene().CreateObject("bare").Add<framework::utility::AppVersionLabel>();
   Frames(1);
   EXPECT_EQ(log.CountOf("AppVersionLabel: no text label on 'bare'"), 1);
 }

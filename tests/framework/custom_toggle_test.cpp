@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "framework/extends/custom_toggle.h"
 #include "support/engine_test.h"
 
@@ -17,10 +17,10 @@ class CustomToggleTest : public EngineTest {
   // Builds the toggle with its check and background images; hooks run when the build closes.
   CustomToggle& MakeToggle(bool startsOn, engine::Color color = engine::Color(0.0f)) {
     scene().BeginBuild();
-    engine::GameObject& root = scene().CreateObject("toggle");
-    CustomToggle& toggle = root.AddComponent<CustomToggle>();
-    check = &scene().CreateObject("check", &root.transform()).AddComponent<engine::Image>();
-    background = &scene().CreateObject("background", &root.transform()).AddComponent<engine::Image>();
+    engine::SceneObject& root = scene().CreateObject("toggle");
+    CustomToggle& toggle = root.Add<CustomToggle>();
+    check = &scene().CreateObject("check", &root.transform()).Add<engine::Image>();
+    background = &scene().CreateObject("background", &root.transform()).Add<engine::Image>();
     toggle.graphic = check;
     toggle.targetGraphic = background;
     toggle.OnSprite = onSprite;
@@ -78,8 +78,8 @@ TEST_F(CustomToggleTest, StateSetFromCodeShowsOnlyAfterTheNextEnable) {
   CustomToggle& toggle = MakeToggle(true);
   toggle.SetIsOn(false);
   ExpectOnPictures();
-  toggle.gameObject().SetActive(false);
-  toggle.gameObject().SetActive(true);
+  toggle.object().SetSwitchedOn(false);
+  toggle.object().SetSwitchedOn(true);
   EXPECT_EQ(background->sprite, offSprite);
   EXPECT_EQ(background->color.a, 1.0f);
 }

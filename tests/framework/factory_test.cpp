@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "framework/utility/factories/abs_scene_object_factory.h"
 #include "support/engine_test.h"
 
@@ -30,7 +30,7 @@ class NotingItem : public engine::Component, public Interface {
   void ReInitialize(const Size& arg) override {
     SetArg(arg);
     ++reInitializeCount;
-    activeWhenSetUp = gameObject().ActiveSelf();
+    activeWhenSetUp = object().IsSwitchedOn();
   }
   int reInitializeCount = 0;
   bool activeWhenSetUp = true;
@@ -56,12 +56,12 @@ class KindFactory : public AbsSceneObjectFactory<KindItem, Size, Kind> {};
 // A template that places its root away from the origin, scaled and turned.
 template <class T, class... Args>
 engine::Template<T> OffsetTemplate(Args... args) {
-  return engine::Template<T>([=](engine::Scene& scene) -> engine::GameObject& {
-    engine::GameObject& root = scene.CreateObject("item");
+  return engine::Template<T>([=](engine::Scene& scene) -> engine::SceneObject& {
+    engine::SceneObject& root = scene.CreateObject("item");
     root.transform().SetPosition({5.0f, -5.0f, 5.0f});
     root.transform().SetEulerAngles({0.0f, 0.0f, 30.0f});
     root.transform().SetLocalScale(glm::vec3(2.0f));
-    root.AddComponent<T>(args...);
+    root.Add<T>(args...);
     return root;
   });
 }
@@ -69,8 +69,8 @@ engine::Template<T> OffsetTemplate(Args... args) {
 class FactoryTest : public EngineTest {
  protected:
   static void ExpectMadeInactiveAtOriginWithUnitScale(const engine::Component& item, int size) {
-    const engine::Transform& transform = item.gameObject().transform();
-    EXPECT_FALSE(item.gameObject().ActiveSelf());
+    const engine::Transform& transform = item.object().transform();
+    EXPECT_FALSE(item.object().IsSwitchedOn());
     EXPECT_EQ(transform.Position(), glm::vec3(0.0f));
     EXPECT_EQ(transform.Rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(transform.LocalScale(), glm::vec3(1.0f));
@@ -80,27 +80,27 @@ class FactoryTest : public EngineTest {
 };
 
 TEST_F(FactoryTest, ItemIsMadeInactiveAtTheOriginWithUnitScaleAndSetUp) {
-  auto& factory = scene().CreateObject("factory").AddComponent<ItemFactory>();
+  auto& factory = scene().CreateObject("factory").Add<ItemFactory>();
   factory.SetTemplate(OffsetTemplate<Item>());
   Item& item = factory.GetItem(Size(4));
   ExpectMadeInactiveAtOriginWithUnitScale(item, 4);
   EXPECT_EQ(item.reInitializeCount, 1);
   EXPECT_FALSE(item.activeWhenSetUp);
-  EXPECT_EQ(item.gameObject().transform().Parent(), nullptr);
+  EXPECT_EQ(item.object().transform().Parent(), nullptr);
 }
 
 TEST_F(FactoryTest, ItemIsMadeUnderTheContainerAtTheWorldOrigin) {
-  auto& factory = scene().CreateObject("factory").AddComponent<ItemFactory>();
+  auto& factory = scene().CreateObject("factory").Add<ItemFactory>();
   factory.SetTemplate(OffsetTemplate<Item>());
-  engine::GameObject& container = scene().CreateObject("container");
+  engine::SceneObject& container = scene().CreateObject("container");
   container.transform().SetPosition({1.0f, 2.0f, 3.0f});
   Item& item = factory.GetItem(Size(7), container.transform());
-  EXPECT_EQ(item.gameObject().transform().Parent(), &container.transform());
+  EXPECT_EQ(item.object().transform().Parent(), &container.transform());
   ExpectMadeInactiveAtOriginWithUnitScale(item, 7);
 }
 
 TEST_F(FactoryTest, KeyedFactoryMakesTheItemOfTheAskedKind) {
-  auto& factory = scene().CreateObject("factory").AddComponent<KindFactory>();
+  auto& factory = scene().CreateObject("factory").Add<KindFactory>();
   factory.SetTemplates({{Kind::Small, OffsetTemplate<KindItem>(Kind::Small)},
                         {Kind::Large, OffsetTemplate<KindItem>(Kind::Large)}});
   KindItem& large = factory.GetItem(Kind::Large, Size(9));
@@ -112,7 +112,7 @@ TEST_F(FactoryTest, KeyedFactoryMakesTheItemOfTheAskedKind) {
 }
 
 TEST_F(FactoryTest, KeyedFactoryWithoutATemplateForTheKindRefuses) {
-  auto& factory = scene().CreateObject("factory").AddComponent<KindFactory>();
+  auto& factory = scene().CreateObject("factory").Add<KindFactory>();
   factory.SetTemplates({{Kind::Small, OffsetTemplate<KindItem>(Kind::Small)}});
   EXPECT_THROW(factory.GetItem(Kind::Large, Size(1)), std::logic_error);
 }

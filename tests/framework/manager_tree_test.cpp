@@ -25,14 +25,14 @@ using ::testing::IsEmpty;
 struct World {
   explicit World(engine::Scene& scene) : a(Make(scene, "a")), b(Make(scene, "b")), c(Make(scene, "c")) {
     scene.BeginBuild();
-    view = &scene.CreateObject("view").AddComponent<TestView>();
-    presenter = &scene.CreateObject("presenter").AddComponent<TestPresenter>(journal, "p");
+    view = &scene.CreateObject("view").Add<TestView>();
+    presenter = &scene.CreateObject("presenter").Add<TestPresenter>(journal, "p");
     presenter->view = view;
     scene.EndBuild();
   }
 
   TestManager& Make(engine::Scene& scene, const std::string& label) {
-    return scene.CreateObject(label).AddComponent<TestManager>(journal, label);
+    return scene.CreateObject(label).Add<TestManager>(journal, label);
   }
 
   Journal journal;
@@ -49,7 +49,7 @@ struct World {
 class ManagerTreeTest : public EngineTest {
  protected:
   ManagerTreeTest() : world(scene()) {}
-  void DestroyNow(engine::Component& component) { scene().DestroyImmediate(component.gameObject()); }
+  void DestroyNow(engine::Component& component) { scene().DestroyNow(component.object()); }
 
   World world;
 };
@@ -269,7 +269,7 @@ TEST_F(ManagerTreeTest, PresenterWithDestroyedManagerDropsUpwardEventsThenAccept
 // ---- presenters and views ----
 
 TEST_F(ManagerTreeTest, ViewStartsHiddenAndIsSetUpOnceByItsPresenter) {
-  EXPECT_FALSE(world.view->gameObject().ActiveSelf());
+  EXPECT_FALSE(world.view->object().IsSwitchedOn());
   EXPECT_EQ(world.view->initializeCount, 1);
   EXPECT_EQ(world.view->Presenter(), world.presenter);
 }
@@ -281,9 +281,9 @@ TEST_F(ManagerTreeTest, InjectingThePresenterAgainSetsTheViewUpAgain) {
 
 TEST_F(ManagerTreeTest, PresenterShowsAndHidesItsView) {
   world.presenter->ShowView();
-  EXPECT_TRUE(world.view->gameObject().ActiveSelf());
+  EXPECT_TRUE(world.view->object().IsSwitchedOn());
   world.presenter->HideView();
-  EXPECT_FALSE(world.view->gameObject().ActiveSelf());
+  EXPECT_FALSE(world.view->object().IsSwitchedOn());
 }
 
 }  // namespace

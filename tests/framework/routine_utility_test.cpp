@@ -39,7 +39,7 @@ class RoutineTimingTest : public EngineTest, public ::testing::WithParamInterfac
 
 TEST_P(RoutineTimingTest, EndsOnItsFrame) {
   const TimingCase& c = GetParam();
-  Host& host = scene().CreateObject("host").AddComponent<Host>();
+  Host& host = scene().CreateObject("host").Add<Host>();
   engine.GetTime().SetTimeScale(c.timeScale);
   int calls = 0;
   const engine::RoutineHandle handle =
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class RoutineUtilityTest : public EngineTest {
  protected:
-  RoutineUtilityTest() : host(scene().CreateObject("host").AddComponent<Host>()) {
+  RoutineUtilityTest() : host(scene().CreateObject("host").Add<Host>()) {
     engine.SetRenderCallback([this] { journal.push_back("render"); });
   }
   Host& host;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "framework/core/singleton.h"
 #include "support/engine_test.h"
 
@@ -26,7 +26,7 @@ class Service : public Singleton<Service<N>> {
   Service<N>* seenByCreationHook = nullptr;
 
  protected:
-  void Awake() override {
+  void OnCreated() override {
     if (!readsInstanceWhenMade) return;
     seenByCreationHook = Service<N>::Instance();
     if (seenByCreationHook) seenByCreationHook->Initialize();
@@ -41,7 +41,7 @@ class SelfReadingService : public Singleton<SelfReadingService<N>> {
   SelfReadingService<N>* seenByCreationHook = nullptr;
 
  protected:
-  void Awake() override { seenByCreationHook = SelfReadingService<N>::Instance(); }
+  void OnCreated() override { seenByCreationHook = SelfReadingService<N>::Instance(); }
 };
 
 class SingletonTest : public EngineTest {
@@ -50,7 +50,7 @@ class SingletonTest : public EngineTest {
 
   template <class T>
   T& Place(const char* name) {
-    return scene().CreateObject(name).AddComponent<T>();
+    return scene().CreateObject(name).Add<T>();
   }
 
   SingletonScene::Scope scope;
@@ -62,8 +62,8 @@ TEST_F(SingletonTest, WithoutOneInTheSceneInstanceMakesOneOnANamedSurvivingObjec
   S* made = S::Instance();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(scene().ObjectCount(), before + 1);
-  EXPECT_EQ(made->gameObject().Name(), "Singleton vesk.testing.Service");
-  EXPECT_TRUE(made->gameObject().SurvivesSceneChange());
+  EXPECT_EQ(made->object().Name(), "Singleton vesk.testing.Service");
+  EXPECT_TRUE(made->object().SurvivesSceneChange());
   EXPECT_EQ(S::Instance(), made);
   EXPECT_EQ(scene().ObjectCount(), before + 1);
 }
@@ -72,8 +72,8 @@ TEST_F(SingletonTest, TheOneInTheSceneIsAnsweredAndMarkedToSurvive) {
   using S = Service<2>;
   S& placed = Place<S>("service");
   EXPECT_EQ(S::Instance(), &placed);
-  EXPECT_TRUE(placed.gameObject().SurvivesSceneChange());
-  EXPECT_EQ(placed.gameObject().Name(), "service");
+  EXPECT_TRUE(placed.object().SurvivesSceneChange());
+  EXPECT_EQ(placed.object().Name(), "service");
 }
 
 TEST_F(SingletonTest, WithTwoInTheSceneTheFirstIsAnsweredAndNeitherIsMarked) {
@@ -81,18 +81,18 @@ TEST_F(SingletonTest, WithTwoInTheSceneTheFirstIsAnsweredAndNeitherIsMarked) {
   S& first = Place<S>("first");
   S& second = Place<S>("second");
   EXPECT_EQ(S::Instance(), &first);
-  EXPECT_FALSE(first.gameObject().SurvivesSceneChange());
-  EXPECT_FALSE(second.gameObject().SurvivesSceneChange());
+  EXPECT_FALSE(first.object().SurvivesSceneChange());
+  EXPECT_FALSE(second.object().SurvivesSceneChange());
 }
 
 TEST_F(SingletonTest, InactiveOnesAreNotFound) {
   using S = Service<4>;
   S& hidden = Place<S>("hidden");
-  hidden.gameObject().SetActive(false);
+  hidden.object().SetSwitchedOn(false);
   S* answered = S::Instance();
   ASSERT_NE(answered, nullptr);
   EXPECT_NE(answered, &hidden);
-  EXPECT_EQ(answered->gameObject().Name(), "Singleton vesk.testing.Service");
+  EXPECT_EQ(answered->object().Name(), "Singleton vesk.testing.Service");
 }
 
 TEST_F(SingletonTest, ALaterSecondOneIsIgnoredUntilItIsDestroyedThenInstanceAnswersNothing) {
@@ -102,7 +102,7 @@ TEST_F(SingletonTest, ALaterSecondOneIsIgnoredUntilItIsDestroyedThenInstanceAnsw
   S& second = Place<S>("second");
   EXPECT_EQ(S::Instance(), &first);
   EXPECT_TRUE(second.Alive());
-  scene().DestroyImmediate(second.gameObject());
+  scene().DestroyNow(second.object());
   EXPECT_EQ(S::Instance(), nullptr);
   EXPECT_TRUE(first.Alive());
 }
@@ -111,7 +111,7 @@ TEST_F(SingletonTest, AfterItsDestructionInstanceAnswersNothingForGood) {
   using S = Service<6>;
   S* made = S::Instance();
   ASSERT_NE(made, nullptr);
-  scene().DestroyImmediate(made->gameObject());
+  scene().DestroyNow(made->object());
   EXPECT_EQ(S::Instance(), nullptr);
   Place<S>("replacement");
   EXPECT_EQ(S::Instance(), nullptr);
@@ -135,8 +135,8 @@ TEST_F(SingletonTest, CreationHookReadingInstanceFindsTheNewComponentWithoutASec
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->seenByCreationHook, made);
   EXPECT_EQ(scene().ObjectCount(), before + 1);
-  EXPECT_EQ(made->gameObject().Name(), "Singleton vesk.testing.SelfReadingService");
-  EXPECT_TRUE(made->gameObject().SurvivesSceneChange());
+  EXPECT_EQ(made->object().Name(), "Singleton vesk.testing.SelfReadingService");
+  EXPECT_TRUE(made->object().SurvivesSceneChange());
 }
 
 TEST_F(SingletonTest, ServicePlacedInASceneInitialisesItselfAtCreation) {
@@ -146,7 +146,7 @@ TEST_F(SingletonTest, ServicePlacedInASceneInitialisesItselfAtCreation) {
   placed.readsInstanceWhenMade = true;
   scene().EndBuild();
   EXPECT_EQ(placed.seenByCreationHook, &placed);
-  EXPECT_TRUE(placed.gameObject().SurvivesSceneChange());
+  EXPECT_TRUE(placed.object().SurvivesSceneChange());
 }
 
 TEST_F(SingletonTest, ReadersOnSeveralThreadsMakeOnlyOne) {

@@ -1,7 +1,7 @@
 // Vector conversions, alpha setters, the animator reset and get-or-add for components.
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/material.h"
 #include "engine/ui.h"
 #include "framework/extensions/animator_extensions.h"
@@ -38,12 +38,12 @@ TEST(VectorConversionTest, SerialisesAsXYZ) {
 
 class ValueHelpersTest : public EngineTest {
  protected:
-  engine::GameObject& object = scene().CreateObject("object");
+  engine::SceneObject& object = scene().CreateObject("object");
 };
 
 TEST_F(ValueHelpersTest, SetAlphaKeepsRedGreenAndBlue) {
-  auto& image = object.AddComponent<engine::Image>();
-  auto& label = object.AddComponent<engine::TextLabel>();
+  auto& image = object.Add<engine::Image>();
+  auto& label = object.Add<engine::TextLabel>();
   image.color = {0.1f, 0.2f, 0.3f, 1.0f};
   label.color = {0.4f, 0.5f, 0.6f, 0.7f};
   engine::Material material("m", "unlit");
@@ -57,7 +57,7 @@ TEST_F(ValueHelpersTest, SetAlphaKeepsRedGreenAndBlue) {
 }
 
 TEST_F(ValueHelpersTest, ResetAllTriggersClearsEveryTrigger) {
-  auto& animator = object.AddComponent<engine::Animator>();
+  auto& animator = object.Add<engine::Animator>();
   animator.transitions = {{"Open", "Closed", "Opened"}};
   animator.state = "Opened";
   animator.SetTrigger("Open");   // no transition from Opened: stays set
@@ -74,23 +74,23 @@ TEST_F(ValueHelpersTest, GetOrAddComponentAddsOnlyOnce) {
   auto& first = GetOrAddComponentUtility::GetOrAddComponent<engine::Image>(object);
   auto& second = GetOrAddComponentUtility::GetOrAddComponent<engine::Image>(object);
   EXPECT_EQ(&first, &second);
-  EXPECT_EQ(object.GetComponents<engine::Image>().size(), 1u);
+  EXPECT_EQ(object.FindAll<engine::Image>().size(), 1u);
 }
 
 TEST_F(ValueHelpersTest, GetOrAddComponentReplacesADestroyedOne) {
-  auto& first = object.AddComponent<engine::Image>();
-  scene().DestroyImmediate(first);
+  auto& first = object.Add<engine::Image>();
+  scene().DestroyNow(first);
   auto& added = GetOrAddComponentUtility::GetOrAddComponent<engine::Image>(object);
   EXPECT_TRUE(added.Alive());
-  EXPECT_EQ(object.GetComponent<engine::Image>(), &added);
+  EXPECT_EQ(object.Find<engine::Image>(), &added);
 }
 
 TEST_F(ValueHelpersTest, RemoveComponentDestroysAtTheEndOfTheFrame) {
-  auto& image = object.AddComponent<engine::Image>();
+  auto& image = object.Add<engine::Image>();
   GetOrAddComponentUtility::RemoveComponent<engine::Image>(object);
   EXPECT_TRUE(image.Alive());
   Frames(1);
-  EXPECT_EQ(object.GetComponent<engine::Image>(), nullptr);
+  EXPECT_EQ(object.Find<engine::Image>(), nullptr);
   GetOrAddComponentUtility::RemoveComponent<engine::Image>(object);  // none left: nothing happens
   Frames(1);
   EXPECT_TRUE(object.Alive());

@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "framework/core/base_mediator.h"
 #include "game/app_initializer.h"
 #include "game/app_manager.h"
@@ -61,7 +61,7 @@ TEST_P(ForwardingTest, OnlySceneStartedEventsReachEachChildOnceInOrder) {
   BaseManager& manager = forwarder.make(scene());
   Journal journal;
   for (const char* label : {"second", "first", "third"})
-    scene().CreateObject(label).AddComponent<TestManager>(journal, label).InjectManager(manager);
+    scene().CreateObject(label).Add<TestManager>(journal, label).InjectManager(manager);
   manager.Receive(kind.event());
   if (kind.forwarded) {
     EXPECT_THAT(journal, ElementsAre("second", "first", "third"));
@@ -73,7 +73,7 @@ TEST_P(ForwardingTest, OnlySceneStartedEventsReachEachChildOnceInOrder) {
 
 template <class Manager>
 BaseManager& MakeOnObject(engine::Scene& scene) {
-  return scene.CreateObject("manager").AddComponent<Manager>();
+  return scene.CreateObject("manager").Add<Manager>();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +92,7 @@ TEST_F(GameManagersTest, AppAndUiManagersIgnoreEveryEvent) {
   Journal journal;
   for (BaseManager* manager : std::initializer_list<BaseManager*>{&MakeOnObject<game::AppManager>(scene()),
                                                                   &MakeOnObject<game::UIManager>(scene())}) {
-    scene().CreateObject("child").AddComponent<TestManager>(journal, "child").InjectManager(*manager);
+    scene().CreateObject("child").Add<TestManager>(journal, "child").InjectManager(*manager);
     manager->Receive(&kSceneStarted);
     manager->Receive(nullptr);
   }
@@ -103,21 +103,21 @@ TEST_F(GameManagersTest, AppAndUiManagersIgnoreEveryEvent) {
 
 TEST_F(GameManagersTest, AppManagerFixesFrameRateAndTweenRoomAtCreation) {
   ASSERT_NE(engine.App().targetFrameRate, 60);
-  scene().CreateObject("app").AddComponent<game::AppManager>();
+  scene().CreateObject("app").Add<game::AppManager>();
   EXPECT_EQ(engine.App().targetFrameRate, 60);
   EXPECT_EQ(engine.Tweens().TweenCapacity(), 1000);
   EXPECT_EQ(engine.Tweens().SequenceCapacity(), 1000);
 }
 
 TEST_F(GameManagersTest, LevelManagerAnnouncesItsStartOnce) {
-  scene().CreateObject("level").AddComponent<game::LevelManager>();
+  scene().CreateObject("level").Add<game::LevelManager>();
   EXPECT_EQ(log.CountOf("LevelManager Start"), 0);
   Frames(3);
   EXPECT_EQ(log.CountOf("LevelManager Start"), 1);
 }
 
 TEST_F(GameManagersTest, LaterModelInjectionReplacesTheModel) {
-  auto& manager = scene().CreateObject("game").AddComponent<game::GameManager>();
+  auto& manager = scene().CreateObject("game").Add<game::GameManager>();
   auto first = std::make_shared<game::GameModel>(engine.Prefs());
   auto second = std::make_shared<game::GameModel>(engine.Prefs());
   manager.InjectModel(first);
@@ -132,10 +132,10 @@ class AppInitializerTest : public EngineTest {
   // Managers first, in an order unlike the wiring's, then the initializer.
   void Build(bool withAppManager = true) {
     scene().BeginBuild();
-    gameManager = &scene().CreateObject("GameManager").AddComponent<game::GameManager>();
-    if (withAppManager) appManager = &scene().CreateObject("AppManager").AddComponent<game::AppManager>();
-    uiManager = &scene().CreateObject("UIManager").AddComponent<game::UIManager>();
-    auto& initializer = scene().CreateObject("AppInitializer").AddComponent<game::AppInitializer>();
+    gameManager = &scene().CreateObject("GameManager").Add<game::GameManager>();
+    if (withAppManager) appManager = &scene().CreateObject("AppManager").Add<game::AppManager>();
+    uiManager = &scene().CreateObject("UIManager").Add<game::UIManager>();
+    auto& initializer = scene().CreateObject("AppInitializer").Add<game::AppInitializer>();
     initializer.gameManager = gameManager;
     initializer.appManager = appManager;
     initializer.uiManager = uiManager;
@@ -163,7 +163,7 @@ TEST_F(AppInitializerTest, WiresOneMediatorInTheOrderUiAppGameAndOneSharedModel)
 TEST_F(AppInitializerTest, SideWaysEventsReachTheOtherManagers) {
   Build();
   Journal journal;
-  auto& child = scene().CreateObject("child").AddComponent<TestManager>(journal, "under game");
+  auto& child = scene().CreateObject("child").Add<TestManager>(journal, "under game");
   child.InjectManager(*gameManager);
   appManager->Broadcast(&kSceneStarted);
   EXPECT_THAT(journal, ElementsAre("under game"));
@@ -173,7 +173,7 @@ TEST_F(AppInitializerTest, MissingManagerIsReportedAndNothingCrashes) {
   Build(false);
   const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_THAT(errors[0], ::testing::StartsWith("Awake of a component on 'AppInitializer' failed"));
+  EXPECT_THAT(errors[0], ::testing::StartsWith("OnCreated of a component on 'AppInitializer' failed"));
   Frames(2);
 }
 

@@ -69,7 +69,7 @@ TEST_F(BallStreamTest, CashIsTheTruncatedIncomePlusEachBallsValue) {
 TEST_F(BallStreamTest, CountingChainAddsTheBallLevelOncePerInterval) {
   balls().StopCountingBallValue();  // nothing started: nothing happens
   // No ball contact may start a second chain meanwhile.
-  eng().GetScene().FindObjectOfType<RopeCollisionChecker>()->SetEnabled(false);
+  eng().GetScene().FindFirst<RopeCollisionChecker>()->SetEnabled(false);
   balls().ballMassId = 2;
   balls().defaultSpawnSpeed = 4;
   Frames(1);

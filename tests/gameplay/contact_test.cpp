@@ -15,8 +15,8 @@ class ContactTest : public PlayTest {
   void SetUp() override {
     Build();
     ASSERT_TRUE(FramesUntil([&] { return manager().ropes.size() == 3 && balls().LiveBallCount() > 0; }, 300));
-    solver = eng().GetScene().FindObjectOfType<rope::SolverComponent>();
-    checker = eng().GetScene().FindObjectOfType<RopeCollisionChecker>();
+    solver = eng().GetScene().FindFirst<rope::SolverComponent>();
+    checker = eng().GetScene().FindFirst<RopeCollisionChecker>();
     ballCollider = FindCollider([](engine::Component* c) { return dynamic_cast<physics::SphereCollider*>(c) != nullptr; });
     wallCollider = FindCollider([](engine::Component* c) { return dynamic_cast<physics::BoxCollider*>(c) != nullptr; });
     // The current rope's third particle, as a simplex.
@@ -24,7 +24,7 @@ class ContactTest : public PlayTest {
     particle = current.SolverIndices()[2];
     const auto simplices = solver->Simplices();
     simplex = static_cast<int>(std::find(simplices.begin(), simplices.end(), particle) - simplices.begin());
-    ropeId = current.gameObject().GetComponent<Rope>()->iD;
+    ropeId = current.object().Find<Rope>()->iD;
     manager().ballCountLimit = 0;
     manager().canCountBallValue = false;
     manager().canCheckRopeCollision = true;

@@ -16,13 +16,13 @@ class CuttingTest : public PlayTest {
   }
   // Makes the current rope's remaining resistance 0: the next frame cuts it.
   void ExhaustCurrentRope() {
-    Rope* rope = manager().CurrentRope()->gameObject().GetComponent<Rope>();
+    Rope* rope = manager().CurrentRope()->object().Find<Rope>();
     manager().currentRopeId = rope->iD;
     balls().totalBallCountValue = rope->ropeResistance;
   }
   std::vector<int> Ids() {
     std::vector<int> ids;
-    for (const auto& rope : manager().ropes) ids.push_back(rope->gameObject().GetComponent<Rope>()->iD);
+    for (const auto& rope : manager().ropes) ids.push_back(rope->object().Find<Rope>()->iD);
     return ids;
   }
   float CameraY() { return eng().GetScene().MainCamera()->transform().Position().y; }
@@ -31,8 +31,8 @@ class CuttingTest : public PlayTest {
 TEST_F(CuttingTest, CutKeepsAStackOfThreeAndCleansUpOnTime) {
   BuildStack(3);
   EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3}));
-  engine::Ref<engine::GameObject> torn(manager().ropes.front()->gameObject());
-  Rope* tornRope = torn->GetComponent<Rope>();
+  engine::Ref<engine::SceneObject> torn(manager().ropes.front()->object());
+  Rope* tornRope = torn->Find<Rope>();
   engine::Ref<RopePoint> first(tornRope->ropePoint1.Get()), second(tornRope->ropePoint2.Get());
   const float firstX = first->transform().Position().x, secondX = second->transform().Position().x;
   ExhaustCurrentRope();
@@ -68,8 +68,8 @@ TEST_F(CuttingTest, CuttingTheLastRopeMovesNothingAndAddsNothing) {
 
 TEST_F(CuttingTest, RemoveAllRopesClearsTheStackAfterATenthOfASecond) {
   BuildStack(4);
-  std::vector<engine::Ref<engine::GameObject>> objects;
-  for (const auto& rope : manager().ropes) objects.emplace_back(rope->gameObject());
+  std::vector<engine::Ref<engine::SceneObject>> objects;
+  for (const auto& rope : manager().ropes) objects.emplace_back(rope->object());
   manager().cutRopeCount = 2;
   manager().RemoveAllRopes();
   EXPECT_TRUE(manager().ropes.empty());

@@ -41,14 +41,14 @@ TEST_F(DepthScoreTest, FollowingTurnsIntoRecordOnceTheBestIsReached) {
   EXPECT_EQ(manager().CurrentScoreMetres(), 32);
   EXPECT_EQ(label().text->text, "32 M");
   Frames(60);
-  EXPECT_FALSE(label().gameObject().ActiveSelf());
+  EXPECT_FALSE(label().object().IsSwitchedOn());
   EXPECT_TRUE(manager().CanMoveHighScore());
   manager().SetCurrentScore({0.0f, -18.0f, -10.0f});
   EXPECT_EQ(manager().HighestScoreMetres(), 35);
   EXPECT_EQ(prefs().GetInt("HighestScore"), 35);
   EXPECT_FLOAT_EQ(prefs().GetFloat("HighestScoreY"), -18.0f);
   EXPECT_EQ(marker().text->text, "High Score: 35M");
-  EXPECT_TRUE(marker().gameObject().ActiveSelf());
+  EXPECT_TRUE(marker().object().IsSwitchedOn());
 }
 
 TEST_F(DepthScoreTest, ResetStoresTheMarkersPresentHeight) {
@@ -58,7 +58,7 @@ TEST_F(DepthScoreTest, ResetStoresTheMarkersPresentHeight) {
   manager().SetHighScore(20);
   EXPECT_EQ(prefs().GetInt("HighestScore"), 50);
   EXPECT_FLOAT_EQ(prefs().GetFloat("HighestScoreY"), -40.0f);
-  EXPECT_TRUE(marker().gameObject().ActiveSelf());
+  EXPECT_TRUE(marker().object().IsSwitchedOn());
   EXPECT_EQ(marker().text->text, "High Score: 50M");
 }
 
@@ -72,11 +72,11 @@ TEST_F(DepthScoreTest, CutRecordKeepsTheMostAndZeroesTheCount) {
 
 TEST(DepthLabels, TextsShowMetres) {
   engine::Engine engine;
-  engine::GameObject& object = engine.GetScene().CreateObject();
-  auto& text = object.AddComponent<engine::TextLabel>();
-  auto& current = object.AddComponent<CurrentScore>();
-  auto& high = object.AddComponent<HighScore>();
-  auto& meter = object.AddComponent<Meter>();
+  engine::SceneObject& object = engine.GetScene().CreateObject();
+  auto& text = object.Add<engine::TextLabel>();
+  auto& current = object.Add<CurrentScore>();
+  auto& high = object.Add<HighScore>();
+  auto& meter = object.Add<Meter>();
   current.text = high.text = meter.text = text;
   const std::tuple<std::function<void(int)>, int, std::string> cases[] = {
       {[&](int v) { current.SetCurrentScoreText(v); }, -12, "12 M"},

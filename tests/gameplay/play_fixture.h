@@ -23,7 +23,7 @@ class PlayTest : public ::testing::Test {
   PlayTest() { engine::Log::SetStderr(false); }
   ~PlayTest() override { engine::Log::SetStderr(true); }
 
-  // Builds the play; the hooks run, Start runs with the first frame.
+  // Builds the play; the hooks run, OnFirstFrame runs with the first frame.
   void Build(std::filesystem::path folder = {}) {
     engine::EngineSettings settings;
     settings.dataFolder = std::move(folder);

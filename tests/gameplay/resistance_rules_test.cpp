@@ -41,7 +41,7 @@ TEST_F(ResistanceRulesTest, SecondFormulaAndItsParts) {
 
 TEST_F(ResistanceRulesTest, RemainingResistanceCountsOnlyForTheTouchedRope) {
   ASSERT_TRUE(FramesUntil([&] { return manager().CurrentRope() != nullptr; }, 10));
-  Rope* current = manager().CurrentRope()->gameObject().GetComponent<Rope>();
+  Rope* current = manager().CurrentRope()->object().Find<Rope>();
   current->ropeResistance = 30;
   Frames(1);
   balls().totalBallCountValue = 12;

@@ -8,7 +8,7 @@ namespace {
 
 TEST(ColourSchedule, WorkedExampleOfAStackThenOneRopePerCut) {
   engine::Engine engine;
-  RopeSpawner& spawner = engine.GetScene().CreateObject().AddComponent<RopeSpawner>();
+  RopeSpawner& spawner = engine.GetScene().CreateObject().Add<RopeSpawner>();
   spawner.ropeGradientColorChangeRate = 2;
   spawner.ropeMainColorChangeRate = 3;
   struct Step {
@@ -29,7 +29,7 @@ TEST(ColourSchedule, WorkedExampleOfAStackThenOneRopePerCut) {
 
 TEST(ColourSchedule, RatesOfZeroAndOne) {
   engine::Engine engine;
-  RopeSpawner& spawner = engine.GetScene().CreateObject().AddComponent<RopeSpawner>();
+  RopeSpawner& spawner = engine.GetScene().CreateObject().Add<RopeSpawner>();
   spawner.ropeMainColorChangeRate = 0;
   spawner.ropeGradientColorChangeRate = 1;
   for (int n : {0, 1, 2, 4}) {
@@ -53,7 +53,7 @@ TEST(ColourSchedule, RatesOfZeroAndOne) {
 
 TEST(ThicknessSchedule, WrapsAroundTheBlueprintList) {
   engine::Engine engine;
-  RopeSpawner& spawner = engine.GetScene().CreateObject().AddComponent<RopeSpawner>();
+  RopeSpawner& spawner = engine.GetScene().CreateObject().Add<RopeSpawner>();
   spawner.ropeBluePrints.resize(3);
   spawner.ropeTicknessChangeRate = 1;
   spawner.ropeTicknessChangeCount = 2;
@@ -74,9 +74,9 @@ TEST_F(RopeStackTest, FreshStackIsNumberedSpacedAndPlacedBetweenMirroredEndPoint
   const float top = ropes().leftSpawnPoint->Position().y;
   for (std::size_t i = 0; i < 3; ++i) {
     rope::SimulatedRope& simulated = *manager().ropes[i];
-    const Rope& rope = *simulated.gameObject().GetComponent<Rope>();
+    const Rope& rope = *simulated.object().Find<Rope>();
     EXPECT_EQ(rope.iD, static_cast<int>(i) + 1);
-    EXPECT_EQ(simulated.gameObject().Tag(), "Rope");
+    EXPECT_EQ(simulated.object().Tag(), "Rope");
     EXPECT_FLOAT_EQ(simulated.transform().Position().y, top - 3.0f * static_cast<float>(i + 1));
     EXPECT_FLOAT_EQ(simulated.transform().Position().x, 0.0f) << "placed between the end points";
     EXPECT_EQ(simulated.Blueprint(), ropes().endRopeBlueprint);
@@ -86,7 +86,7 @@ TEST_F(RopeStackTest, FreshStackIsNumberedSpacedAndPlacedBetweenMirroredEndPoint
     EXPECT_FLOAT_EQ(first.minRotation, -second.minRotation);
     EXPECT_FLOAT_EQ(first.maxRotation, -second.maxRotation);
     EXPECT_TRUE(first.canRotate && second.canRotate);
-    const auto* tension = simulated.gameObject().GetComponent<RopeTensionController>();
+    const auto* tension = simulated.object().Find<RopeTensionController>();
     EXPECT_EQ(tension->tensionColor, ropes().FresnelColor);
   }
 }
@@ -107,12 +107,12 @@ TEST_F(RopeStackTest, SpawnRopeOfZeroMakesNothing) {
 TEST(TensionController, StrainDrivesTheFactorAndTheArgumentTheShading) {
   engine::Engine engine;
   engine.GetScene().BeginBuild();  // fields first, then the creation hooks, as a template does
-  engine::GameObject& object = engine.GetScene().CreateObject();
+  engine::SceneObject& object = engine.GetScene().CreateObject();
   rope::RopeBlueprintDef def;
   def.path = {{0, 0, 0}, {6, 0, 0}};
-  auto& simulated = object.AddComponent<rope::SimulatedRope>(std::make_shared<rope::RopeBlueprint>(def));
-  auto& renderer = object.AddComponent<engine::MeshRenderer>();
-  auto& controller = object.AddComponent<RopeTensionController>();
+  auto& simulated = object.Add<rope::SimulatedRope>(std::make_shared<rope::RopeBlueprint>(def));
+  auto& renderer = object.Add<engine::MeshRenderer>();
+  auto& controller = object.Add<RopeTensionController>();
   controller.meshRenderer = renderer;
   controller.minFresnelPower = 1.0f;
   controller.maxFresnelPower = 5.0f;
@@ -120,8 +120,8 @@ TEST(TensionController, StrainDrivesTheFactorAndTheArgumentTheShading) {
   controller.tensionColor = {1, 0, 0, 1};
   engine.GetScene().EndBuild();
   (void)simulated;
-  engine::GameObject& bare = engine.GetScene().CreateObject();
-  auto& lonely = bare.AddComponent<RopeTensionController>();
+  engine::SceneObject& bare = engine.GetScene().CreateObject();
+  auto& lonely = bare.Add<RopeTensionController>();
   lonely.TensionCalculationAtLowerValue(1.0f);  // no rope, no material: nothing happens
   engine.Tick(1.0 / 60.0);
   controller.TensionCalculationAtLowerValue(2.0f);
@@ -134,7 +134,7 @@ TEST(TensionController, StrainDrivesTheFactorAndTheArgumentTheShading) {
   EXPECT_FLOAT_EQ(controller.localMaterial->GetFloat("_FresnelPower"), 3.0f);
   EXPECT_EQ(controller.localMaterial->GetColor("_FresnelColor"), engine::Color(0.5f, 0, 0.5f, 1));
   EXPECT_NE(renderer.DrawMaterial(), nullptr);
-  EXPECT_TRUE(renderer.HasInstanceMaterial()) << "shading goes to the rope's own copy";
+  EXPECT_TRUE(renderer.HasOwnMaterial()) << "shading goes to the rope's own copy";
   controller.ropeMexTension = 1.2f;
   EXPECT_TRUE(controller.CalculateRopeCutAble(10, 10));
   controller.ropeMexTension = 1.0f;
@@ -143,9 +143,9 @@ TEST(TensionController, StrainDrivesTheFactorAndTheArgumentTheShading) {
 
 TEST(RopePointTurning, FactorIsClampedIntoTheRange) {
   engine::Engine engine;
-  engine::GameObject& object = engine.GetScene().CreateObject();
-  auto& controller = object.AddComponent<RopeTensionController>();
-  auto& point = object.AddComponent<RopePoint>();
+  engine::SceneObject& object = engine.GetScene().CreateObject();
+  auto& controller = object.Add<RopeTensionController>();
+  auto& point = object.Add<RopePoint>();
   point.tensionController = controller;
   point.minRotation = -10.0f;
   point.maxRotation = -30.0f;

@@ -31,7 +31,7 @@ TEST_F(StoredProgressTest, FirstRunStoresTheDefaults) {
   EXPECT_EQ(prefs().GetInt("BallMassId"), 0);
   EXPECT_EQ(manager().incomeUpgradeCost, 10);
   EXPECT_EQ(manager().ballSpeedUpgradeCost, 10);
-  const auto* marker = eng().GetScene().FindObjectOfType<HighScore>();
+  const auto* marker = eng().GetScene().FindFirst<HighScore>();
   EXPECT_EQ(marker, nullptr) << "the best-depth marker stays hidden without a best";
 }
 
@@ -59,7 +59,7 @@ TEST_F(StoredProgressTest, LaterRunsTakeTheStoredValuesWhateverTheSceneSays) {
   EXPECT_EQ(manager().maxRopeCutCount, 6);
   EXPECT_EQ(manager().HighestScoreMetres(), 40);
   EXPECT_EQ(balls().ballMassId, 3);
-  const auto* marker = eng().GetScene().FindObjectOfType<HighScore>();
+  const auto* marker = eng().GetScene().FindFirst<HighScore>();
   ASSERT_NE(marker, nullptr);
   EXPECT_FLOAT_EQ(marker->transform().Position().y, -31.0f);
   EXPECT_EQ(marker->text->text, "High Score: 40M");
@@ -71,7 +71,7 @@ TEST_F(StoredProgressTest, BackgroundFillsTheSlotsBelowTheFirstThree) {
   Frames(1);
   std::vector<float> depths;
   const float top = manager().startPoint->transform().Position().y;
-  for (engine::GameObject* object : eng().GetScene().Objects())
+  for (engine::SceneObject* object : eng().GetScene().Objects())
     if (object->Name() == "WallPiece") depths.push_back(top - object->transform().Position().y);
   EXPECT_EQ(depths, (std::vector<float>{9.0f, 12.0f}));
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/renderers.h"
 #include "game/player_manager.h"
 #include "gfx/camera_math.h"
@@ -97,7 +97,7 @@ TEST_F(GameFrameTest, TheRopeAndTheBallsShowTheirColoursWhereTheSceneHasThem) {
   const Picture picture(DrawFrame(), *host->LastFrame());
 
   std::vector<const engine::MeshRenderer*> balls;
-  for (const engine::MeshRenderer* renderer : scene().FindObjectsOfType<engine::MeshRenderer>())
+  for (const engine::MeshRenderer* renderer : scene().FindAll<engine::MeshRenderer>())
     if (renderer->mesh == engine::MeshKind::Sphere) balls.push_back(renderer);
   // A rope point with a ball or an end point in front of it shows those instead.
   const auto hidden = [&](glm::vec3 at) {
@@ -109,8 +109,8 @@ TEST_F(GameFrameTest, TheRopeAndTheBallsShowTheirColoursWhereTheSceneHasThem) {
   // Every rope: its particles as the solver has them, in its material's base colour.
   int ropeSamples = 0;
   glm::vec3 someRopeColor(0.0f);
-  for (const engine::MeshRenderer* renderer : scene().FindObjectsOfType<engine::MeshRenderer>()) {
-    const auto* rope = renderer->gameObject().GetComponent<rope::SimulatedRope>();
+  for (const engine::MeshRenderer* renderer : scene().FindAll<engine::MeshRenderer>()) {
+    const auto* rope = renderer->object().Find<rope::SimulatedRope>();
     if (renderer->mesh != engine::MeshKind::RopeTube || !rope || !rope->IsLoaded()) continue;
     const glm::vec3 ropeColor(renderer->DrawMaterial()->GetColor("_BaseColor"));
     someRopeColor = ropeColor;

@@ -86,11 +86,11 @@ gfx::ImageRgba GameHostTest::DrawFrame() {
   return host->Screenshot();
 }
 
-vesk::game::PlayerManager& GameHostTest::Play() { return *scene().FindObjectOfType<vesk::game::PlayerManager>(); }
+vesk::game::PlayerManager& GameHostTest::Play() { return *scene().FindFirst<vesk::game::PlayerManager>(); }
 
-BallSpawner& GameHostTest::Balls() { return *scene().FindObjectOfType<BallSpawner>(); }
+BallSpawner& GameHostTest::Balls() { return *scene().FindFirst<BallSpawner>(); }
 
-UiSettings& GameHostTest::Shop() { return *scene().FindObjectOfType<UiSettings>(); }
+UiSettings& GameHostTest::Shop() { return *scene().FindFirst<UiSettings>(); }
 
 SDL_Event GameHostTest::MouseDown(int x, int y, std::uint8_t button, std::uint32_t which) {
   SDL_Event event{};

@@ -21,7 +21,7 @@ class SellClickTest : public GameHostTest {};
 TEST_F(SellClickTest, APushedClickOnTheSellButtonSells) {
   engine::Button* sell = program::SellButton(scene());
   ASSERT_NE(sell, nullptr);
-  ASSERT_TRUE(FramesUntil([&] { return Play().canSellBalls && sell->interactable && Balls().LiveBallCount() >= 10; },
+  ASSERT_TRUE(FramesUntil([&] { return Play().canSellBalls && sell->acceptsPresses && Balls().LiveBallCount() >= 10; },
                           kMaxFramesToSellable));
   const std::int32_t cash = Shop().TotalCash();
   const std::optional<glm::vec2> centre = program::ScreenCentreOf(*sell, engine->ScreenSize());

@@ -27,7 +27,7 @@ class GameSceneTest : public EngineTest {
 
   template <class T>
   T& Only() {
-    const std::vector<T*> found = scene().FindObjectsOfType<T>();
+    const std::vector<T*> found = scene().FindAll<T>();
     EXPECT_EQ(found.size(), 1u);
     return *found.at(0);
   }

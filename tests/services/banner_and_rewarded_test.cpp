@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "sdk/ads/ad_network.h"
 #include "services/ad_banner.h"
 #include "services/ad_rewarded.h"
@@ -22,7 +22,7 @@ class AdComponentTest : public vesk::testing::EngineTest {
  protected:
   template <class T>
   T& Start() {
-    T& component = scene().CreateObject("Ad").AddComponent<T>();
+    T& component = scene().CreateObject("Ad").Add<T>();
     Frames(1);
     return component;
   }

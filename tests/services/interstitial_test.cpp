@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "framework/core/singleton_scene.h"
 #include "sdk/ads/ad_network.h"
 #include "services/ad_interstitial.h"
@@ -31,14 +31,14 @@ class InterstitialTest : public vesk::testing::EngineTest {
 
   // The service and its interstitial, started and with their first load delivered.
   void Place() {
-    service = &scene().CreateObject("ServiceAdvertisement").AddComponent<ServiceAdvertisement>();
-    interstitial = &scene().CreateObject("AdInterstitial").AddComponent<AdInterstitial>();
+    service = &scene().CreateObject("ServiceAdvertisement").Add<ServiceAdvertisement>();
+    interstitial = &scene().CreateObject("AdInterstitial").Add<AdInterstitial>();
     service->adInterstitial = *interstitial;
     Frames(1);
     DeliverAdEvents(engine);
   }
 
-  double GameTime() const { return engine.GetTime().TimeSeconds(); }
+  double GameTime() const { return engine.GetTime().GameSeconds(); }
   float TimeScale() const { return engine.GetTime().TimeScale(); }
   double SinceTimerReset() const { return GameTime() - AdInterstitial::interTimer; }
 
@@ -125,7 +125,7 @@ TEST_F(InterstitialTest, TheCloseSetsTheGameRunningWhateverTheScaleWas) {
 
 TEST_F(InterstitialTest, WithAnotherFullScreenAdUpNoneIsShownAndTheGameKeepsRunning) {
   Place();
-  auto& rewarded = scene().CreateObject("AdRewarded").AddComponent<AdRewarded>();
+  auto& rewarded = scene().CreateObject("AdRewarded").Add<AdRewarded>();
   Frames(1);
   DeliverAdEvents(engine);
   rewarded.ShowRewarded();
@@ -140,7 +140,7 @@ TEST_F(InterstitialTest, WithAnotherFullScreenAdUpNoneIsShownAndTheGameKeepsRunn
 }
 
 TEST_F(InterstitialTest, AServiceWithoutAnInterstitialShowsNothing) {
-  service = &scene().CreateObject("ServiceAdvertisement").AddComponent<ServiceAdvertisement>();
+  service = &scene().CreateObject("ServiceAdvertisement").Add<ServiceAdvertisement>();
   Frames(1);
   service->ShowInter();
   EXPECT_EQ(TimeScale(), 1.0f);

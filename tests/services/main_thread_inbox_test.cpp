@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "sdk/event.h"
 #include "services/main_thread_inbox.h"
 #include "support/engine_test.h"
@@ -28,7 +28,7 @@ class Listener : public engine::Component {
 class MainThreadInboxTest : public vesk::testing::EngineTest {
  protected:
   MainThreadInbox& inbox = MainThreadInbox::Of(scene());
-  Listener& listener = scene().CreateObject("Listener").AddComponent<Listener>();
+  Listener& listener = scene().CreateObject("Listener").Add<Listener>();
   sdk::Event<int> event;
 
   void RaiseOnAnotherThread(int value) {
@@ -39,7 +39,7 @@ class MainThreadInboxTest : public vesk::testing::EngineTest {
 
 TEST_F(MainThreadInboxTest, IsOneSurvivingObjectPerScene) {
   EXPECT_EQ(&MainThreadInbox::Of(scene()), &inbox);
-  EXPECT_TRUE(inbox.gameObject().SurvivesSceneChange());
+  EXPECT_TRUE(inbox.object().SurvivesSceneChange());
   EXPECT_TRUE(inbox.IsOpen());
 }
 
@@ -54,18 +54,18 @@ TEST_F(MainThreadInboxTest, AHandlerRaisedElsewhereRunsInTheNextFrameOnTheMainTh
 
 TEST_F(MainThreadInboxTest, AHandlerWhoseOwnerWasDestroyedMeanwhileDoesNotRun) {
   std::vector<int> heard;
-  Listener& doomed = scene().CreateObject("Doomed").AddComponent<Listener>();
+  Listener& doomed = scene().CreateObject("Doomed").Add<Listener>();
   doomed.journal = &heard;
   inbox.Attach(event, &doomed, &Listener::Heard);
   RaiseOnAnotherThread(2);
-  scene().DestroyImmediate(doomed.gameObject());
+  scene().DestroyNow(doomed.object());
   Frames(1);
   EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(MainThreadInboxTest, OnceClosedNothingIsPosted) {
   const std::function<void(int)> callback = inbox.Through<int>([this](int value) { listener.Heard(value); });
-  scene().DestroyImmediate(inbox.gameObject());
+  scene().DestroyNow(inbox.object());
   std::thread sdkThread([&] { callback(3); });
   sdkThread.join();
   EXPECT_TRUE(engine.MainThread().Empty());

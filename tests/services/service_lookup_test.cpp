@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "framework/core/singleton_scene.h"
 #include "services/service_advertisement.h"
 #include "support/engine_test.h"
@@ -21,7 +21,7 @@ class ServiceLookupTest : public vesk::testing::EngineTest {
   ServiceLookupTest() : singletonScene(scene()) {}
 
   ServiceAdvertisement& Place(const char* name) {
-    return scene().CreateObject(name).AddComponent<ServiceAdvertisement>();
+    return scene().CreateObject(name).Add<ServiceAdvertisement>();
   }
 
   SingletonScene::Scope singletonScene;
@@ -29,9 +29,9 @@ class ServiceLookupTest : public vesk::testing::EngineTest {
 
 TEST_F(ServiceLookupTest, TheOneInTheSceneFindsItselfAtCreationAndSurvivesSceneChanges) {
   ServiceAdvertisement& placed = Place("Advertising");
-  EXPECT_TRUE(placed.gameObject().SurvivesSceneChange());
+  EXPECT_TRUE(placed.object().SurvivesSceneChange());
   EXPECT_EQ(ServiceAdvertisement::Instance(), &placed);
-  EXPECT_EQ(placed.gameObject().Name(), "Advertising");
+  EXPECT_EQ(placed.object().Name(), "Advertising");
 }
 
 TEST_F(ServiceLookupTest, WithNoneInTheSceneOneIsMadeOnANamedSurvivingObject) {
@@ -39,8 +39,8 @@ TEST_F(ServiceLookupTest, WithNoneInTheSceneOneIsMadeOnANamedSurvivingObject) {
   ServiceAdvertisement* made = ServiceAdvertisement::Instance();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(scene().ObjectCount(), before + 1);
-  EXPECT_EQ(made->gameObject().Name(), "Singleton vesk.framework.core.ServiceAdvertisement");
-  EXPECT_TRUE(made->gameObject().SurvivesSceneChange());
+  EXPECT_EQ(made->object().Name(), "Singleton vesk.framework.core.ServiceAdvertisement");
+  EXPECT_TRUE(made->object().SurvivesSceneChange());
   EXPECT_EQ(ServiceAdvertisement::Instance(), made);
   made->ShowInter();  // no ad components: nothing to show
   EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
@@ -52,8 +52,8 @@ TEST_F(ServiceLookupTest, WithTwoInTheSceneTheFirstIsAnsweredAndNeitherSurvives)
   ServiceAdvertisement& second = Place("Second");
   scene().EndBuild();
   EXPECT_EQ(ServiceAdvertisement::Instance(), &first);
-  EXPECT_FALSE(first.gameObject().SurvivesSceneChange());
-  EXPECT_FALSE(second.gameObject().SurvivesSceneChange());
+  EXPECT_FALSE(first.object().SurvivesSceneChange());
+  EXPECT_FALSE(second.object().SurvivesSceneChange());
 }
 
 TEST_F(ServiceLookupTest, WithoutANamedSceneTheServiceLooksInItsOwnUntilItGoesAway) {
@@ -61,7 +61,7 @@ TEST_F(ServiceLookupTest, WithoutANamedSceneTheServiceLooksInItsOwnUntilItGoesAw
   SingletonScene::Set(nullptr);
   {
     engine::Engine other;
-    ServiceAdvertisement& placed = other.GetScene().CreateObject("Advertising").AddComponent<ServiceAdvertisement>();
+    ServiceAdvertisement& placed = other.GetScene().CreateObject("Advertising").Add<ServiceAdvertisement>();
     EXPECT_EQ(SingletonScene::Get(), &other.GetScene());
     EXPECT_EQ(ServiceAdvertisement::Instance(), &placed);
   }
@@ -86,9 +86,9 @@ TEST(ServiceLookupDeathTest, AfterTheServiceIsDestroyedInstanceAnswersNothingFor
     engine::Engine engine;
     SingletonScene::Scope scope(engine.GetScene());
     ServiceAdvertisement* service = ServiceAdvertisement::Instance();
-    engine.GetScene().DestroyImmediate(service->gameObject());
+    engine.GetScene().DestroyNow(service->object());
     const bool gone = Check(ServiceAdvertisement::Instance() == nullptr, "nothing after the destruction");
-    engine.GetScene().CreateObject("Replacement").AddComponent<ServiceAdvertisement>();
+    engine.GetScene().CreateObject("Replacement").Add<ServiceAdvertisement>();
     return gone && Check(ServiceAdvertisement::Instance() == nullptr, "a new one is not answered either");
   });
 }
@@ -97,11 +97,11 @@ TEST(ServiceLookupDeathTest, ALaterSecondServiceIsIgnoredUntilItIsDestroyedThenN
   InOwnProcess([] {
     engine::Engine engine;
     SingletonScene::Scope scope(engine.GetScene());
-    auto& first = engine.GetScene().CreateObject("First").AddComponent<ServiceAdvertisement>();
-    auto& second = engine.GetScene().CreateObject("Second").AddComponent<ServiceAdvertisement>();
+    auto& first = engine.GetScene().CreateObject("First").Add<ServiceAdvertisement>();
+    auto& second = engine.GetScene().CreateObject("Second").Add<ServiceAdvertisement>();
     const bool ignored = Check(ServiceAdvertisement::Instance() == &first, "the first is kept") &&
                          Check(second.Alive(), "the second is not destroyed");
-    engine.GetScene().DestroyImmediate(second.gameObject());
+    engine.GetScene().DestroyNow(second.object());
     return ignored && Check(ServiceAdvertisement::Instance() == nullptr, "nothing once the second is destroyed") &&
            Check(first.Alive(), "the first lives on");
   });

@@ -90,7 +90,7 @@ TEST_F(StartupSceneTest, AsksForTheGameSceneInItsFirstFrameBeforeAnySdkCallback)
                                                       Line("InitializeFB", "FB.Init called...")}));
   engine.Tick(1.0 / 60.0);
   EXPECT_EQ(engine.ActiveSceneIndex(), scenes::kGameSceneIndex);
-  EXPECT_NE(engine.GetScene().Find("Game"), nullptr);
+  EXPECT_NE(engine.GetScene().FindByName("Game"), nullptr);
   EXPECT_TRUE(sdk::analytics::IsInitialized());
 }
 

@@ -72,7 +72,7 @@ TEST_F(SaleTest, ASellPressWhileSellingIsNotAllowedOnlyDisablesTheButton) {
   Frames(2);
   manager().canSellBalls = false;
   ui().SellBall();
-  EXPECT_FALSE(ui().sellButton->interactable);
+  EXPECT_FALSE(ui().sellButton->acceptsPresses);
   EXPECT_EQ(prefs().GetInt(keys::kLevel), 1);
   EXPECT_TRUE(analytics.Lines().empty());
   EXPECT_EQ(ui().Sales(), 0);
@@ -81,7 +81,7 @@ TEST_F(SaleTest, ASellPressWhileSellingIsNotAllowedOnlyDisablesTheButton) {
 TEST_F(SaleTest, APressOnTheSellButtonSellsThroughItsClick) {
   PlayToASale(1);
   Frames(1);  // the refresh makes the button available
-  ASSERT_TRUE(ui().sellButton->interactable);
+  ASSERT_TRUE(ui().sellButton->acceptsPresses);
   EXPECT_TRUE(Press(ui().sellButton));
   EXPECT_EQ(ui().Sales(), 1);
   EXPECT_EQ(prefs().GetInt(keys::kLevel), 2);
@@ -111,19 +111,19 @@ TEST_F(SaleTest, TheBallCornerFillRunsOncePerSpawnIntervalWhileBallsMayBeSpawned
   float highest = 0.0f;
   int wraps = 0;
   for (int frame = 0; frame < 120; ++frame) {
-    const float before = fill.fillAmount;
+    const float before = fill.fillShare;
     Frames(1);
-    highest = std::max(highest, fill.fillAmount);
-    wraps += fill.fillAmount < before ? 1 : 0;
-    EXPECT_GE(fill.fillAmount, 0.0f);
-    EXPECT_LE(fill.fillAmount, 1.0f);
+    highest = std::max(highest, fill.fillShare);
+    wraps += fill.fillShare < before ? 1 : 0;
+    EXPECT_GE(fill.fillShare, 0.0f);
+    EXPECT_LE(fill.fillShare, 1.0f);
   }
   EXPECT_EQ(highest, 1.0f);
   // The ring goes round about as often as a ball comes.
   EXPECT_NEAR(wraps, spawner().LiveBallCount() - ballsBefore, 1);
   manager().canSpawnBalls = false;
   Frames(1);
-  EXPECT_EQ(fill.fillAmount, 0.0f);
+  EXPECT_EQ(fill.fillShare, 0.0f);
   EXPECT_EQ(ui().ballCountText->text, std::to_string(spawner().totalBallCountValue));
 }
 

@@ -100,17 +100,17 @@ TEST_F(SettingsPanelTest, TheHapticsSwitchStoresItsStateAndSilencesThePresets) {
 TEST_F(SettingsPanelTest, OpeningBlocksOnlyTheSettingsButtonAndClosingSetsTheGameRunning) {
   Launch();
   Frames(1);
-  EXPECT_FALSE(ui().settingsPanel->ActiveInHierarchy());
+  EXPECT_FALSE(ui().settingsPanel->IsOnInTree());
   ui().OpenSettings();
-  EXPECT_TRUE(ui().settingsPanel->ActiveInHierarchy());
-  EXPECT_FALSE(ui().settingsButton->interactable);
-  EXPECT_TRUE(ui().closeSettingsButton->interactable);  // the panel's own buttons stay usable
-  EXPECT_TRUE(ui().openSoundButton->interactable);
+  EXPECT_TRUE(ui().settingsPanel->IsOnInTree());
+  EXPECT_FALSE(ui().settingsButton->acceptsPresses);
+  EXPECT_TRUE(ui().closeSettingsButton->acceptsPresses);  // the panel's own buttons stay usable
+  EXPECT_TRUE(ui().openSoundButton->acceptsPresses);
   EXPECT_EQ(eng().GetTime().TimeScale(), 1.0f);  // the game is not paused
   eng().GetTime().SetTimeScale(0.0f);
   ui().CloseSettings();
-  EXPECT_FALSE(ui().settingsPanel->ActiveInHierarchy());
-  EXPECT_TRUE(ui().settingsButton->interactable);
+  EXPECT_FALSE(ui().settingsPanel->IsOnInTree());
+  EXPECT_TRUE(ui().settingsButton->acceptsPresses);
   EXPECT_EQ(eng().GetTime().TimeScale(), 1.0f);
 }
 
@@ -118,7 +118,7 @@ TEST_F(SettingsPanelTest, PressesOnThePanelsButtonsSwitchAndThePanelCoversTheSho
   Launch();
   Frames(2);
   ASSERT_TRUE(Press(ui().settingsButton));
-  EXPECT_TRUE(ui().settingsPanel->ActiveInHierarchy());
+  EXPECT_TRUE(ui().settingsPanel->IsOnInTree());
   EXPECT_FALSE(Press(ui().sellButton));  // under the panel
   ASSERT_TRUE(Press(ui().openSoundButton));
   ASSERT_TRUE(Press(ui().closeHapticButton));
@@ -127,9 +127,9 @@ TEST_F(SettingsPanelTest, PressesOnThePanelsButtonsSwitchAndThePanelCoversTheSho
   ASSERT_TRUE(Press(ui().openHapticButton));
   ExpectSwitches(true, true);
   ASSERT_TRUE(Press(ui().privacyPolicyButton));  // not the panel's: nothing changes
-  EXPECT_TRUE(ui().settingsPanel->ActiveInHierarchy());
+  EXPECT_TRUE(ui().settingsPanel->IsOnInTree());
   ASSERT_TRUE(Press(ui().closeSettingsButton));
-  EXPECT_FALSE(ui().settingsPanel->ActiveInHierarchy());
+  EXPECT_FALSE(ui().settingsPanel->IsOnInTree());
   EXPECT_TRUE(Press(ui().settingsButton));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The real game scene in a test engine, for the shop and the settings panel: fixed 1/60 s
 // frames, preferences in memory or in a folder (for a second launch), the log and the analytics
-// lines captured, ads that load at once. Start hooks run with the first frame, so a test may
+// lines captured, ads that load at once. OnFirstFrame hooks run with the first frame, so a test may
 // seed the store and set the panel's fields between Launch() and its first Frames().
 #include <filesystem>
 #include <memory>
@@ -68,10 +68,10 @@ class ShopTest : public ::testing::Test {
   bool Press(const engine::Ref<engine::Button>& button) {
     const engine::Button* target = button.Get();
     if (!target) return false;
-    const engine::Canvas* canvas = engine::CanvasOf(target->gameObject());
+    const engine::Canvas* canvas = engine::CanvasOf(target->object());
     const glm::vec2 screen = engine_->ScreenSize();
     const glm::vec2 canvasSize = engine::CanvasSizeFor(*canvas, screen);
-    const glm::vec2 point = engine::CanvasRectOf(target->gameObject(), canvasSize).Center() * (screen / canvasSize);
+    const glm::vec2 point = engine::CanvasRectOf(target->object(), canvasSize).Center() * (screen / canvasSize);
     if (engine::ButtonAt(engine_->GetScene(), point, screen) != target) return false;
     engine_->Touch().QueuePress(point);
     engine_->Tick(kFrame);
@@ -80,7 +80,7 @@ class ShopTest : public ::testing::Test {
 
   template <class T>
   T& Only() const {
-    T* found = engine_->GetScene().FindObjectOfType<T>();
+    T* found = engine_->GetScene().FindFirst<T>();
     if (!found) throw std::logic_error("the game scene lacks a component");
     return *found;
   }
@@ -90,7 +90,7 @@ class ShopTest : public ::testing::Test {
   engine::PreferenceStore& prefs() const { return engine_->Prefs(); }
   engine::Engine& eng() const { return *engine_; }
 
-  static bool Shown(const engine::Component* element) { return element && element->gameObject().ActiveInHierarchy(); }
+  static bool Shown(const engine::Component* element) { return element && element->object().IsOnInTree(); }
   template <class T>
   static bool Shown(const engine::Ref<T>& element) {
     return Shown(static_cast<const engine::Component*>(element.Get()));

@@ -26,19 +26,19 @@ TEST_P(ShopLayoutTest, EveryShopButtonTakesThePressesOnItAndClearsTheBanner) {
   eng().SetScreenSize(GetParam().size);
   prefs().SetInt(keys::kTotalCash, 100000);
   Frames(2);
-  const engine::Canvas& canvas = *engine::CanvasOf(ui().sellButton->gameObject());
+  const engine::Canvas& canvas = *engine::CanvasOf(ui().sellButton->object());
   const glm::vec2 canvasSize = engine::CanvasSizeFor(canvas, GetParam().size);
   const float bannerHeight = static_cast<float>(
       sdk::ads::AdSize::AnchoredAdaptiveFullWidth(static_cast<int>(GetParam().size.x)).height) *
                              canvasSize.x / GetParam().size.x;
   for (const engine::Ref<engine::Button>* button :
        {&ui().sellButton, &ui().buyBallButton, &ui().incomeUpgradeButton, &ui().settingsButton}) {
-    const engine::Rect rect = engine::CanvasRectOf((*button)->gameObject(), canvasSize);
-    EXPECT_GE(rect.min.x, 0.0f) << (*button)->gameObject().Name();
-    EXPECT_LE(rect.max.x, canvasSize.x) << (*button)->gameObject().Name();
-    EXPECT_LE(rect.max.y, canvasSize.y) << (*button)->gameObject().Name();
-    EXPECT_GT(rect.min.y, bannerHeight) << (*button)->gameObject().Name();
-    EXPECT_TRUE(Press(*button)) << (*button)->gameObject().Name();
+    const engine::Rect rect = engine::CanvasRectOf((*button)->object(), canvasSize);
+    EXPECT_GE(rect.min.x, 0.0f) << (*button)->object().Name();
+    EXPECT_LE(rect.max.x, canvasSize.x) << (*button)->object().Name();
+    EXPECT_LE(rect.max.y, canvasSize.y) << (*button)->object().Name();
+    EXPECT_GT(rect.min.y, bannerHeight) << (*button)->object().Name();
+    EXPECT_TRUE(Press(*button)) << (*button)->object().Name();
   }
 }
 
@@ -52,7 +52,7 @@ TEST_F(ShopTest, TheAdvertisingServiceHoldsTheThreeAdComponentsAndIsTheInstance)
   Frames(1);
   auto& service = Only<vesk::framework::core::ServiceAdvertisement>();
   EXPECT_EQ(vesk::framework::core::ServiceAdvertisement::Instance(), &service);
-  EXPECT_TRUE(service.gameObject().SurvivesSceneChange());
+  EXPECT_TRUE(service.object().SurvivesSceneChange());
   EXPECT_EQ(service.adBanner.Get(), &Only<AdBanner>());
   EXPECT_EQ(service.adInterstitial.Get(), &Only<AdInterstitial>());
   EXPECT_EQ(service.adRewarded.Get(), &Only<AdRewarded>());

@@ -57,10 +57,10 @@ TEST_P(ShopGreyingTest, AButtonIsAvailableOnlyWhileTheCashIsAboveItsPrice) {
   ui().ballCostMultiplier = 10;
   Frames(2);
   const engine::Color expected = GetParam().available ? engine::colors::kWhite : ui().greyColor;
-  EXPECT_EQ(ui().buyBallButton->interactable, GetParam().available);
+  EXPECT_EQ(ui().buyBallButton->acceptsPresses, GetParam().available);
   for (const auto* grey : {&ui().buyAbleBallImageGrey, &ui().buyAbleBallImageGrey2, &ui().buyAbleBallImageGrey3})
     EXPECT_EQ((*grey)->color, expected);
-  EXPECT_EQ(ui().incomeUpgradeButton->interactable, GetParam().available);
+  EXPECT_EQ(ui().incomeUpgradeButton->acceptsPresses, GetParam().available);
   for (const auto* grey : {&ui().incomeUpgradeImageGrey, &ui().incomeUpgradeImageGrey2, &ui().incomeUpgradeImageGrey3,
                            &ui().incomeUpgradeImageGrey4})
     EXPECT_EQ((*grey)->color, expected);
@@ -117,7 +117,7 @@ TEST_F(ShopTest, TheBuyButtonShowsAtKind18AndHidesForGoodAtKind19) {
   ui().ballCostMultiplier = 10;
   Frames(2);
   EXPECT_TRUE(Shown(ui().buyBallButton));
-  EXPECT_TRUE(ui().buyBallButton->interactable);
+  EXPECT_TRUE(ui().buyBallButton->acceptsPresses);
   ui().BuyBall();
   Frames(1);
   EXPECT_EQ(spawner().ballMassId, 19);

@@ -4,7 +4,7 @@
 
 namespace vesk::framework::app {
 
-void BaseAppManager::Awake() {
+void BaseAppManager::OnCreated() {
   engine().Tweens().SetCapacity(kTweenCapacity, kSequenceCapacity);
   engine().App().targetFrameRate = kTargetFrameRate;
 }

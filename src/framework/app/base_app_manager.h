@@ -14,7 +14,7 @@ class BaseAppManager : public core::BaseManager {
   static constexpr int kTargetFrameRate = 60;
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 };
 
 }  // namespace vesk::framework::app

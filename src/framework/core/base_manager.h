@@ -43,8 +43,8 @@ class BaseManager : public engine::Component, public IReceivable, public IManage
   std::vector<IReceivable*> Receivables() const { return receivables.Live(); }
 
  protected:
-  void Awake() override {}
-  void Start() override {}
+  void OnCreated() override {}
+  void OnFirstFrame() override {}
 
   ReceivableList receivables;
 

@@ -9,7 +9,7 @@
 //    public:
 //     static constexpr std::string_view kFullTypeName = "vesk.framework.core.Service";
 //   };
-// A T that overrides OnDestroy must call Singleton<T>::OnDestroy.
+// A T that overrides OnDestroying must call Singleton<T>::OnDestroying.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
@@ -37,7 +37,7 @@ class Singleton : public engine::Component {
   void Initialize() {}
 
  protected:
-  void OnDestroy() override { applicationIsQuitting.store(true); }
+  void OnDestroying() override { applicationIsQuitting.store(true); }
 
  private:
   // Steps of Instance, run under _lock.
@@ -70,23 +70,23 @@ T* Singleton<T>::Instance() {
 
 template <class T>
 void Singleton<T>::FindOrMake(engine::Scene& scene) {
-  const std::vector<T*> active = scene.FindObjectsOfType<T>();
+  const std::vector<T*> active = scene.FindAll<T>();
   _instance = active.empty() ? nullptr : active.front();
   // With two or more, the first one found is used and none of them is marked.
   if (active.size() > 1) return;
   if (T* found = _instance.Get()) {
-    scene.MarkSurvivesSceneChange(found->gameObject());
+    scene.MarkSurvivesSceneChange(found->object());
     return;
   }
   T& made = MakeOnNewObject(scene);
-  made.gameObject().SetName("Singleton " + std::string(T::kFullTypeName));
-  scene.MarkSurvivesSceneChange(made.gameObject());
+  made.object().SetName("Singleton " + std::string(T::kFullTypeName));
+  scene.MarkSurvivesSceneChange(made.object());
 }
 
 template <class T>
 T& Singleton<T>::MakeOnNewObject(engine::Scene& scene) {
-  engine::GameObject& object = scene.CreateObject();
-  T& made = object.template AddComponent<T>();
+  engine::SceneObject& object = scene.CreateObject();
+  T& made = object.template Add<T>();
   _instance = &made;
   return made;
 }

@@ -2,10 +2,10 @@
 
 namespace vesk::framework::extends {
 
-void CustomToggle::OnEnable() {
+void CustomToggle::OnActivated() {
   _graphic = graphic;
   _targetGraphic = targetGraphic;
-  engine::Toggle::OnEnable();
+  engine::Toggle::OnActivated();
   ValueChangeIssues();
 }
 

@@ -19,7 +19,7 @@ class CustomToggle : public engine::Toggle {
   void OnPointerClick() override;
 
  protected:
-  void OnEnable() override;
+  void OnActivated() override;
 
  private:
   static constexpr float kHiddenAlpha = 0.0f;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/log.h"
 #include "framework/core/base_manager.h"
 #include "framework/core/manager_link.h"
@@ -10,7 +10,7 @@
 
 namespace vesk::framework::ui {
 
-void BasePresenter::Awake() { view->InjectPresenter(*this); }
+void BasePresenter::OnCreated() { view->InjectPresenter(*this); }
 
 void BasePresenter::BroadcastUpward(const core::BaseEventArgs* e) {
   core::BaseManager* manager = _manager.Get();
@@ -25,7 +25,7 @@ void BasePresenter::ShowView() { SetViewActive(true); }
 
 void BasePresenter::HideView() { SetViewActive(false); }
 
-void BasePresenter::SetViewActive(bool active) { view->gameObject().SetActive(active); }
+void BasePresenter::SetViewActive(bool active) { view->object().SetSwitchedOn(active); }
 
 void BasePresenter::InjectManager(core::BaseManager& manager) {
   core::LinkToParent(_manager, manager, *this, TypeName());

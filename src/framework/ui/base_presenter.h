@@ -36,7 +36,7 @@ class BasePresenter : public engine::Component, public core::IReceivable, public
 
  protected:
   // Attaches this presenter to view (the view's InjectPresenter).
-  void Awake() override;
+  void OnCreated() override;
 
   // For the presenter's own children; nothing in the base uses it.
   core::ReceivableList receivables;

@@ -1,6 +1,6 @@
 #include "framework/ui/base_view.h"
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "framework/ui/base_presenter.h"
 
 namespace vesk::framework::ui {
@@ -12,6 +12,6 @@ void BaseView::InjectPresenter(BasePresenter& presenter) {
 
 BasePresenter* BaseView::Presenter() const { return _presenter.Get(); }
 
-void BaseView::Awake() { gameObject().SetActive(false); }
+void BaseView::OnCreated() { object().SetSwitchedOn(false); }
 
 }  // namespace vesk::framework::ui

@@ -16,7 +16,7 @@ class BaseView : public engine::Component, public IPresentable {
 
  protected:
   // Deactivates the view's own object.
-  void Awake() override;
+  void OnCreated() override;
   // The view sets itself up here, once its presenter is known.
   virtual void Initialize() = 0;
 

@@ -4,6 +4,6 @@
 
 namespace vesk::framework::utility {
 
-void AppVersionLabel::Start() { ShowVersionOnOwnLabel(*this, "AppVersionLabel"); }
+void AppVersionLabel::OnFirstFrame() { ShowVersionOnOwnLabel(*this, "AppVersionLabel"); }
 
 }  // namespace vesk::framework::utility

@@ -6,7 +6,7 @@ namespace vesk::framework::utility {
 
 class AppVersionLabel : public engine::Component {
  protected:
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace vesk::framework::utility

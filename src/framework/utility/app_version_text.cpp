@@ -4,6 +4,6 @@
 
 namespace vesk::framework::utility {
 
-void AppVersionText::Start() { ShowVersionOnOwnLabel(*this, "AppVersionText"); }
+void AppVersionText::OnFirstFrame() { ShowVersionOnOwnLabel(*this, "AppVersionText"); }
 
 }  // namespace vesk::framework::utility

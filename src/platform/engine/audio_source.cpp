@@ -4,13 +4,13 @@
 
 namespace engine {
 
-void AudioSource::Awake() {
+void AudioSource::OnCreated() {
   id_ = engine().Mixer().CreateSource();
   engine().Mixer().SetSourceMuted(id_, mute_);
   engine().Mixer().SetSourceVolume(id_, volume_);
 }
 
-void AudioSource::OnDestroy() { engine().Mixer().DestroySource(id_); }
+void AudioSource::OnDestroying() { engine().Mixer().DestroySource(id_); }
 
 void AudioSource::SetMute(bool mute) {
   mute_ = mute;

@@ -22,8 +22,8 @@ class AudioSource : public Component {
   int PlayedCount() const { return played_; }
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnDestroying() override;
 
  private:
   audio::SourceId id_ = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// A perspective camera. The main camera is the first enabled camera tagged "MainCamera".
+// A perspective camera. The scene's main camera is the first running camera marked isMain.
 #include "engine/color.h"
 #include "engine/component.h"
 
@@ -7,6 +7,7 @@ namespace engine {
 
 class Camera : public Component {
  public:
+  bool isMain = false;
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000.0f;

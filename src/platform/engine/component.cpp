@@ -1,7 +1,7 @@
 #include "engine/component.h"
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ void Component::SetEnabled(bool enabled) {
   scene().ComponentEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return Alive() && enabled_ && owner_->ActiveInHierarchy(); }
+bool Component::IsRunning() const { return Alive() && enabled_ && owner_->IsOnInTree(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   return engine().Routines().Start(*this, std::move(routine));

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Engine;
-class GameObject;
+class SceneObject;
 class Scene;
 class Transform;
 
@@ -19,60 +19,62 @@ class Component : public Object {
   Component() = default;
   ~Component() override = default;
 
-  GameObject& gameObject() const { return *owner_; }
+  SceneObject& object() const { return *owner_; }
   Transform& transform() const;
   Scene& scene() const;
   Engine& engine() const;
 
   bool Enabled() const { return enabled_; }
-  // Disabling calls OnDisable (if it was enabled on an active object); enabling calls OnEnable and,
-  // before the component's first frame, Start.
+  // Disabling calls OnDeactivated (if it was running); enabling calls OnActivated and, before the
+  // component's first frame, queues OnFirstFrame.
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
+  // Enabled, on an object that is switched on in its tree.
+  bool IsRunning() const;
 
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
-  // Start hooks run in ascending order of this value, then in load order.
-  virtual int ExecutionOrder() const { return 0; }
+  // OnFirstFrame hooks run in ascending order of this value, then in load order.
+  virtual int HookOrder() const { return 0; }
 
  protected:
-  // Creation: once, when the component exists on an active object (for objects made from a
-  // template or a scene, after the whole tree is built and placed). Other components of the same
-  // tree exist; their Start has not run.
-  virtual void Awake() {}
-  // Each time the component becomes enabled on an active object; right after Awake the first time.
-  virtual void OnEnable() {}
-  // Once, at the start of the first frame after the component was enabled, before any Update.
-  virtual void Start() {}
-  // Every frame while enabled on an active object. A component that does not override Update (or
-  // LateUpdate) is dropped from that list after the first call and costs nothing afterwards.
-  virtual void Update() { wantsUpdate_ = false; }
-  virtual void LateUpdate() { wantsLateUpdate_ = false; }
-  // When the component stops being enabled on an active object, and before OnDestroy.
-  virtual void OnDisable() {}
-  // Once, when the component or its object is destroyed, if Awake ran. Refs to it read as
+  // Creation: once, when the component exists on an object switched on in its tree (for objects
+  // made from a template or a scene, after the whole tree is built and placed). Other components
+  // of the same tree exist; their OnFirstFrame has not run.
+  virtual void OnCreated() {}
+  // Each time the component starts running; right after OnCreated the first time.
+  virtual void OnActivated() {}
+  // Once, at the start of the first frame after the component started running, before any
+  // OnFrame.
+  virtual void OnFirstFrame() {}
+  // Every frame while running. A component that does not override OnFrame (or OnLateFrame) is
+  // dropped from that list after the first call and costs nothing afterwards.
+  virtual void OnFrame() { wantsFrame_ = false; }
+  virtual void OnLateFrame() { wantsLateFrame_ = false; }
+  // When the component stops running, and before OnDestroying.
+  virtual void OnDeactivated() {}
+  // Once, when the component or its object is destroyed, if OnCreated ran. Refs to it read as
   // missing right after.
-  virtual void OnDestroy() {}
+  virtual void OnDestroying() {}
   // When the object or one of its ancestors gets a new parent.
-  virtual void OnTransformParentChanged() {}
+  virtual void OnReparented() {}
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Scene;
 
-  GameObject* owner_ = nullptr;
+  SceneObject* owner_ = nullptr;
   std::uint64_t loadIndex_ = 0;
-  int executionOrder_ = 0;
+  int hookOrder_ = 0;
   bool enabled_ = true;
-  bool awoken_ = false;
-  bool enableCalled_ = false;
-  bool started_ = false;
-  bool startQueued_ = false;
+  bool created_ = false;
+  bool activated_ = false;
+  bool firstFrameRan_ = false;
+  bool firstFrameQueued_ = false;
   bool destroyed_ = false;
-  bool wantsUpdate_ = true;
-  bool wantsLateUpdate_ = true;
+  bool wantsFrame_ = true;
+  bool wantsLateFrame_ = true;
 };
 
 }  // namespace engine

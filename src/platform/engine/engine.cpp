@@ -20,7 +20,7 @@ Engine::Engine(EngineSettings settings)
       routines_(time_),
       tweens_(time_),
       scene_(std::make_unique<Scene>(*this)) {
-  time_.SetFixedDeltaTime(settings_.fixedStep);
+  time_.SetFixedStep(settings_.fixedStep);
   application_.version = ROPEFALL_VERSION;
   application_.isHeadless = settings_.headless;
 }
@@ -63,8 +63,8 @@ void Engine::AddFixedStepSystem(FixedStepSystem* system) { fixedSystems_.push_ba
 void Engine::RemoveFixedStepSystem(FixedStepSystem* system) { std::erase(fixedSystems_, system); }
 
 void Engine::RunFixedSteps() {
-  const double step = time_.FixedDeltaTime();
-  fixedAccumulator_ += time_.DeltaSeconds();
+  const double step = time_.FixedStep();
+  fixedAccumulator_ += time_.FrameDeltaSeconds();
   int steps = 0;
   // A small tolerance keeps a frame of exactly one step from slipping by rounding.
   while (fixedAccumulator_ + 1e-9 >= step && steps < settings_.maxFixedStepsPerFrame) {
@@ -87,13 +87,13 @@ void Engine::Tick(double realDelta) {
   if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);
   mainThread_.Drain();
   time_.BeginFrame(realDelta);
-  scene_->RunStarts();
+  scene_->RunFirstFrames();
   RunFixedSteps();
   DispatchInput();
-  scene_->RunUpdates();
+  scene_->RunFrameHooks();
   routines_.RunDue();
-  tweens_.Update(time_.DeltaSeconds());
-  scene_->RunLateUpdates();
+  tweens_.Update(time_.FrameDeltaSeconds());
+  scene_->RunLateFrameHooks();
   scene_->RunDestructions();
   if (render_) render_();
   routines_.RunEndOfFrame();

@@ -2,10 +2,10 @@
 // The engine: owns the scene and the frame services and runs one frame per Tick, in this order:
 //   0. a requested scene load replaces the scene; work posted from other threads runs;
 //   1. time: delta = min(real delta, maximum delta) x time scale; real time always advances;
-//   2. Start for components enabled since the last frame;
+//   2. OnFirstFrame for components that started running since the last frame;
 //   3. fixed steps while the accumulator allows (physics and ropes, then their contact events);
 //   4. input events of the frame (finger-down, then button clicks);
-//   5. Update; 6. routines that are due; 7. tweens and their completions; 8. LateUpdate;
+//   5. OnFrame; 6. routines that are due; 7. tweens and their completions; 8. OnLateFrame;
 //   9. due delayed destructions, then end-of-frame destructions;
 //  10. the host's render callback, then end-of-frame routines;
 //  11. the preference store writes itself if anything changed.

@@ -6,18 +6,18 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Scene;
 
 class ObjectTemplate {
  public:
-  using Builder = std::function<GameObject&(Scene&)>;
+  using Builder = std::function<SceneObject&(Scene&)>;
 
   ObjectTemplate() = default;
   explicit ObjectTemplate(Builder builder) : builder_(std::move(builder)) {}
 
   explicit operator bool() const { return static_cast<bool>(builder_); }
-  GameObject& Build(Scene& scene) const { return builder_(scene); }
+  SceneObject& Build(Scene& scene) const { return builder_(scene); }
 
  private:
   Builder builder_;

@@ -1,6 +1,6 @@
 #pragma once
 // Ref<T>: a weak handle to a scene object, component or transform. It compares equal to null
-// once its target is destroyed; dereferencing a missing ref throws MissingReferenceError, which
+// once its target is destroyed; dereferencing a missing ref throws DeadRefError, which
 // the engine reports in the log like any failure inside a hook.
 #include <cstddef>
 #include <memory>
@@ -11,9 +11,9 @@
 
 namespace engine {
 
-class MissingReferenceError : public std::logic_error {
+class DeadRefError : public std::logic_error {
  public:
-  MissingReferenceError() : std::logic_error("the object of this reference has been destroyed or was never set") {}
+  DeadRefError() : std::logic_error("the object of this reference has been destroyed or was never set") {}
 };
 
 template <class T>
@@ -44,7 +44,7 @@ class Ref {
  private:
   T& Checked() const {
     T* target = Get();
-    if (!target) throw MissingReferenceError();
+    if (!target) throw DeadRefError();
     return *target;
   }
 

@@ -4,9 +4,9 @@
 
 namespace engine {
 
-MaterialPtr MeshRenderer::Material() {
-  if (!instance_) instance_ = sharedMaterial ? sharedMaterial->Clone() : std::make_shared<engine::Material>();
-  return instance_;
+MaterialPtr MeshRenderer::OwnMaterial() {
+  if (!own_) own_ = material ? material->Clone() : std::make_shared<engine::Material>();
+  return own_;
 }
 
 void TrailRenderer::Record(glm::vec3 position, double now) {
@@ -17,7 +17,7 @@ void TrailRenderer::Record(glm::vec3 position, double now) {
 void ParticleEffect::Play() {
   playing_ = true;
   ++playCount_;
-  startedAt_ = engine().GetTime().TimeSeconds();
+  startedAt_ = engine().GetTime().GameSeconds();
 }
 
 }  // namespace engine

@@ -13,24 +13,25 @@ namespace engine {
 
 enum class MeshKind { None, Sphere, Cube, Cylinder, Quad, RopeTube, Peg };
 
-// Holds a shared material; Material() makes a per-object copy the first time (the caller that
-// takes it owns it; the renderer keeps drawing with it until it is replaced).
+// Holds a material that may be shared with other renderers; OwnMaterial() makes this renderer's
+// own copy the first time (the caller that takes it owns it; the renderer keeps drawing with it
+// until it is replaced).
 class MeshRenderer : public Component {
  public:
   MeshKind mesh = MeshKind::None;
-  MaterialPtr sharedMaterial;
+  MaterialPtr material;
   bool visible = true;
 
-  MaterialPtr Material();
-  bool HasInstanceMaterial() const { return instance_ != nullptr; }
-  const MaterialPtr& DrawMaterial() const { return instance_ ? instance_ : sharedMaterial; }
-  void SetMaterial(MaterialPtr material) {
-    sharedMaterial = std::move(material);
-    instance_.reset();
+  MaterialPtr OwnMaterial();
+  bool HasOwnMaterial() const { return own_ != nullptr; }
+  const MaterialPtr& DrawMaterial() const { return own_ ? own_ : material; }
+  void SetMaterial(MaterialPtr shared) {
+    material = std::move(shared);
+    own_.reset();
   }
 
  private:
-  MaterialPtr instance_;
+  MaterialPtr own_;
 };
 
 // A fading line behind a moving object; the renderer records the points.

@@ -70,7 +70,7 @@ void RoutineRunner::ArmWait(Entry& entry) {
   entry.child = 0;
   const WaitInstruction& wait = entry.routine.Current();
   if (const auto* seconds = std::get_if<WaitSeconds>(&wait)) {
-    entry.wakeTime = time_.TimeSeconds() + static_cast<double>(seconds->seconds);
+    entry.wakeTime = time_.GameSeconds() + static_cast<double>(seconds->seconds);
   } else if (const auto* real = std::get_if<WaitRealSeconds>(&wait)) {
     entry.wakeTime = time_.RealTime() + static_cast<double>(real->seconds);
   } else if (const auto* nested = std::get_if<std::shared_ptr<Routine>>(&wait)) {
@@ -92,7 +92,7 @@ bool RoutineRunner::IsDue(Entry& entry) {
         if constexpr (std::is_same_v<W, NextFrame>) {
           return laterFrame;
         } else if constexpr (std::is_same_v<W, WaitSeconds>) {
-          return laterFrame && time_.TimeSeconds() + kTimeEpsilon >= entry.wakeTime;
+          return laterFrame && time_.GameSeconds() + kTimeEpsilon >= entry.wakeTime;
         } else if constexpr (std::is_same_v<W, WaitRealSeconds>) {
           return laterFrame && time_.RealTime() + kTimeEpsilon >= entry.wakeTime;
         } else if constexpr (std::is_same_v<W, EndOfFrame>) {

@@ -19,7 +19,7 @@ Scene::~Scene() {
 namespace {
 
 void LogHookFailure(const Component& component, const char* hookName, const char* what) {
-  std::string line = std::string(hookName) + " of a component on '" + component.gameObject().Name() + "' failed";
+  std::string line = std::string(hookName) + " of a component on '" + component.object().Name() + "' failed";
   if (what) line += std::string(": ") + what;
   Log::Error(line);
 }
@@ -48,7 +48,7 @@ void Scene::RunPerFrameHooks(std::vector<Component*>& list, const char* hookName
     try {
       for (; i < list.size(); ++i) {
         Component& c = *list[i];
-        if (c.destroyed_ || !c.enableCalled_) continue;
+        if (c.destroyed_ || !c.activated_) continue;
         hook(c);
         dropped |= !wants(c);
       }
@@ -63,9 +63,9 @@ void Scene::RunPerFrameHooks(std::vector<Component*>& list, const char* hookName
   if (dropped) std::erase_if(list, [&](const Component* c) { return !wants(*c); });
 }
 
-GameObject& Scene::CreateObject(std::string name, Transform* parent) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-  GameObject& object = *objects_.back();
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& object = *objects_.back();
   if (parent) {
     object.transform().SetParent(parent, false);
   }
@@ -76,11 +76,11 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   return object;
 }
 
-GameObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, glm::vec3 position, glm::quat rotation,
+SceneObject& Scene::CreateFrom(const ObjectTemplate& objectTemplate, glm::vec3 position, glm::quat rotation,
                                Transform* parent) {
-  if (!objectTemplate) throw std::logic_error("Instantiate with an empty template");
+  if (!objectTemplate) throw std::logic_error("CreateFrom with an empty template");
   BeginBuild();
-  GameObject* root = nullptr;
+  SceneObject* root = nullptr;
   try {
     root = &objectTemplate.Build(*this);
     if (parent) root->transform().SetParent(parent, false);
@@ -96,52 +96,52 @@ GameObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, glm::vec3 p
 
 void Scene::EndBuild() {
   if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-  std::vector<GameObject*> built;
+  std::vector<SceneObject*> built;
   built.swap(built_);
-  std::vector<Ref<GameObject>> refs(built.begin(), built.end());
-  for (GameObject* object : built) object->awaitingCreationHooks_ = false;
-  for (const Ref<GameObject>& ref : refs) {
-    GameObject* object = ref.Get();
-    if (!object || !object->ActiveInHierarchy()) continue;
+  std::vector<Ref<SceneObject>> refs(built.begin(), built.end());
+  for (SceneObject* object : built) object->awaitingCreationHooks_ = false;
+  for (const Ref<SceneObject>& ref : refs) {
+    SceneObject* object = ref.Get();
+    if (!object || !object->IsOnInTree()) continue;
     for (std::size_t i = 0; i < object->components_.size(); ++i) Activate(*object->components_[i]);
   }
 }
 
-void Scene::Attach(GameObject& object, Component& component) {
+void Scene::Attach(SceneObject& object, Component& component) {
   component.loadIndex_ = nextLoadIndex_++;
-  component.executionOrder_ = component.ExecutionOrder();
+  component.hookOrder_ = component.HookOrder();
   components_.push_back(&component);
-  if (!object.awaitingCreationHooks_ && object.ActiveInHierarchy()) Activate(component);
+  if (!object.awaitingCreationHooks_ && object.IsOnInTree()) Activate(component);
 }
 
 void Scene::Activate(Component& component) {
   if (component.destroyed_) return;
-  if (!component.awoken_) {
-    component.awoken_ = true;
-    Invoke(component, "Awake", [&] { component.Awake(); });
-    if (component.destroyed_ || !component.gameObject().ActiveInHierarchy()) return;
+  if (!component.created_) {
+    component.created_ = true;
+    Invoke(component, "OnCreated", [&] { component.OnCreated(); });
+    if (component.destroyed_ || !component.object().IsOnInTree()) return;
   }
-  if (component.enabled_ && !component.enableCalled_) {
-    component.enableCalled_ = true;
-    Invoke(component, "OnEnable", [&] { component.OnEnable(); });
-    QueueStart(component);
+  if (component.enabled_ && !component.activated_) {
+    component.activated_ = true;
+    Invoke(component, "OnActivated", [&] { component.OnActivated(); });
+    QueueFirstFrame(component);
   }
 }
 
 void Scene::Deactivate(Component& component) {
-  if (!component.enableCalled_) return;
-  component.enableCalled_ = false;
-  Invoke(component, "OnDisable", [&] { component.OnDisable(); });
+  if (!component.activated_) return;
+  component.activated_ = false;
+  Invoke(component, "OnDeactivated", [&] { component.OnDeactivated(); });
 }
 
-void Scene::QueueStart(Component& component) {
-  if (component.started_ || component.startQueued_) return;
-  component.startQueued_ = true;
-  pendingStart_.push_back(&component);
+void Scene::QueueFirstFrame(Component& component) {
+  if (component.firstFrameRan_ || component.firstFrameQueued_) return;
+  component.firstFrameQueued_ = true;
+  pendingFirstFrame_.push_back(&component);
 }
 
 void Scene::ComponentEnabledChanged(Component& component) {
-  if (component.destroyed_ || !component.gameObject().ActiveInHierarchy()) return;
+  if (component.destroyed_ || !component.object().IsOnInTree()) return;
   if (component.enabled_) {
     Activate(component);
   } else {
@@ -149,11 +149,11 @@ void Scene::ComponentEnabledChanged(Component& component) {
   }
 }
 
-void Scene::RefreshActivation(GameObject& object) {
+void Scene::RefreshActivation(SceneObject& object) {
   const Transform* parent = object.transform().Parent();
-  const bool active = object.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
-  if (active == object.activeInHierarchy_) return;
-  object.activeInHierarchy_ = active;
+  const bool active = object.switchedOn_ && (!parent || parent->object().onInTree_);
+  if (active == object.onInTree_) return;
+  object.onInTree_ = active;
   if (!object.awaitingCreationHooks_ && !object.destroying_) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
       Component& component = *object.components_[i];
@@ -165,91 +165,91 @@ void Scene::RefreshActivation(GameObject& object) {
     }
   }
   const std::vector<Transform*> children = object.transform().Children();
-  for (Transform* child : children) RefreshActivation(child->gameObject());
+  for (Transform* child : children) RefreshActivation(child->object());
 }
 
-void Scene::ParentChanged(GameObject& object) {
+void Scene::ParentChanged(SceneObject& object) {
   if (object.destroying_) return;
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& component = *object.components_[i];
-    if (!component.destroyed_) Invoke(component, "OnTransformParentChanged", [&] { component.OnTransformParentChanged(); });
+    if (!component.destroyed_) Invoke(component, "OnReparented", [&] { component.OnReparented(); });
   }
   const std::vector<Transform*> children = object.transform().Children();
-  for (Transform* child : children) ParentChanged(child->gameObject());
+  for (Transform* child : children) ParentChanged(child->object());
 }
 
 void Scene::InsertOrdered(std::vector<Component*>& list, Component& component) {
   auto at = std::upper_bound(list.begin(), list.end(), &component, [](const Component* a, const Component* b) {
-    return a->executionOrder_ < b->executionOrder_;
+    return a->hookOrder_ < b->hookOrder_;
   });
   list.insert(at, &component);
 }
 
-void Scene::RunStarts() {
+void Scene::RunFirstFrames() {
   // Starts may enable further components; keep going until none is waiting.
-  while (!pendingStart_.empty()) {
+  while (!pendingFirstFrame_.empty()) {
     std::vector<Component*> batch;
-    batch.swap(pendingStart_);
+    batch.swap(pendingFirstFrame_);
     std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-      if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+      if (a->hookOrder_ != b->hookOrder_) return a->hookOrder_ < b->hookOrder_;
       return a->loadIndex_ < b->loadIndex_;
     });
     for (Component* component : batch) {
-      component->startQueued_ = false;
-      if (component->destroyed_ || component->started_ || !component->enableCalled_) continue;
-      component->started_ = true;
-      InsertOrdered(updates_, *component);
-      InsertOrdered(lateUpdates_, *component);
-      Invoke(*component, "Start", [&] { component->Start(); });
+      component->firstFrameQueued_ = false;
+      if (component->destroyed_ || component->firstFrameRan_ || !component->activated_) continue;
+      component->firstFrameRan_ = true;
+      InsertOrdered(frameHooks_, *component);
+      InsertOrdered(lateFrameHooks_, *component);
+      Invoke(*component, "OnFirstFrame", [&] { component->OnFirstFrame(); });
     }
   }
 }
 
-void Scene::RunUpdates() {
+void Scene::RunFrameHooks() {
   // Components started later join at the next frame's start step, not during this loop.
-  RunPerFrameHooks(updates_, "Update", [](Component& c) { c.Update(); }, [](const Component& c) { return c.wantsUpdate_; });
+  RunPerFrameHooks(frameHooks_, "OnFrame", [](Component& c) { c.OnFrame(); }, [](const Component& c) { return c.wantsFrame_; });
 }
 
-void Scene::RunLateUpdates() {
-  RunPerFrameHooks(lateUpdates_, "LateUpdate", [](Component& c) { c.LateUpdate(); },
-                   [](const Component& c) { return c.wantsLateUpdate_; });
+void Scene::RunLateFrameHooks() {
+  RunPerFrameHooks(lateFrameHooks_, "OnLateFrame", [](Component& c) { c.OnLateFrame(); },
+                   [](const Component& c) { return c.wantsLateFrame_; });
 }
 
-void Scene::Destroy(GameObject& object) { endOfFrameObjects_.emplace_back(object); }
+void Scene::DestroyAtFrameEnd(SceneObject& object) { endOfFrameObjects_.emplace_back(object); }
 
-void Scene::Destroy(GameObject& object, float delay) {
+void Scene::DestroyAfter(SceneObject& object, float delay) {
   if (!(delay > 0.0f)) {
-    Destroy(object);
+    DestroyAtFrameEnd(object);
     return;
   }
-  delayed_.push_back({Ref<GameObject>(object), engine_.GetTime().TimeSeconds() + static_cast<double>(delay)});
+  delayed_.push_back({Ref<SceneObject>(object), engine_.GetTime().GameSeconds() + static_cast<double>(delay)});
 }
 
-void Scene::Destroy(Component& component) { endOfFrameComponents_.emplace_back(component); }
+void Scene::DestroyAtFrameEnd(Component& component) { endOfFrameComponents_.emplace_back(component); }
 
-void Scene::DestroyImmediate(GameObject& object) { DestroyObjectNow(object); }
+void Scene::DestroyNow(SceneObject& object) { DestroyObjectNow(object); }
 
-void Scene::DestroyImmediate(Component& component) { DestroyComponentNow(component); }
+void Scene::DestroyNow(Component& component) { DestroyComponentNow(component); }
 
-void Scene::DestroyObjectNow(GameObject& object) {
+void Scene::DestroyObjectNow(SceneObject& object) {
   if (!object.Alive() || object.destroying_) return;
   // Children first is not needed; the whole tree goes: disable all, then destroy all.
-  std::vector<GameObject*> tree;
-  std::vector<GameObject*> stack{&object};
+  std::vector<SceneObject*> tree;
+  std::vector<SceneObject*> stack{&object};
   while (!stack.empty()) {
-    GameObject* current = stack.back();
+    SceneObject* current = stack.back();
     stack.pop_back();
     if (current->destroying_) continue;
     current->destroying_ = true;
     tree.push_back(current);
-    for (Transform* child : current->transform().Children()) stack.push_back(&child->gameObject());
+    for (Transform* child : current->transform().Children()) stack.push_back(&child->object());
   }
-  for (GameObject* member : tree)
+  for (SceneObject* member : tree)
     for (std::size_t i = 0; i < member->components_.size(); ++i) Deactivate(*member->components_[i]);
-  for (GameObject* member : tree)
+  for (SceneObject* member : tree)
     for (std::size_t i = 0; i < member->components_.size(); ++i) DestroyComponentNow(*member->components_[i]);
   object.transform().DetachFromParent();
-  for (GameObject* member : tree) {
+  for (SceneObject* member : tree) {
     member->transform().MarkTransformDestroyed();
     member->MarkDestroyed();
   }
@@ -260,14 +260,14 @@ void Scene::DestroyComponentNow(Component& component) {
   if (component.destroyed_) return;
   Deactivate(component);
   component.destroyed_ = true;
-  if (component.awoken_) Invoke(component, "OnDestroy", [&] { component.OnDestroy(); });
+  if (component.created_) Invoke(component, "OnDestroying", [&] { component.OnDestroying(); });
   engine_.Routines().StopAllOf(component);
   component.MarkDestroyed();
   needsCompaction_ = true;
 }
 
 void Scene::RunDestructions() {
-  const double now = engine_.GetTime().TimeSeconds();
+  const double now = engine_.GetTime().GameSeconds();
   std::vector<Delayed> due;
   std::erase_if(delayed_, [&](const Delayed& entry) {
     if (!entry.object) return true;
@@ -276,15 +276,15 @@ void Scene::RunDestructions() {
     return true;
   });
   for (const Delayed& entry : due)
-    if (GameObject* object = entry.object.Get()) DestroyObjectNow(*object);
-  // Destroying may queue more end-of-frame destructions (from OnDestroy); run them too.
+    if (SceneObject* object = entry.object.Get()) DestroyObjectNow(*object);
+  // Destroying may queue more end-of-frame destructions (from OnDestroying); run them too.
   while (!endOfFrameObjects_.empty() || !endOfFrameComponents_.empty()) {
-    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<SceneObject>> objects;
     objects.swap(endOfFrameObjects_);
     std::vector<Ref<Component>> components;
     components.swap(endOfFrameComponents_);
     for (const auto& ref : objects)
-      if (GameObject* object = ref.Get()) DestroyObjectNow(*object);
+      if (SceneObject* object = ref.Get()) DestroyObjectNow(*object);
     for (const auto& ref : components)
       if (Component* component = ref.Get()) DestroyComponentNow(*component);
   }
@@ -296,38 +296,38 @@ void Scene::Compact() {
   needsCompaction_ = false;
   auto dead = [](const Component* c) { return c->destroyed_; };
   std::erase_if(components_, dead);
-  std::erase_if(pendingStart_, dead);
-  std::erase_if(updates_, dead);
-  std::erase_if(lateUpdates_, dead);
+  std::erase_if(pendingFirstFrame_, dead);
+  std::erase_if(frameHooks_, dead);
+  std::erase_if(lateFrameHooks_, dead);
   for (auto& object : objects_)
     std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; });
   std::erase_if(objects_, [](const auto& object) { return !object->Alive(); });
 }
 
-void Scene::MarkSurvivesSceneChange(GameObject& object) {
-  object.transform().Root().gameObject().survivesSceneChange_ = true;
+void Scene::MarkSurvivesSceneChange(SceneObject& object) {
+  object.transform().Root().object().survivesSceneChange_ = true;
 }
 
 void Scene::UnloadAllButSurvivors() {
-  std::vector<Ref<GameObject>> roots;
+  std::vector<Ref<SceneObject>> roots;
   for (auto& object : objects_)
     if (object->Alive() && !object->transform().Parent() && !object->survivesSceneChange_) roots.emplace_back(*object);
   for (const auto& root : roots)
-    if (GameObject* object = root.Get()) DestroyObjectNow(*object);
+    if (SceneObject* object = root.Get()) DestroyObjectNow(*object);
   delayed_.clear();
   endOfFrameObjects_.clear();
   endOfFrameComponents_.clear();
   Compact();
 }
 
-GameObject* Scene::Find(std::string_view name) const {
+SceneObject* Scene::FindByName(std::string_view name) const {
   for (const auto& object : objects_)
-    if (object->Alive() && object->ActiveInHierarchy() && object->Name() == name) return object.get();
+    if (object->Alive() && object->IsOnInTree() && object->Name() == name) return object.get();
   return nullptr;
 }
 
-std::vector<GameObject*> Scene::Objects() const {
-  std::vector<GameObject*> live;
+std::vector<SceneObject*> Scene::Objects() const {
+  std::vector<SceneObject*> live;
   for (const auto& object : objects_)
     if (object->Alive()) live.push_back(object.get());
   return live;
@@ -341,7 +341,7 @@ std::size_t Scene::ObjectCount() const {
 Camera* Scene::MainCamera() const {
   for (Component* c : components_)
     if (auto* camera = dynamic_cast<Camera*>(c))
-      if (camera->Alive() && camera->IsActiveAndEnabled() && camera->gameObject().CompareTag("MainCamera"))
+      if (camera->Alive() && camera->IsRunning() && camera->isMain)
         return camera;
   return nullptr;
 }

@@ -24,9 +24,9 @@ std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed) { return Mix
 
 std::uint64_t HashSceneState(const Scene& scene, std::uint64_t seed) {
   std::uint64_t hash = seed;
-  for (const GameObject* object : scene.Objects()) {
+  for (const SceneObject* object : scene.Objects()) {
     hash = HashBytes(object->Name(), hash);
-    const unsigned char active = object->ActiveInHierarchy() ? 1 : 0;
+    const unsigned char active = object->IsOnInTree() ? 1 : 0;
     hash = Mix(hash, &active, 1);
     const glm::vec3 position = object->transform().Position();
     const glm::quat rotation = object->transform().Rotation();

@@ -13,21 +13,21 @@ inline constexpr double kTimeEpsilon = 1e-6;
 
 class Time {
  public:
-  float DeltaTime() const { return static_cast<float>(delta_); }
-  double DeltaSeconds() const { return delta_; }
-  float UnscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
-  double TimeSeconds() const { return time_; }
-  float TimeF() const { return static_cast<float>(time_); }
+  float FrameDelta() const { return static_cast<float>(delta_); }
+  double FrameDeltaSeconds() const { return delta_; }
+  float RealFrameDelta() const { return static_cast<float>(unscaledDelta_); }
+  double GameSeconds() const { return time_; }
+  float GameSecondsF() const { return static_cast<float>(time_); }
   double RealTime() const { return realTime_; }
   float TimeScale() const { return timeScale_; }
-  float FixedDeltaTime() const { return fixedDelta_; }
-  float MaximumDeltaTime() const { return maxDelta_; }
+  float FixedStep() const { return fixedDelta_; }
+  float MaxFrameDelta() const { return maxDelta_; }
   std::uint64_t FrameCount() const { return frameCount_; }
 
   // Negative or NaN scales are not meaningful; they read as 0.
   void SetTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; }
-  void SetFixedDeltaTime(float step) { fixedDelta_ = step > 0.0f ? step : fixedDelta_; }
-  void SetMaximumDeltaTime(float max) { maxDelta_ = max > 0.0f ? max : maxDelta_; }
+  void SetFixedStep(float step) { fixedDelta_ = step > 0.0f ? step : fixedDelta_; }
+  void SetMaxFrameDelta(float max) { maxDelta_ = max > 0.0f ? max : maxDelta_; }
 
   // Called by the engine at the start of a frame.
   void BeginFrame(double realDelta) {

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/scene.h"
 
 namespace engine {

@@ -9,13 +9,13 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 class Transform : public Object {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner) : owner_(owner) {}
 
-  GameObject& gameObject() const { return owner_; }
+  SceneObject& object() const { return owner_; }
 
   glm::vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
@@ -48,7 +48,7 @@ class Transform : public Object {
   void DetachFromParent();
   void MarkTransformDestroyed() { MarkDestroyed(); }
 
-  GameObject& owner_;
+  SceneObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 
-Canvas* CanvasOf(const GameObject& element) {
+Canvas* CanvasOf(const SceneObject& element) {
   for (const Transform* t = &element.transform(); t; t = t->Parent())
-    if (Canvas* canvas = t->gameObject().GetComponent<Canvas>()) return canvas;
+    if (Canvas* canvas = t->object().Find<Canvas>()) return canvas;
   return nullptr;
 }
 
@@ -23,7 +23,7 @@ std::vector<const Canvas*> ScreenCanvasesInDrawOrder(std::span<const Canvas* con
   std::vector<const Canvas*> roots;
   for (const Canvas* canvas : canvases) {
     const Transform* parent = canvas->transform().Parent();
-    const bool nested = parent && CanvasOf(parent->gameObject());
+    const bool nested = parent && CanvasOf(parent->object());
     if (canvas->mode == Canvas::Mode::ScreenSpace && !nested && canvas->Enabled()) roots.push_back(canvas);
   }
   std::stable_sort(roots.begin(), roots.end(),
@@ -31,12 +31,12 @@ std::vector<const Canvas*> ScreenCanvasesInDrawOrder(std::span<const Canvas* con
   return roots;
 }
 
-Rect CanvasRectOf(const GameObject& element, glm::vec2 canvasSize) {
-  const RectTransform* rect = element.GetComponent<RectTransform>();
+Rect CanvasRectOf(const SceneObject& element, glm::vec2 canvasSize) {
+  const ScreenRect* rect = element.Find<ScreenRect>();
   const Transform* parent = element.transform().Parent();
   Rect parentRect{{0.0f, 0.0f}, canvasSize};
-  if (parent && !parent->gameObject().GetComponent<Canvas>() && parent->gameObject().GetComponent<RectTransform>())
-    parentRect = CanvasRectOf(parent->gameObject(), canvasSize);
+  if (parent && !parent->object().Find<Canvas>() && parent->object().Find<ScreenRect>())
+    parentRect = CanvasRectOf(parent->object(), canvasSize);
   if (!rect) return parentRect;
   const glm::vec2 size = parentRect.Size();
   return {parentRect.min + rect->anchorMin * size + rect->offsetMin,
@@ -44,7 +44,7 @@ Rect CanvasRectOf(const GameObject& element, glm::vec2 canvasSize) {
 }
 
 bool Button::Click() {
-  if (!interactable || !IsActiveAndEnabled()) return false;
+  if (!acceptsPresses || !IsRunning()) return false;
   onClick.Invoke();
   return true;
 }
@@ -91,6 +91,6 @@ bool Animator::Fire() {
   return false;
 }
 
-void Animator::Update() { stateTime += engine().GetTime().DeltaTime(); }
+void Animator::OnFrame() { stateTime += engine().GetTime().FrameDelta(); }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ class Canvas : public Component {
 
 // A rectangle inside its parent rectangle (or the canvas): anchors are fractions of the parent,
 // offsets are canvas pixels added to the anchored corners.
-class RectTransform : public Component {
+class ScreenRect : public Component {
  public:
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
@@ -56,10 +56,10 @@ struct Rect {
   glm::vec2 Center() const { return (min + max) * 0.5f; }
 };
 
-// The canvas-pixel rectangle of an element, y up, walking its RectTransform parents.
-Rect CanvasRectOf(const GameObject& element, glm::vec2 canvasSize);
+// The canvas-pixel rectangle of an element, y up, walking its ScreenRect parents.
+Rect CanvasRectOf(const SceneObject& element, glm::vec2 canvasSize);
 // The canvas an element belongs to (nearest Canvas up the hierarchy), or nullptr.
-Canvas* CanvasOf(const GameObject& element);
+Canvas* CanvasOf(const SceneObject& element);
 // Size of a screen-space canvas in canvas pixels for a screen: matches the reference width.
 glm::vec2 CanvasSizeFor(const Canvas& canvas, glm::vec2 screenSize);
 // The root screen-space canvases among `canvases` (enabled, not inside another canvas) in the
@@ -89,16 +89,16 @@ class Image : public Component {
   SpritePtr sprite;
   Color color = colors::kWhite;
   Fill fill = Fill::None;
-  float fillAmount = 1.0f;  // 0..1
+  float fillShare = 1.0f;  // 0..1
   bool blocksClicks = false;  // panels: a press on them does not reach buttons beneath
 };
 
 class Button : public Component {
  public:
-  bool interactable = true;
+  bool acceptsPresses = true;
   Event<> onClick;
 
-  // Runs the click handlers when the button is active, enabled and interactable.
+  // Runs the click handlers when the button is running and accepting presses.
   bool Click();
 };
 
@@ -138,7 +138,7 @@ class Animator : public Component {
   std::vector<std::string> TriggerParameters() const;
 
  protected:
-  void Update() override;
+  void OnFrame() override;
 
  private:
   bool Fire();

@@ -10,30 +10,30 @@ namespace engine {
 namespace {
 
 // Draw order inside a canvas: depth-first, parents before children, siblings in order.
-void CollectInDrawOrder(GameObject& object, std::vector<GameObject*>& out) {
-  if (!object.ActiveInHierarchy()) return;
+void CollectInDrawOrder(SceneObject& object, std::vector<SceneObject*>& out) {
+  if (!object.IsOnInTree()) return;
   out.push_back(&object);
-  for (Transform* child : object.transform().Children()) CollectInDrawOrder(child->gameObject(), out);
+  for (Transform* child : object.transform().Children()) CollectInDrawOrder(child->object(), out);
 }
 
 }  // namespace
 
 Button* ButtonAt(const Scene& scene, glm::vec2 screenPoint, glm::vec2 screenSize) {
-  const std::vector<Canvas*> all = scene.FindObjectsOfType<Canvas>();
+  const std::vector<Canvas*> all = scene.FindAll<Canvas>();
   const std::vector<const Canvas*> canvases =
       ScreenCanvasesInDrawOrder(std::vector<const Canvas*>(all.begin(), all.end()));
   for (auto top = canvases.rbegin(); top != canvases.rend(); ++top) {
     const Canvas& canvas = **top;
     const glm::vec2 canvasSize = CanvasSizeFor(canvas, screenSize);
     const glm::vec2 point = screenPoint * (canvasSize / screenSize);
-    std::vector<GameObject*> elements;
-    CollectInDrawOrder(canvas.gameObject(), elements);
+    std::vector<SceneObject*> elements;
+    CollectInDrawOrder(canvas.object(), elements);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-      Button* button = (*it)->GetComponent<Button>();
-      const Image* image = (*it)->GetComponent<Image>();
-      const bool blocks = (button && button->IsActiveAndEnabled()) || (image && image->blocksClicks);
+      Button* button = (*it)->Find<Button>();
+      const Image* image = (*it)->Find<Image>();
+      const bool blocks = (button && button->IsRunning()) || (image && image->blocksClicks);
       if (!blocks || !CanvasRectOf(**it, canvasSize).Contains(point)) continue;
-      return button && button->IsActiveAndEnabled() ? button : nullptr;
+      return button && button->IsRunning() ? button : nullptr;
     }
   }
   return nullptr;

@@ -129,7 +129,7 @@ struct UiElementDesc {
   float cornerRadius = 0.0f;  // pixels
   float shadow = 0.0f;        // soft drop shadow spread in pixels; 0: none
   FillMode fill = FillMode::None;
-  float fillAmount = 1.0f;  // [0, 1]
+  float fillShare = 1.0f;  // [0, 1]
   std::string text;
   TextStyle textStyle;
   glm::vec2 textPadding{0.0f};  // keeps aligned text off the rect's edges

@@ -137,7 +137,7 @@ void UiBatchBuilder::AppendImage(const UiElementDesc& element) {
   const UiQuadMode drawn =
       mode == UiQuadMode::Texture && !textured ? UiQuadMode::RoundedRect : mode;
   base.shape = glm::vec4(ModeValue(drawn), element.cornerRadius, static_cast<float>(element.fill),
-                         std::clamp(element.fillAmount, 0.0f, 1.0f));
+                         std::clamp(element.fillShare, 0.0f, 1.0f));
   AppendQuad(element.position, element.position + element.size, glm::vec2(0.0f), glm::vec2(1.0f),
              base);
 }

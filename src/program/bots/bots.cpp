@@ -17,7 +17,7 @@ class TapperBot : public Bot {
  public:
   void BeforeTick(engine::Engine& engine, std::uint64_t) override {
     constexpr double kTapEverySeconds = 0.2;
-    const double now = engine.GetTime().TimeSeconds();
+    const double now = engine.GetTime().GameSeconds();
     if (now + 1e-9 < nextTap_) return;
     nextTap_ = now + kTapEverySeconds;
     engine.Touch().QueuePress(PlayAreaPoint(engine.ScreenSize()));

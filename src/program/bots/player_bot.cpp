@@ -26,8 +26,8 @@ class PlayerBot : public Bot {
  public:
   void BeforeTick(engine::Engine& engine, std::uint64_t frame) override {
     if (WatchingAd(engine)) return;
-    const double now = engine.GetTime().TimeSeconds();
-    if (const UiSettings* shop = engine.GetScene().FindObjectOfType<UiSettings>()) {
+    const double now = engine.GetTime().GameSeconds();
+    if (const UiSettings* shop = engine.GetScene().FindFirst<UiSettings>()) {
       NoteSales(*shop);
       if (now + kDue >= nextPress_ && PressNext(engine, *shop, now)) nextPress_ = now + kPressEverySeconds;
     }

@@ -32,20 +32,20 @@ class Recorder : public Component {
  public:
   Recorder(std::vector<std::string>& journal, std::string name, int order = 0)
       : journal_(journal), name_(std::move(name)), order_(order) {}
-  int ExecutionOrder() const override { return order_; }
+  int HookOrder() const override { return order_; }
   std::function<void()> onStart;
 
  protected:
-  void Awake() override { Note("Awake"); }
-  void OnEnable() override { Note("OnEnable"); }
-  void Start() override {
-    Note("Start");
+  void OnCreated() override { Note("OnCreated"); }
+  void OnActivated() override { Note("OnActivated"); }
+  void OnFirstFrame() override {
+    Note("OnFirstFrame");
     if (onStart) onStart();
   }
-  void Update() override { Note("Update"); }
-  void LateUpdate() override { Note("LateUpdate"); }
-  void OnDisable() override { Note("OnDisable"); }
-  void OnDestroy() override { Note("OnDestroy"); }
+  void OnFrame() override { Note("OnFrame"); }
+  void OnLateFrame() override { Note("OnLateFrame"); }
+  void OnDeactivated() override { Note("OnDeactivated"); }
+  void OnDestroying() override { Note("OnDestroying"); }
 
  private:
   void Note(const char* hook) { journal_.push_back(name_ + ":" + hook); }

@@ -32,16 +32,16 @@ TEST(RandomTest, SameSeedSameSequence) {
 
 class HitTestTest : public EngineTest {
  protected:
-  GameObject& canvas = MakeCanvas();
-  GameObject& MakeCanvas() {
-    GameObject& object = scene().CreateObject("canvas");
-    object.AddComponent<Canvas>().referenceResolution = {540, 960};
+  SceneObject& canvas = MakeCanvas();
+  SceneObject& MakeCanvas() {
+    SceneObject& object = scene().CreateObject("canvas");
+    object.Add<Canvas>().referenceResolution = {540, 960};
     return object;
   }
   Button& MakeButton(const char* name, glm::vec2 center, glm::vec2 size, Transform* parent = nullptr) {
-    GameObject& object = scene().CreateObject(name, parent ? parent : &canvas.transform());
-    object.AddComponent<RectTransform>().Place({0, 0}, center, size);
-    return object.AddComponent<Button>();
+    SceneObject& object = scene().CreateObject(name, parent ? parent : &canvas.transform());
+    object.Add<ScreenRect>().Place({0, 0}, center, size);
+    return object.Add<Button>();
   }
 };
 
@@ -64,11 +64,11 @@ TEST_F(HitTestTest, NonInteractableOrHiddenButtonsDoNotClick) {
   int clicks = 0;
   Button& button = MakeButton("b", {100, 100}, {100, 100});
   button.onClick.Add({}, [&] { ++clicks; });
-  button.interactable = false;
+  button.acceptsPresses = false;
   engine.Touch().QueuePress({100, 100});
   Frames(1);
-  button.interactable = true;
-  button.gameObject().SetActive(false);
+  button.acceptsPresses = true;
+  button.object().SetSwitchedOn(false);
   engine.Touch().QueuePress({100, 100});
   Frames(1);
   EXPECT_EQ(clicks, 0);
@@ -86,7 +86,7 @@ TEST_F(HitTestTest, ScreenPixelsMapToCanvasPixels) {
 
 TEST(AnimatorTest, TriggerMovesAlongItsTransitionOnce) {
   Engine engine;
-  Animator& animator = engine.GetScene().CreateObject().AddComponent<Animator>();
+  Animator& animator = engine.GetScene().CreateObject().Add<Animator>();
   animator.state = "Closed";
   animator.transitions = {{"SellButtonOpen", "", "Open"}, {"SellButtonClose", "", "Closed"}};
   animator.SetTrigger("SellButtonOpen");

@@ -9,7 +9,7 @@ struct Host : Component {};
 
 class RoutineTest : public EngineTest {
  protected:
-  Host& host = scene().CreateObject("host").AddComponent<Host>();
+  Host& host = scene().CreateObject("host").Add<Host>();
   std::vector<std::string> steps;
 
   Routine Waiter(WaitInstruction wait) {
@@ -73,7 +73,7 @@ TEST_F(RoutineTest, StoppedRoutineNeverResumes) {
 
 TEST_F(RoutineTest, RoutineDiesWithItsComponent) {
   host.StartRoutine(Waiter(WaitSeconds{0.1f}));
-  scene().DestroyImmediate(host);
+  scene().DestroyNow(host);
   EXPECT_EQ(FramesUntilAfter(30), -1);
   EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }

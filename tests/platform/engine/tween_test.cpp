@@ -7,7 +7,7 @@ namespace {
 
 class TweenTest : public EngineTest {
  protected:
-  GameObject& object = scene().CreateObject("moving");
+  SceneObject& object = scene().CreateObject("moving");
 };
 
 TEST_F(TweenTest, MoveReachesTargetAfterItsDurationAndThenCallsBack) {
@@ -44,13 +44,13 @@ TEST_F(TweenTest, ChainedTweensAddUpAndFreezeAtTimeScaleZero) {
 TEST_F(TweenTest, TweenMadeDuringAFrameAdvancesFromTheNextFrame) {
   struct Mover : Component {
     bool moved = false;
-    void Update() override {
+    void OnFrame() override {
       if (moved) return;
       moved = true;
       engine().Tweens().MoveX(transform(), 1.0f, 1.0f / 60.0f);
     }
   };
-  Mover& mover = object.AddComponent<Mover>();
+  Mover& mover = object.Add<Mover>();
   Frames(1);
   EXPECT_TRUE(mover.moved);
   EXPECT_FLOAT_EQ(object.transform().Position().x, 0.0f);
@@ -62,7 +62,7 @@ TEST_F(TweenTest, DestroyedTargetStopsWithoutCallingBack) {
   bool called = false;
   engine.Tweens().MoveX(object.transform(), 3.0f, 0.5f).OnComplete([&] { called = true; });
   Frames(5);
-  scene().DestroyImmediate(object);
+  scene().DestroyNow(object);
   Frames(60);
   EXPECT_FALSE(called);
   EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);

@@ -39,7 +39,7 @@ TEST_P(UiFillDrawing, ShowsOnlyTheFilledShare) {
   FrameDesc frame = NeutralFrame();
   UiElementDesc element = Rect({20, 40}, {100, 100}, kUiGreen);
   element.fill = GetParam().mode;
-  element.fillAmount = GetParam().amount;
+  element.fillShare = GetParam().amount;
   frame.ui.push_back(element);
   Draw(frame);
   EXPECT_TRUE(Dominant(ColorAtPixel(glm::vec2(20, 40) + GetParam().filled), kGreen));

@@ -76,7 +76,7 @@ class UiFill : public ::testing::TestWithParam<FillCase> {};
 TEST_P(UiFill, CarriesTheClampedFill) {
   UiElementDesc element = Box(0, 0);
   element.fill = GetParam().mode;
-  element.fillAmount = GetParam().amount;
+  element.fillShare = GetParam().amount;
   UiBatchBuilder builder;
   builder.Build(std::vector<UiElementDesc>{element}, nullptr);
   const UiVertex& v = builder.Vertices().front();

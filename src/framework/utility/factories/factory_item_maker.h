@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/object_template.h"
 #include "engine/scene.h"
 
@@ -17,11 +17,11 @@ namespace vesk::framework::utility::factories {
 template <class TItem, class TArg>
 TItem& MakeFactoryItem(engine::Scene& scene, const engine::ObjectTemplate& objectTemplate, const TArg& arg,
                        engine::Transform* parentContainer) {
-  engine::GameObject& object =
-      scene.Instantiate(objectTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parentContainer);
+  engine::SceneObject& object =
+      scene.CreateFrom(objectTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parentContainer);
   object.transform().SetLocalScale(glm::vec3(1.0f));
-  object.SetActive(false);
-  TItem* item = object.GetComponent<TItem>();
+  object.SetSwitchedOn(false);
+  TItem* item = object.Find<TItem>();
   if (!item) throw std::logic_error("factory template '" + object.Name() + "' lacks the requested item component");
   item->ReInitialize(arg);
   return *item;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 
 namespace gfx {
 namespace {
@@ -102,7 +102,7 @@ void CollectPeg(const engine::MeshRenderer& renderer, std::vector<PegDesc>& out)
 void CollectBurst(const engine::ParticleEffect& effect, double now, std::vector<BurstDesc>& out) {
   const double age = now - effect.StartedAt();
   if (!effect.IsPlaying() || age < 0.0 || age >= static_cast<double>(effect.duration)) return;
-  const auto* renderer = effect.gameObject().GetComponent<engine::ParticleEffectRenderer>();
+  const auto* renderer = effect.object().Find<engine::ParticleEffectRenderer>();
   const engine::Material* material = renderer ? renderer->material.get() : nullptr;
   BurstDesc& burst = out.emplace_back();
   burst.origin = effect.transform().Position();

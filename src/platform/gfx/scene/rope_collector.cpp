@@ -1,6 +1,6 @@
 #include "gfx/scene/rope_collector.h"
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "gfx/scene/material_colors.h"
 #include "gfx/scene/rope_runs.h"
 #include "rope/scene/simulated_rope.h"
@@ -27,7 +27,7 @@ RopeDesc StyleOf(const engine::MeshRenderer& renderer, const rope::SimulatedRope
 }  // namespace
 
 void CollectRope(const engine::MeshRenderer& renderer, std::vector<RopeDesc>& out) {
-  const rope::SimulatedRope* rope = renderer.gameObject().GetComponent<rope::SimulatedRope>();
+  const rope::SimulatedRope* rope = renderer.object().Find<rope::SimulatedRope>();
   if (!rope || !rope->IsLoaded()) return;
   rope::SolverComponent& solver = *rope->Solver();
   const std::span<const int> indices = rope->SolverIndices();

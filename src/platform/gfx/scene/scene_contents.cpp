@@ -1,6 +1,6 @@
 #include "gfx/scene/scene_contents.h"
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 
 namespace gfx {
 
@@ -18,7 +18,7 @@ void SceneContents::Clear() {
 
 const engine::Camera* SceneContents::MainCamera() const {
   for (const engine::Camera* camera : cameras)
-    if (camera->Enabled() && camera->gameObject().CompareTag("MainCamera")) return camera;
+    if (camera->Enabled() && camera->isMain) return camera;
   return nullptr;
 }
 
@@ -53,7 +53,7 @@ void SceneScanner::Keep(const engine::Scene& scene) {
     kept.kind = known->second;
     kept.component = component;
     if (kept.kind == Kind::Mesh) {
-      kept.collider = component->gameObject().GetComponent<physics::SphereCollider>();
+      kept.collider = component->object().Find<physics::SphereCollider>();
       kept.hasCollider = kept.collider.Get() != nullptr;
     }
   }
@@ -64,7 +64,7 @@ bool SceneScanner::Fill(SceneContents& contents) {
   for (Kept& kept : kept_) {
     engine::Component* component = kept.component.Get();
     if (!component) return false;
-    if (!component->gameObject().ActiveInHierarchy()) continue;
+    if (!component->object().IsOnInTree()) continue;
     // The casts below are to the kind found for this very type.
     switch (kept.kind) {
       case Kind::Camera: contents.cameras.push_back(static_cast<engine::Camera*>(component)); break;

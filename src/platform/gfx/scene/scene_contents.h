@@ -30,7 +30,7 @@ struct SceneContents {
   std::vector<const engine::Camera*> cameras;
   std::vector<const physics::BoxCollider*> walls;
   std::vector<const engine::MeshRenderer*> meshes;
-  // For each of meshes: the first live sphere collider on its object, as GetComponent finds it.
+  // For each of meshes: the first live sphere collider on its object, as Find finds it.
   std::vector<const physics::SphereCollider*> meshColliders;
   std::vector<engine::TrailRenderer*> trails;
   // For each of trails: its memo, kept by the scanner with the trail until the next Scan.
@@ -40,7 +40,7 @@ struct SceneContents {
   std::vector<const engine::Canvas*> canvases;
 
   void Clear();
-  // The first enabled camera tagged "MainCamera", as the scene names its main camera.
+  // The first enabled camera marked isMain.
   const engine::Camera* MainCamera() const;
 };
 

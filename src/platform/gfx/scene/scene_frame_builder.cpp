@@ -28,7 +28,7 @@ const FrameDesc& SceneFrameBuilder::Build(engine::Engine& engine, glm::vec2 scre
     frame_.camera = *camera;
     frame_.shaft = shaft_.Update(contents_.walls, *camera);
   }
-  CollectWorld(engine.GetTime().TimeSeconds());
+  CollectWorld(engine.GetTime().GameSeconds());
   CollectScreen(screenSize);
   return frame_;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "gfx/scene/text_styles.h"
 
 namespace gfx {
@@ -45,32 +45,32 @@ class CanvasWalk {
   CanvasWalk(const engine::Canvas& canvas, glm::vec2 screenSize, const UiPoseTable& poses,
              std::vector<UiElementDesc>& out)
       : map_{screenSize, engine::CanvasSizeFor(canvas, screenSize)}, poses_(poses), out_(out) {
-    CollectHiddenToggleGraphics(canvas.gameObject());
+    CollectHiddenToggleGraphics(canvas.object());
   }
 
-  void Visit(const engine::GameObject& object, const UiPlacement& inherited) {
-    if (!object.ActiveInHierarchy()) return;
+  void Visit(const engine::SceneObject& object, const UiPlacement& inherited) {
+    if (!object.IsOnInTree()) return;
     const engine::Rect rect = engine::CanvasRectOf(object, map_.canvasSize);
     const UiPlacement placement = inherited.After(OwnPose(object, rect));
     AddElement(object, rect, placement);
-    for (const engine::Transform* child : object.transform().Children()) Visit(child->gameObject(), placement);
+    for (const engine::Transform* child : object.transform().Children()) Visit(child->object(), placement);
   }
 
  private:
   // Toggles show their graphic only while on.
-  void CollectHiddenToggleGraphics(engine::GameObject& root) {
+  void CollectHiddenToggleGraphics(engine::SceneObject& root) {
     std::vector<engine::Toggle*> toggles;
     CollectToggles(root, toggles);
     for (const engine::Toggle* toggle : toggles)
       if (!toggle->IsOn() && toggle->graphic) hidden_.insert(toggle->graphic.Get());
   }
-  static void CollectToggles(engine::GameObject& object, std::vector<engine::Toggle*>& out) {
-    for (engine::Toggle* toggle : object.GetComponents<engine::Toggle>()) out.push_back(toggle);
-    for (engine::Transform* child : object.transform().Children()) CollectToggles(child->gameObject(), out);
+  static void CollectToggles(engine::SceneObject& object, std::vector<engine::Toggle*>& out) {
+    for (engine::Toggle* toggle : object.FindAll<engine::Toggle>()) out.push_back(toggle);
+    for (engine::Transform* child : object.transform().Children()) CollectToggles(child->object(), out);
   }
 
-  UiPlacement OwnPose(const engine::GameObject& object, const engine::Rect& rect) const {
-    const engine::Animator* animator = object.GetComponent<engine::Animator>();
+  UiPlacement OwnPose(const engine::SceneObject& object, const engine::Rect& rect) const {
+    const engine::Animator* animator = object.Find<engine::Animator>();
     if (!animator || !animator->Enabled()) return {};
     const auto pose = poses_.find(animator->state);
     if (pose == poses_.end()) return {};
@@ -78,9 +78,9 @@ class CanvasWalk {
     return PoseAt(pose->second, animator->stateTime, centre);
   }
 
-  void AddElement(const engine::GameObject& object, const engine::Rect& rect, const UiPlacement& placement) {
-    const engine::Image* image = object.GetComponent<engine::Image>();
-    const engine::TextLabel* label = object.GetComponent<engine::TextLabel>();
+  void AddElement(const engine::SceneObject& object, const engine::Rect& rect, const UiPlacement& placement) {
+    const engine::Image* image = object.Find<engine::Image>();
+    const engine::TextLabel* label = object.Find<engine::TextLabel>();
     const bool drawsImage = image && image->Enabled() && !hidden_.contains(image);
     const bool drawsText = label && label->Enabled() && !label->text.empty();
     if (!drawsImage && !drawsText) return;
@@ -92,7 +92,7 @@ class CanvasWalk {
     if (drawsText) DescribeText(*label, placement, element);
   }
 
-  void DescribeImage(const engine::Image& image, const engine::GameObject& object, const UiPlacement& placement,
+  void DescribeImage(const engine::Image& image, const engine::SceneObject& object, const UiPlacement& placement,
                      UiElementDesc& element) const {
     const engine::Sprite* sprite = image.sprite.get();
     element.imageColor = image.color * (sprite ? sprite->color : Color(1.0f));
@@ -101,10 +101,10 @@ class CanvasWalk {
     const float shortSide = std::min(element.size.x, element.size.y);
     const bool rounded = sprite && sprite->shape == engine::Sprite::Shape::RoundedRect;
     element.cornerRadius = rounded ? kRoundedCornerShare * shortSide : 0.0f;
-    const engine::Button* button = object.GetComponent<engine::Button>();
+    const engine::Button* button = object.Find<engine::Button>();
     element.shadow = button && button->Enabled() ? kButtonShadowShare * shortSide : 0.0f;
     element.fill = FillOf(image.fill);
-    element.fillAmount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    element.fillShare = std::clamp(image.fillShare, 0.0f, 1.0f);
   }
 
   void DescribeText(const engine::TextLabel& label, const UiPlacement& placement, UiElementDesc& element) const {
@@ -122,7 +122,7 @@ class CanvasWalk {
 
 }  // namespace
 
-std::optional<engine::Rect> ScreenRectOf(const engine::GameObject& element, glm::vec2 screenSize) {
+std::optional<engine::Rect> ScreenRectOf(const engine::SceneObject& element, glm::vec2 screenSize) {
   const engine::Canvas* canvas = engine::CanvasOf(element);
   if (!canvas || canvas->mode != engine::Canvas::Mode::ScreenSpace) return std::nullopt;
   const glm::vec2 canvasSize = engine::CanvasSizeFor(*canvas, screenSize);
@@ -137,7 +137,7 @@ void AppendScreenUi(std::span<const engine::Canvas* const> canvases, glm::vec2 s
   if (!(screenSize.x > 0.0f) || !(screenSize.y > 0.0f)) return;
   for (const engine::Canvas* canvas : engine::ScreenCanvasesInDrawOrder(canvases)) {
     CanvasWalk walk(*canvas, screenSize, poses, out);
-    walk.Visit(canvas->gameObject(), {});
+    walk.Visit(canvas->object(), {});
   }
 }
 

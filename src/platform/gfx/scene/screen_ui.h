@@ -31,7 +31,7 @@ struct CanvasToScreen {
 
 // An element's rectangle in screen pixels with the origin at the bottom-left, as presses
 // arrive; empty when the element is not under a screen-space canvas.
-std::optional<engine::Rect> ScreenRectOf(const engine::GameObject& element, glm::vec2 screenSize);
+std::optional<engine::Rect> ScreenRectOf(const engine::SceneObject& element, glm::vec2 screenSize);
 
 void AppendScreenUi(std::span<const engine::Canvas* const> canvases, glm::vec2 screenSize, const UiPoseTable& poses,
                     std::vector<UiElementDesc>& out);

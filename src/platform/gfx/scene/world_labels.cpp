@@ -1,6 +1,6 @@
 #include "gfx/scene/world_labels.h"
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "gfx/scene/text_styles.h"
 
 namespace gfx {
@@ -14,7 +14,7 @@ constexpr float kWorldOutlineWidth = 0.09f;
 
 void CollectWorldLabel(const engine::TextLabel& label, std::vector<LabelDesc>& out) {
   if (label.text.empty() || !label.Enabled()) return;
-  const engine::Canvas* canvas = engine::CanvasOf(label.gameObject());
+  const engine::Canvas* canvas = engine::CanvasOf(label.object());
   if (!canvas || canvas->mode != engine::Canvas::Mode::WorldSpace) return;
   const engine::Transform& transform = label.transform();
   LabelDesc& desc = out.emplace_back();

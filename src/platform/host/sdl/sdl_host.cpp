@@ -124,7 +124,7 @@ bool SdlHost::RunFrame() {
   drewThisFrame_ = false;
   engine_.Tick(delta);
   if (drewThisFrame_) context_->SwapBuffers();
-  audio_->DrainSilently(engine_.GetTime().UnscaledDeltaTime());
+  audio_->DrainSilently(engine_.GetTime().RealFrameDelta());
   if (settings_.afterFrame) settings_.afterFrame(frame_);
   ++frame_;
   return !quitting_;

@@ -1,13 +1,13 @@
 #include "physics/scene/box_collider.h"
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/scene.h"
 #include "physics/box_def.h"
 #include "rope/scene/solver_component.h"
 
 namespace physics {
 
-void BoxCollider::Awake() {
+void BoxCollider::OnCreated() {
   solver_ = rope::FindSolver(scene());
   if (!solver_) return;
   BoxDef def;
@@ -18,7 +18,7 @@ void BoxCollider::Awake() {
   id_ = solver_->World().CreateBox(def);
 }
 
-void BoxCollider::OnDestroy() {
+void BoxCollider::OnDestroying() {
   if (solver_) solver_->World().DestroyBox(id_);
   solver_ = nullptr;
 }

@@ -17,8 +17,8 @@ class BoxCollider : public engine::Component {
   glm::vec3 center{0.0f};  // offset from the object's position
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnDestroying() override;
 
  private:
   rope::SolverComponent* solver_ = nullptr;

@@ -1,6 +1,6 @@
 #include "physics/scene/rigid_body.h"
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/scene.h"
 #include "physics/scene/sphere_collider.h"
 #include "rope/scene/solver_component.h"
@@ -14,10 +14,10 @@ AxisLocks Locks(Constraints c, Constraints x, Constraints y, Constraints z) { re
 
 }  // namespace
 
-void RigidBody::Awake() {
+void RigidBody::OnCreated() {
   solver_ = rope::FindSolver(scene());
   if (!solver_) return;
-  SphereCollider* collider = gameObject().GetComponent<SphereCollider>();
+  SphereCollider* collider = object().Find<SphereCollider>();
   SphereDef def = settings;
   def.position = transform().Position();
   def.rotation = transform().Rotation();
@@ -27,7 +27,7 @@ void RigidBody::Awake() {
   solver_->Register(*this);
 }
 
-void RigidBody::OnDestroy() {
+void RigidBody::OnDestroying() {
   if (!solver_) return;
   solver_->World().DestroySphere(id_);
   solver_->Unregister(*this);

@@ -51,7 +51,7 @@ class RigidBody : public engine::Component {
   Constraints GetConstraints() const { return constraints_; }
   void SetConstraints(Constraints constraints);
 
-  // Settings used when the body enters the world (before Awake) and kept while it is out of it.
+  // Settings used when the body enters the world (before OnCreated) and kept while it is out of it.
   SphereDef settings;
 
   // Used by the solver.
@@ -61,8 +61,8 @@ class RigidBody : public engine::Component {
   void OnSolverGone();
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnDestroying() override;
 
  private:
   rope::SolverComponent* solver_ = nullptr;

@@ -1,16 +1,16 @@
 #include "rope/scene/rope_attachment.h"
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "rope/scene/simulated_rope.h"
 
 namespace rope {
 
-void RopeAttachment::Awake() {
-  rope_ = gameObject().GetComponent<SimulatedRope>();
+void RopeAttachment::OnCreated() {
+  rope_ = object().Find<SimulatedRope>();
   if (SimulatedRope* rope = rope_.Get()) rope->Bind(*this);
 }
 
-void RopeAttachment::OnDestroy() {
+void RopeAttachment::OnDestroying() {
   if (SimulatedRope* rope = rope_.Get()) rope->Unbind(*this);
   core_.reset();
 }

@@ -30,8 +30,8 @@ class RopeAttachment : public engine::Component {
   ParticleAttachment* Core() const { return core_.get(); }
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnDestroying() override;
 
  private:
   engine::Ref<SimulatedRope> rope_;

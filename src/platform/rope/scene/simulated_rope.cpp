@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "rope/scene/rope_attachment.h"
 #include "rope/scene/solver_component.h"
 
@@ -10,11 +10,11 @@ namespace rope {
 
 SimulatedRope::~SimulatedRope() { Leave(); }
 
-void SimulatedRope::Awake() { JoinSolverAbove(); }
+void SimulatedRope::OnCreated() { JoinSolverAbove(); }
 
-void SimulatedRope::OnTransformParentChanged() { JoinSolverAbove(); }
+void SimulatedRope::OnReparented() { JoinSolverAbove(); }
 
-void SimulatedRope::OnDestroy() {
+void SimulatedRope::OnDestroying() {
   for (RopeAttachment* attachment : attachments_) attachment->DropCore();
   attachments_.clear();
   Leave();
@@ -29,7 +29,7 @@ void SimulatedRope::OnSolverGone() {
 void SimulatedRope::JoinSolverAbove() {
   SolverComponent* above = nullptr;
   for (engine::Transform* t = transform().Parent(); t && !above; t = t->Parent())
-    above = t->gameObject().GetComponent<SolverComponent>();
+    above = t->object().Find<SolverComponent>();
   if (above == solver_) return;
   Leave();
   solver_ = above;

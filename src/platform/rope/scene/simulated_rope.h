@@ -51,9 +51,9 @@ class SimulatedRope : public engine::Component {
   void OnSolverGone();
 
  protected:
-  void Awake() override;
-  void OnTransformParentChanged() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnReparented() override;
+  void OnDestroying() override;
 
  private:
   void JoinSolverAbove();

@@ -21,9 +21,9 @@ SolverComponent::~SolverComponent() {
   solver_->RemoveContactListener(listener_);
 }
 
-void SolverComponent::OnEnable() { engine().AddFixedStepSystem(this); }
+void SolverComponent::OnActivated() { engine().AddFixedStepSystem(this); }
 
-void SolverComponent::OnDisable() { engine().RemoveFixedStepSystem(this); }
+void SolverComponent::OnDeactivated() { engine().RemoveFixedStepSystem(this); }
 
 std::vector<SimulatedRope*> SolverComponent::Actors() const {
   std::vector<SimulatedRope*> actors;
@@ -60,6 +60,6 @@ void SolverComponent::Unregister(physics::RigidBody& body) { std::erase(bodies_,
 void SolverComponent::Register(SimulatedRope& rope) { ropes_.push_back(&rope); }
 void SolverComponent::Unregister(SimulatedRope& rope) { std::erase(ropes_, &rope); }
 
-SolverComponent* FindSolver(const engine::Scene& scene) { return scene.FindObjectOfType<SolverComponent>(); }
+SolverComponent* FindSolver(const engine::Scene& scene) { return scene.FindFirst<SolverComponent>(); }
 
 }  // namespace rope

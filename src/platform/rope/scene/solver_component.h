@@ -58,8 +58,8 @@ class SolverComponent : public engine::Component, public engine::FixedStepSystem
   void Unregister(SimulatedRope& rope);
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
  private:
   std::unique_ptr<physics::World> world_;

@@ -5,7 +5,7 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/renderers.h"
 #include "engine/ui.h"
 #include "gfx/scene/body_collectors.h"
@@ -37,18 +37,19 @@ engine::MaterialPtr Material(engine::Color main) {
 class SceneFrameTest : public ::testing::Test {
  protected:
   SceneFrameTest() {
-    engine::GameObject& cameraObject = scene().CreateObject("Main Camera");
-    cameraObject.SetTag("MainCamera");
+    engine::SceneObject& cameraObject = scene().CreateObject("Main Camera");
     cameraObject.transform().SetPosition({0.0f, 5.0f, -10.0f});
-    cameraObject.AddComponent<engine::Camera>().fieldOfView = 50.0f;
+    auto& mainCamera = cameraObject.Add<engine::Camera>();
+    mainCamera.isMain = true;
+    mainCamera.fieldOfView = 50.0f;
     camera = &cameraObject.transform();
 
-    engine::GameObject& solverObject = scene().CreateObject("Solver");
-    solverObject.AddComponent<rope::SolverComponent>();
+    engine::SceneObject& solverObject = scene().CreateObject("Solver");
+    solverObject.Add<rope::SolverComponent>();
     for (float side : {-1.0f, 1.0f}) {
-      engine::GameObject& wall = scene().CreateObject("Wall");
+      engine::SceneObject& wall = scene().CreateObject("Wall");
       wall.transform().SetPosition({side * 3.28f, 0.0f, 0.0f});
-      wall.AddComponent<physics::BoxCollider>().size = {1.0f, 40.0f, 4.0f};
+      wall.Add<physics::BoxCollider>().size = {1.0f, 40.0f, 4.0f};
     }
     BuildRope(solverObject);
     BuildBall();
@@ -57,64 +58,64 @@ class SceneFrameTest : public ::testing::Test {
     BuildLabels();
   }
 
-  void BuildRope(engine::GameObject& solverObject) {
+  void BuildRope(engine::SceneObject& solverObject) {
     rope::RopeBlueprintDef def;
     def.path = {{-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}};
     def.particleCount = kRopeParticles;
     def.thickness = kRopeThickness;
-    engine::GameObject& object = scene().CreateObject("Rope");
-    auto& mesh = object.AddComponent<engine::MeshRenderer>();
+    engine::SceneObject& object = scene().CreateObject("Rope");
+    auto& mesh = object.Add<engine::MeshRenderer>();
     mesh.mesh = engine::MeshKind::RopeTube;
-    mesh.sharedMaterial = Material(engine::colors::kWhite);
-    mesh.Material()->SetColor("_BaseColor", kRopeBase);
-    mesh.Material()->SetColor("_FresnelColor", kRopeRim);
-    mesh.Material()->SetFloat("_FresnelPower", 1.5f);
-    rope = &object.AddComponent<rope::SimulatedRope>(std::make_shared<rope::RopeBlueprint>(def));
+    mesh.material = Material(engine::colors::kWhite);
+    mesh.OwnMaterial()->SetColor("_BaseColor", kRopeBase);
+    mesh.OwnMaterial()->SetColor("_FresnelColor", kRopeRim);
+    mesh.OwnMaterial()->SetFloat("_FresnelPower", 1.5f);
+    rope = &object.Add<rope::SimulatedRope>(std::make_shared<rope::RopeBlueprint>(def));
     object.transform().SetParent(&solverObject.transform());
   }
 
   void BuildBall() {
-    engine::GameObject& object = scene().CreateObject("Ball");
+    engine::SceneObject& object = scene().CreateObject("Ball");
     object.transform().SetPosition({1.0f, 3.0f, 0.0f});
-    auto& mesh = object.AddComponent<engine::MeshRenderer>();
+    auto& mesh = object.Add<engine::MeshRenderer>();
     mesh.mesh = engine::MeshKind::Sphere;
-    mesh.sharedMaterial = Material(kBallBlue);
-    object.AddComponent<physics::SphereCollider>().radius = 0.2f;
-    trail = &object.AddComponent<engine::TrailRenderer>();
+    mesh.material = Material(kBallBlue);
+    object.Add<physics::SphereCollider>().radius = 0.2f;
+    trail = &object.Add<engine::TrailRenderer>();
     trail->material = Material(kTrailColor);
     trail->startWidth = 0.4f;
     ball = &object.transform();
   }
 
   void BuildPeg() {
-    engine::GameObject& object = scene().CreateObject("Peg");
+    engine::SceneObject& object = scene().CreateObject("Peg");
     object.transform().SetPosition({-2.0f, 0.0f, 0.0f});
     object.transform().SetRotation(engine::AngleAxisDegrees(30.0f, {0.0f, 0.0f, 1.0f}));
-    auto& mesh = object.AddComponent<engine::MeshRenderer>();
+    auto& mesh = object.Add<engine::MeshRenderer>();
     mesh.mesh = engine::MeshKind::Peg;
-    mesh.sharedMaterial = Material(engine::colors::kWhite);
+    mesh.material = Material(engine::colors::kWhite);
   }
 
   void BuildBurst() {
-    engine::GameObject& object = scene().CreateObject("Burst");
+    engine::SceneObject& object = scene().CreateObject("Burst");
     object.transform().SetPosition({0.5f, 0.0f, 0.0f});
-    effect = &object.AddComponent<engine::ParticleEffect>();
+    effect = &object.Add<engine::ParticleEffect>();
     effect->duration = 0.5f;
     effect->burstCount = 12;
-    object.AddComponent<engine::ParticleEffectRenderer>().material = Material(engine::colors::kWhite);
-    object.GetComponent<engine::ParticleEffectRenderer>()->material->SetColor("_TintColor", kTint);
+    object.Add<engine::ParticleEffectRenderer>().material = Material(engine::colors::kWhite);
+    object.Find<engine::ParticleEffectRenderer>()->material->SetColor("_TintColor", kTint);
   }
 
   void BuildLabels() {
-    engine::GameObject& world = scene().CreateObject("Depth");
+    engine::SceneObject& world = scene().CreateObject("Depth");
     world.transform().SetPosition({0.0f, -1.0f, -0.5f});
-    world.AddComponent<engine::Canvas>().mode = engine::Canvas::Mode::WorldSpace;
-    auto& depth = scene().CreateObject("Text", &world.transform()).AddComponent<engine::TextLabel>();
+    world.Add<engine::Canvas>().mode = engine::Canvas::Mode::WorldSpace;
+    auto& depth = scene().CreateObject("Text", &world.transform()).Add<engine::TextLabel>();
     depth.text = "12 M";
     depth.fontSize = 56.0f;
-    engine::GameObject& screen = scene().CreateObject("Screen Canvas");
-    screen.AddComponent<engine::Canvas>();
-    scene().CreateObject("Cash", &screen.transform()).AddComponent<engine::TextLabel>().text = "100";
+    engine::SceneObject& screen = scene().CreateObject("Screen Canvas");
+    screen.Add<engine::Canvas>();
+    scene().CreateObject("Cash", &screen.transform()).Add<engine::TextLabel>().text = "100";
   }
 
   engine::Scene& scene() { return engine.GetScene(); }
@@ -226,37 +227,37 @@ TEST_F(SceneFrameTest, WorldCanvasLabelsStandInTheWorldAndScreenLabelsStayOnTheS
 TEST_F(SceneFrameTest, BallsAddedDestroyedOrChangedShowInTheNextFrame) {
   ASSERT_EQ(Frame().balls.size(), 1u);
 
-  engine::GameObject& second = scene().CreateObject("Second Ball");
+  engine::SceneObject& second = scene().CreateObject("Second Ball");
   second.transform().SetPosition({-1.0f, 2.0f, 0.0f});
-  auto& mesh = second.AddComponent<engine::MeshRenderer>();
+  auto& mesh = second.Add<engine::MeshRenderer>();
   mesh.mesh = engine::MeshKind::Sphere;
-  mesh.sharedMaterial = Material(kBallBlue);
-  auto& collider = second.AddComponent<physics::SphereCollider>();
+  mesh.material = Material(kBallBlue);
+  auto& collider = second.Add<physics::SphereCollider>();
   collider.radius = 0.3f;
   const FrameDesc& two = Frame();
   ASSERT_EQ(two.balls.size(), 2u);
   EXPECT_FLOAT_EQ(two.balls[1].radius, 0.3f);
 
   // A material's colour, a collider's radius, a collider taken away, an object hidden.
-  mesh.sharedMaterial->SetMainColor(kTint);
+  mesh.material->SetMainColor(kTint);
   collider.radius = 0.35f;
   const FrameDesc& changed = Frame();
   ASSERT_EQ(changed.balls.size(), 2u);
   EXPECT_EQ(changed.balls[0].color, kBallBlue);
   EXPECT_EQ(changed.balls[1].color, kTint);
   EXPECT_FLOAT_EQ(changed.balls[1].radius, 0.35f);
-  scene().DestroyImmediate(collider);
+  scene().DestroyNow(collider);
   EXPECT_FLOAT_EQ(builder.Build(engine, kScreen).balls[1].radius, 0.5f);  // half the unit scale
-  second.SetActive(false);
+  second.SetSwitchedOn(false);
   EXPECT_EQ(Frame().balls.size(), 1u);
-  second.SetActive(true);
+  second.SetSwitchedOn(true);
   EXPECT_EQ(Frame().balls.size(), 2u);
 
   // Destroyed, before and after the end of the frame frees it.
-  scene().DestroyImmediate(second);
+  scene().DestroyNow(second);
   EXPECT_EQ(builder.Build(engine, kScreen).balls.size(), 1u);
   EXPECT_EQ(Frame().balls.size(), 1u);
-  scene().Destroy(ball->gameObject());
+  scene().DestroyAtFrameEnd(ball->object());
   EXPECT_TRUE(Frame().balls.empty());
   EXPECT_TRUE(Frame().trails.empty());
 }
@@ -279,7 +280,7 @@ TEST_F(SceneFrameTest, ATrailAtRestStillShowsAsSoonAsItsBallMovesOrItsPointsAreR
   for (int i = 0; i < 40; ++i) Frame();
   ASSERT_TRUE(Frame().trails.empty());
   // Points put in by hand (a long streak above the ball) are read as they are.
-  const double now = engine.GetTime().TimeSeconds();
+  const double now = engine.GetTime().GameSeconds();
   trail->points.clear();
   for (int i = 0; i < 5; ++i) trail->points.push_back({glm::vec3(1.0f, 4.0f - 0.2f * static_cast<float>(i), 0.0f), now});
   EXPECT_EQ(builder.Build(engine, kScreen).trails.size(), 1u);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/scene_object.h"
 #include "engine/ui.h"
 #include "engine/ui_hit_test.h"
 #include "gfx/scene/scene_contents.h"
@@ -26,52 +26,52 @@ class ScreenUiTest : public ::testing::Test {
  protected:
   ScreenUiTest() {
     // Made first but sorted above the main canvas, so it must come out last.
-    engine::GameObject& overlay = scene().CreateObject("Overlay");
-    auto& overlayCanvas = overlay.AddComponent<engine::Canvas>();
+    engine::SceneObject& overlay = scene().CreateObject("Overlay");
+    auto& overlayCanvas = overlay.Add<engine::Canvas>();
     overlayCanvas.sortingOrder = 5;
     overlayCanvas.referenceResolution = kReference;
-    Element("Overlay Image", overlay, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}).AddComponent<engine::Image>();
+    Element("Overlay Image", overlay, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}).Add<engine::Image>();
 
-    engine::GameObject& root = scene().CreateObject("Canvas");
-    root.AddComponent<engine::Canvas>().referenceResolution = kReference;
-    engine::GameObject& panel = scene().CreateObject("Panel", &root.transform());
-    auto& rect = panel.AddComponent<engine::RectTransform>();
+    engine::SceneObject& root = scene().CreateObject("Canvas");
+    root.Add<engine::Canvas>().referenceResolution = kReference;
+    engine::SceneObject& panel = scene().CreateObject("Panel", &root.transform());
+    auto& rect = panel.Add<engine::ScreenRect>();
     rect.anchorMin = {0.0f, 0.0f};
     rect.anchorMax = {1.0f, 1.0f};
     rect.offsetMin = rect.offsetMax = {0.0f, 0.0f};
-    auto& panelImage = panel.AddComponent<engine::Image>();
+    auto& panelImage = panel.Add<engine::Image>();
     panelImage.sprite = MakeSprite(kPanelSprite, engine::Sprite::Shape::RoundedRect);
     panelImage.color = kPanelTint;
 
-    engine::GameObject& sell = Element("Sell", panel, {0.5f, 0.0f}, {0.0f, 200.0f}, {300.0f, 200.0f});
-    sell.AddComponent<engine::Image>().sprite = MakeSprite(engine::colors::kWhite, engine::Sprite::Shape::Rect);
-    sellButton = &sell.AddComponent<engine::Button>();
-    auto& caption = sell.AddComponent<engine::TextLabel>();
+    engine::SceneObject& sell = Element("Sell", panel, {0.5f, 0.0f}, {0.0f, 200.0f}, {300.0f, 200.0f});
+    sell.Add<engine::Image>().sprite = MakeSprite(engine::colors::kWhite, engine::Sprite::Shape::Rect);
+    sellButton = &sell.Add<engine::Button>();
+    auto& caption = sell.Add<engine::TextLabel>();
     caption.text = "SELL";
     caption.fontSize = 60.0f;
 
-    Element("Hidden", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {50.0f, 50.0f}).AddComponent<engine::Image>();
-    scene().Find("Hidden")->SetActive(false);
+    Element("Hidden", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {50.0f, 50.0f}).Add<engine::Image>();
+    scene().FindByName("Hidden")->SetSwitchedOn(false);
 
-    auto& ring = Element("Ring", panel, {0.0f, 1.0f}, {100.0f, -100.0f}, {90.0f, 90.0f}).AddComponent<engine::Image>();
+    auto& ring = Element("Ring", panel, {0.0f, 1.0f}, {100.0f, -100.0f}, {90.0f, 90.0f}).Add<engine::Image>();
     ring.sprite = MakeSprite(engine::colors::kWhite, engine::Sprite::Shape::Circle);
     ring.fill = engine::Image::Fill::Radial;
-    ring.fillAmount = 0.3f;
-    auto& ball = Element("Ball", panel, {0.0f, 1.0f}, {100.0f, -100.0f}, {60.0f, 60.0f}).AddComponent<engine::Image>();
+    ring.fillShare = 0.3f;
+    auto& ball = Element("Ball", panel, {0.0f, 1.0f}, {100.0f, -100.0f}, {60.0f, 60.0f}).Add<engine::Image>();
     ball.sprite = MakeSprite(engine::colors::kWhite, engine::Sprite::Shape::Circle);
 
-    engine::GameObject& toggleObject = Element("Toggle", panel, {0.5f, 0.5f}, {0.0f, 300.0f}, {80.0f, 80.0f});
-    auto& toggle = toggleObject.AddComponent<engine::Toggle>();
-    toggle.graphic = Element("Check", toggleObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}).AddComponent<engine::Image>();
+    engine::SceneObject& toggleObject = Element("Toggle", panel, {0.5f, 0.5f}, {0.0f, 300.0f}, {80.0f, 80.0f});
+    auto& toggle = toggleObject.Add<engine::Toggle>();
+    toggle.graphic = Element("Check", toggleObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}).Add<engine::Image>();
     toggle.SetIsOn(false);
   }
 
   engine::Scene& scene() { return engine.GetScene(); }
 
-  engine::GameObject& Element(const char* name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 position,
+  engine::SceneObject& Element(const char* name, engine::SceneObject& parent, glm::vec2 anchor, glm::vec2 position,
                               glm::vec2 size) {
-    engine::GameObject& object = scene().CreateObject(name, &parent.transform());
-    object.AddComponent<engine::RectTransform>().Place(anchor, position, size);
+    engine::SceneObject& object = scene().CreateObject(name, &parent.transform());
+    object.Add<engine::ScreenRect>().Place(anchor, position, size);
     return object;
   }
 
@@ -97,7 +97,7 @@ TEST_F(ScreenUiTest, ElementsComeInLayoutOrderWithTheHigherCanvasLastAndHiddenPa
   EXPECT_EQ(ui[2].fill, FillMode::Radial);
   EXPECT_EQ(ui[4].size, glm::vec2(50.0f));  // the overlay canvas's image, at half scale
 
-  scene().FindObjectOfType<engine::Toggle>()->SetIsOn(true);
+  scene().FindFirst<engine::Toggle>()->SetIsOn(true);
   EXPECT_EQ(Draw(kPhone916).size(), 6u);
 }
 
@@ -109,7 +109,7 @@ TEST_F(ScreenUiTest, ImagesKeepTheirSpriteColourTintAndShape) {
   EXPECT_EQ(ui[1].cornerRadius, 0.0f);      // a plain rectangle
   EXPECT_GT(ui[1].shadow, 0.0f);            // a button stands off the screen
   EXPECT_EQ(ui[2].sprite, SpriteShape::Circle);  // a ring with a fill stays flat
-  EXPECT_FLOAT_EQ(ui[2].fillAmount, 0.3f);
+  EXPECT_FLOAT_EQ(ui[2].fillShare, 0.3f);
   EXPECT_EQ(ui[3].sprite, SpriteShape::Ball);    // a whole round picture is shaded like a ball
 }
 
@@ -128,7 +128,7 @@ TEST_P(ScreenShapes, RectanglesFollowTheLayoutForTheScreenAndMatchTheHitTest) {
   EXPECT_EQ(ui[1].size, glm::vec2(150.0f, 100.0f));
   EXPECT_FLOAT_EQ(ui[1].textStyle.size, 30.0f);
   // A press where the button is drawn reaches it.
-  const std::optional<engine::Rect> rect = ScreenRectOf(sellButton->gameObject(), c.screen);
+  const std::optional<engine::Rect> rect = ScreenRectOf(sellButton->object(), c.screen);
   ASSERT_TRUE(rect);
   EXPECT_EQ(engine::ButtonAt(scene(), rect->Center(), c.screen), sellButton);
   const glm::vec2 drawnCentre = ui[1].position + 0.5f * ui[1].size;
@@ -142,15 +142,15 @@ INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes,
                                            ShapeCase{kPhone921, {195.0f, 1110.0f}}));
 
 TEST_F(ScreenUiTest, ADisabledCanvasIsNeitherDrawnNorPressed) {
-  const glm::vec2 sellCentre = ScreenRectOf(sellButton->gameObject(), kPhone916)->Center();
+  const glm::vec2 sellCentre = ScreenRectOf(sellButton->object(), kPhone916)->Center();
   ASSERT_EQ(engine::ButtonAt(scene(), sellCentre, kPhone916), sellButton);
-  scene().Find("Canvas")->GetComponent<engine::Canvas>()->SetEnabled(false);
+  scene().FindByName("Canvas")->Find<engine::Canvas>()->SetEnabled(false);
   EXPECT_EQ(Draw(kPhone916).size(), 1u);  // the overlay's image alone
   EXPECT_EQ(engine::ButtonAt(scene(), sellCentre, kPhone916), nullptr);
 }
 
 TEST_F(ScreenUiTest, AnAnimatedElementIsScaledAboutItsCentreWithItsChildren) {
-  auto& animator = scene().Find("Panel")->AddComponent<engine::Animator>();
+  auto& animator = scene().FindByName("Panel")->Add<engine::Animator>();
   animator.state = "Open";
   const std::vector<UiElementDesc> still = Draw(kPhone916);
   const std::vector<UiElementDesc> posed = Draw(kPhone916, {{"Open", {.fromScale = 2.0f, .toScale = 2.0f}}});

@@ -1,6 +1,6 @@
 #pragma once
 // A scene object: a name, a tag, an activation flag, a transform and components. The scene owns
-// it; everything else holds Ref<GameObject>.
+// it; everything else holds Ref<SceneObject>.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,31 +14,33 @@ namespace engine {
 
 class Scene;
 
-class GameObject : public Object {
+class SceneObject : public Object {
  public:
-  GameObject(Scene& scene, std::string name);
-  ~GameObject() override;
+  SceneObject(Scene& scene, std::string name);
+  ~SceneObject() override;
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  bool HasTag(std::string_view tag) const { return tag_ == tag; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene& scene() const { return scene_; }
 
-  bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const { return activeInHierarchy_; }
-  // Activating runs Awake/OnEnable of components that become active; deactivating runs OnDisable.
-  void SetActive(bool active);
+  bool IsSwitchedOn() const { return switchedOn_; }
+  bool IsOnInTree() const { return onInTree_; }
+  // Switching on runs OnCreated/OnActivated of the components that start running; switching off
+  // runs OnDeactivated.
+  void SetSwitchedOn(bool on);
 
   bool SurvivesSceneChange() const { return survivesSceneChange_; }
 
-  // Adds a component; on an active object outside a build its Awake and OnEnable run at once.
+  // Adds a component; on an object that is on in its tree, outside a build, its OnCreated and
+  // OnActivated run at once.
   template <class T, class... Args>
-  T& AddComponent(Args&&... args) {
+  T& Add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
@@ -48,7 +50,7 @@ class GameObject : public Object {
 
   // The first live component of type T, or nullptr.
   template <class T>
-  T* GetComponent() const {
+  T* Find() const {
     for (const auto& c : components_)
       if (c->Alive())
         if (auto* found = dynamic_cast<T*>(c.get())) return found;
@@ -56,7 +58,7 @@ class GameObject : public Object {
   }
 
   template <class T>
-  std::vector<T*> GetComponents() const {
+  std::vector<T*> FindAll() const {
     std::vector<T*> found;
     for (const auto& c : components_)
       if (c->Alive())
@@ -64,13 +66,13 @@ class GameObject : public Object {
     return found;
   }
 
-  // Depth first, this object first; inactive objects only when asked.
+  // Depth first, this object first; switched-off objects only when asked.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* own = GetComponent<T>()) return own;
+  T* FindInTree(bool includeInactive = false) {
+    if (!includeInactive && !onInTree_) return nullptr;
+    if (T* own = Find<T>()) return own;
     for (Transform* child : transform_.Children())
-      if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+      if (T* found = child->object().FindInTree<T>(includeInactive)) return found;
     return nullptr;
   }
 
@@ -85,8 +87,8 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
+  bool switchedOn_ = true;
+  bool onInTree_ = true;
   bool survivesSceneChange_ = false;
   bool destroying_ = false;
   bool awaitingCreationHooks_ = false;  // made inside a build that has not closed yet
