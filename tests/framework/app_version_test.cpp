@@ -10,7 +10,7 @@
 namespace vesk::testing {
 namespace {
 
-class AppVersionTest : public EngineTest {
+class AppVersionTest : public test_support::EngineTest {
  protected:
   template <class Label>
   engine::TextLabel& Place() {

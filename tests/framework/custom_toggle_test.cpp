@@ -12,7 +12,7 @@ namespace {
 
 using framework::extends::CustomToggle;
 
-class CustomToggleTest : public EngineTest {
+class CustomToggleTest : public test_support::EngineTest {
  protected:
   // Builds the toggle with its check and background images; hooks run when the build closes.
   CustomToggle& MakeToggle(bool startsOn, engine::Color color = engine::Color(0.0f)) {

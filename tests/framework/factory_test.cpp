@@ -66,7 +66,7 @@ engine::Template<T> OffsetTemplate(Args... args) {
   });
 }
 
-class FactoryTest : public EngineTest {
+class FactoryTest : public test_support::EngineTest {
  protected:
   static void ExpectMadeInactiveAtOriginWithUnitScale(const engine::Component& item, int size) {
     const engine::Transform& transform = item.object().transform();

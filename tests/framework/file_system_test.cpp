@@ -51,7 +51,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 class FileSystemTest : public ::testing::Test {
  protected:
-  TempFolder folder;
+  test_support::TempFolder folder;
 };
 
 TEST_F(FileSystemTest, NestedValueRoundTripsMemberByMember) {
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadJsonTest,
                                            BadText{"NotJson", "board"}, BadText{"TrailingGarbage", "{}}"},
                                            BadText{"WrongMemberType", "{\"name\":1}"},
                                            BadText{"MissingMember", "{\"name\":\"a\"}"}),
-                         CaseName());
+                         test_support::CaseName());
 
 TEST_F(FileSystemTest, FileUrlIsReadThroughTheUrlLoader) {
   const std::string path = folder.File("with space/board.json");
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodingCase{"Utf16CutOff", "\xFF\xFE{\0}"s, "{\xEF\xBF\xBD"},
                       DecodingCase{"Utf32LittleEndian", "\xFF\xFE\0\0{\0\0\0"s, "{"},
                       DecodingCase{"Utf32BigEndian", "\0\0\xFE\xFF\0\0\0{"s, "{"}),
-    CaseName());
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace vesk::testing

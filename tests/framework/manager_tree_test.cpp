@@ -46,7 +46,7 @@ struct World {
   Ping ping;
 };
 
-class ManagerTreeTest : public EngineTest {
+class ManagerTreeTest : public test_support::EngineTest {
  protected:
   ManagerTreeTest() : world(scene()) {}
   void DestroyNow(engine::Component& component) { scene().DestroyNow(component.object()); }
@@ -69,7 +69,7 @@ struct MisuseCase {
 // Readable test names in CTest.
 void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.name; }
 
-class FrameMisuseTest : public EngineTest, public ::testing::WithParamInterface<MisuseCase> {};
+class FrameMisuseTest : public test_support::EngineTest, public ::testing::WithParamInterface<MisuseCase> {};
 
 TEST_P(FrameMisuseTest, LogsOnceAndChangesNothing) {
   World world(scene());
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"PresenterUpwardWithoutManager", kNothing, [](World& w) { w.presenter->BroadcastUpward(&w.ping); },
                    engine::LogLevel::Error, "UIManager not initialized (UIManager.Awake) to [TestPresenter]",
                    [](World& w) { EXPECT_THAT(w.journal, IsEmpty()); }}),
-    CaseName());
+    test_support::CaseName());
 
 // ---- sideways through the mediator ----
 

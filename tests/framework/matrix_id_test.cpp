@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "[-2147483648,2147483647]"},
                       ArithmeticCase{"NegatedMinimumWraps", MatrixId(kMin, 1) * -1, kMin, -1, "[-2147483648,-1]"},
                       ArithmeticCase{"ProductWraps", MatrixId(65536, 3) * 65536, 0, 196608, "[0,196608]"}),
-    CaseName());
+    test_support::CaseName());
 
 struct ComparisonCase {
   MatrixId a;

@@ -35,11 +35,11 @@ struct TimingCase {
 // Readable test names in CTest.
 void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
-class RoutineTimingTest : public EngineTest, public ::testing::WithParamInterface<TimingCase> {};
+class RoutineTimingTest : public test_support::EngineTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(RoutineTimingTest, EndsOnItsFrame) {
   const TimingCase& c = GetParam();
-  Host& host = scene().CreateObject("host").Add<Host>();
+  test_support::Host& host = scene().CreateObject("host").Add<test_support::Host>();
   engine.GetTime().SetTimeScale(c.timeScale);
   int calls = 0;
   const engine::RoutineHandle handle =
@@ -81,14 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
                    0, 1},
         TimingCase{"UntilConditionHolds", FrameCountAtLeast, 1.0f, 5, 1},
         TimingCase{"EndOfFrame", [](auto&, auto cb) { return RoutineUtility::WaitForEndOfFrame(cb); }, 1.0f, 1, 1}),
-    CaseName());
+    test_support::CaseName());
 
-class RoutineUtilityTest : public EngineTest {
+class RoutineUtilityTest : public test_support::EngineTest {
  protected:
-  RoutineUtilityTest() : host(scene().CreateObject("host").Add<Host>()) {
+  RoutineUtilityTest() : host(scene().CreateObject("host").Add<test_support::Host>()) {
     engine.SetRenderCallback([this] { journal.push_back("render"); });
   }
-  Host& host;
+  test_support::Host& host;
   std::vector<std::string> journal;
 };
 

@@ -44,7 +44,7 @@ class SelfReadingService : public Singleton<SelfReadingService<N>> {
   void OnCreated() override { seenByCreationHook = SelfReadingService<N>::Instance(); }
 };
 
-class SingletonTest : public EngineTest {
+class SingletonTest : public test_support::EngineTest {
  protected:
   SingletonTest() : scope(scene()) {}
 
@@ -168,12 +168,10 @@ TEST_F(SingletonTest, ReadersOnSeveralThreadsMakeOnlyOne) {
 }
 
 TEST(SingletonWithoutSceneTest, InstanceAnswersNothingAndSaysWhy) {
-  engine::Log::SetStderr(false);
   engine::LogCapture log;
   EXPECT_EQ(SingletonScene::Get(), nullptr);
   EXPECT_EQ(Service<10>::Instance(), nullptr);
   EXPECT_EQ(log.CountOf("Singleton vesk.testing.Service: no scene to look in"), 1);
-  engine::Log::SetStderr(true);
 }
 
 }  // namespace

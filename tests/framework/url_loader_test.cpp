@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UrlPathTest,
                                            PathCase{"/data/a.json", std::nullopt}));
 
 TEST(UrlLoaderTest, FileUrlIsDoneWithEveryByte) {
-  TempFolder folder;
+  test_support::TempFolder folder;
   const std::string bytes("a\0b\xFF", 4);
   std::ofstream(folder.File("blob.bin"), std::ios::binary) << bytes;
   const engine::UrlLoader loader("file://" + folder.File("blob.bin"));

@@ -29,14 +29,14 @@ TEST(VectorConversionTest, CopiesTheThreeComponentsBothWays) {
 }
 
 TEST(VectorConversionTest, SerialisesAsXYZ) {
-  TempFolder folder;
+  test_support::TempFolder folder;
   const std::string path = folder.File("vector.json");
   framework::io::FileSystem::Save(path, SerializableVector3(1.0f, 2.5f, -3.0f));
   EXPECT_EQ(framework::io::FileSystem::ReadAllText(path), R"({"x":1.0,"y":2.5,"z":-3.0})");
   EXPECT_EQ(framework::io::FileSystem::Load<SerializableVector3>(path), SerializableVector3(1.0f, 2.5f, -3.0f));
 }
 
-class ValueHelpersTest : public EngineTest {
+class ValueHelpersTest : public test_support::EngineTest {
  protected:
   engine::SceneObject& object = scene().CreateObject("object");
 };

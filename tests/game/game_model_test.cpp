@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"NegativeSwitchIsOff", {{"IsSoundOn", -1}}, FirstRunWith({{"IsSoundOn", 0}})},
         RunCase{"SwitchesOffStayOff", {{"IsHapticOn", 0}, {"IsJoystickOn", 0}},
                 FirstRunWith({{"IsHapticOn", 0}, {"IsJoystickOn", 0}})}),
-    CaseName());
+    test_support::CaseName());
 
 class GameModelTest : public ::testing::Test {
  protected:
@@ -123,7 +123,7 @@ TEST_F(GameModelTest, EverySetterStoresThenAnnouncesItsProperty) {
 }
 
 TEST(GameModelWriteTest, SettingTheCurrentValueStillWritesAndNotifies) {
-  TempFolder folder;
+  test_support::TempFolder folder;
   engine::PreferenceStore prefs(folder.Path());
   GameModel model(prefs);
   int notified = 0;

@@ -32,7 +32,7 @@ using ::testing::IsEmpty;
 
 struct LateSceneStarted : game::SceneStartedEventArgs {};
 
-using GameManagersTest = EngineTest;
+using GameManagersTest = test_support::EngineTest;
 
 // ---- forwarding of scene-started events down the tree ----
 
@@ -54,7 +54,7 @@ const game::SceneStartedEventArgs kSceneStarted;
 const LateSceneStarted kLateSceneStarted;
 const Ping kPing;
 
-class ForwardingTest : public EngineTest, public ::testing::WithParamInterface<std::tuple<Forwarder, EventKind>> {};
+class ForwardingTest : public test_support::EngineTest, public ::testing::WithParamInterface<std::tuple<Forwarder, EventKind>> {};
 
 TEST_P(ForwardingTest, OnlySceneStartedEventsReachEachChildOnceInOrder) {
   const auto& [forwarder, kind] = GetParam();
@@ -127,7 +127,7 @@ TEST_F(GameManagersTest, LaterModelInjectionReplacesTheModel) {
 
 // ---- start-up wiring ----
 
-class AppInitializerTest : public EngineTest {
+class AppInitializerTest : public test_support::EngineTest {
  protected:
   // Managers first, in an order unlike the wiring's, then the initializer.
   void Build(bool withAppManager = true) {

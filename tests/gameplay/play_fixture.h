@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "support/engine_test.h"
 #include "engine/log.h"
 #include "game/player_manager.h"
 #include "gameplay/ball.h"
@@ -16,13 +17,10 @@
 
 namespace play_testing {
 
-inline constexpr double kFrame = 1.0 / 60.0;
+using test_support::kFrame;
 
 class PlayTest : public ::testing::Test {
  protected:
-  PlayTest() { engine::Log::SetStderr(false); }
-  ~PlayTest() override { engine::Log::SetStderr(true); }
-
   // Builds the play; the hooks run, OnFirstFrame runs with the first frame.
   void Build(std::filesystem::path folder = {}) {
     engine::EngineSettings settings;

@@ -21,10 +21,6 @@ void KeepGlDriverLoaded() {
   (void)loaded;  // when it fails, making the host fails too and says why
 }
 
-GameHostTest::GameHostTest() { engine::Log::SetStderr(false); }
-
-GameHostTest::~GameHostTest() { engine::Log::SetStderr(true); }
-
 void GameHostTest::SetUp() {
   KeepGlDriverLoaded();
   const GameSettings settings = Settings();

@@ -41,9 +41,6 @@ struct GameSettings {
 
 class GameHostTest : public ::testing::Test {
  protected:
-  GameHostTest();
-  ~GameHostTest() override;
-
   void SetUp() override;
   void TearDown() override;
   virtual GameSettings Settings() { return {}; }
@@ -66,7 +63,7 @@ class GameHostTest : public ::testing::Test {
   // comes from.
   void ClickAtPress(glm::vec2 press);
 
-  vesk::testing::TempFolder data;
+  test_support::TempFolder data;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<vesk::framework::core::SingletonScene::Scope> singletons;
   std::unique_ptr<host::SdlHost> host;

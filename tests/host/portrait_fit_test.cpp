@@ -17,6 +17,7 @@ namespace {
 struct FitCase {
   WindowShape given;
   WindowShape fitted;
+  friend void PrintTo(const FitCase& c, std::ostream* out) { *out << c.given.width << "x" << c.given.height; }
 };
 
 class FitPortraitCases : public ::testing::TestWithParam<FitCase> {};

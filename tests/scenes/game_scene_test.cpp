@@ -21,7 +21,7 @@ namespace {
 using framework::core::BaseMediator;
 using framework::core::IReceivable;
 
-class GameSceneTest : public EngineTest {
+class GameSceneTest : public test_support::EngineTest {
  protected:
   GameSceneTest() { engine.RegisterScene(scenes::kGameSceneIndex, scenes::BuildGameScene); }
 

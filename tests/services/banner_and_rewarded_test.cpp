@@ -18,7 +18,7 @@ namespace {
 using services_testing::AdNetworkScope;
 using services_testing::DeliverAdEvents;
 
-class AdComponentTest : public vesk::testing::EngineTest {
+class AdComponentTest : public test_support::EngineTest {
  protected:
   template <class T>
   T& Start() {
@@ -34,6 +34,7 @@ struct BannerCase {
   const char* name;
   float screenWidth;
   const char* sizeLine;
+  friend void PrintTo(const BannerCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class BannerTest : public AdComponentTest, public ::testing::WithParamInterface<BannerCase> {};
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, BannerTest,
                          ::testing::Values(BannerCase{"Window", 540.0f, "Ad Height: 84, width: 540"},
                                            BannerCase{"Phone", 1080.0f, "Ad Height: 90, width: 1080"},
                                            BannerCase{"Narrow", 240.0f, "Ad Height: 50, width: 240"}),
-                         vesk::testing::CaseName{});
+                         test_support::CaseName{});
 
 TEST_F(AdComponentTest, ABannerTapOpensAndClosesTheHouseAd) {
   const AdBanner& banner = Start<AdBanner>();

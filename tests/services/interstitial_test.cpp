@@ -25,7 +25,7 @@ using services_testing::DeliverAdEvents;
 using vesk::framework::core::ServiceAdvertisement;
 using vesk::framework::core::SingletonScene;
 
-class InterstitialTest : public vesk::testing::EngineTest {
+class InterstitialTest : public test_support::EngineTest {
  protected:
   explicit InterstitialTest(bool loadsFail = false) : ads(loadsFail), singletonScene(scene()) {}
 
@@ -71,6 +71,7 @@ struct CoolDownCase {
   const char* name;
   double secondsSinceStart;
   bool shows;
+  friend void PrintTo(const CoolDownCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class InterstitialCoolDownTest : public InterstitialTest, public ::testing::WithParamInterface<CoolDownCase> {};
@@ -90,7 +91,7 @@ TEST_P(InterstitialCoolDownTest, ShowsOnlyOnceTheCoolDownHasPassedSinceTheStart)
 INSTANTIATE_TEST_SUITE_P(AtTheEdge, InterstitialCoolDownTest,
                          ::testing::Values(CoolDownCase{"JustBefore", 44.9, false}, CoolDownCase{"Exactly", 45.0, true},
                                            CoolDownCase{"Later", 120.0, true}),
-                         vesk::testing::CaseName{});
+                         test_support::CaseName{});
 
 TEST_F(InterstitialTest, GameTimeStandsStillWhileShownAndTheCloseRestartsTheCoolDown) {
   Place();

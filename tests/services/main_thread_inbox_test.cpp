@@ -25,7 +25,7 @@ class Listener : public engine::Component {
   std::vector<int>* journal = nullptr;  // outlives the listener
 };
 
-class MainThreadInboxTest : public vesk::testing::EngineTest {
+class MainThreadInboxTest : public test_support::EngineTest {
  protected:
   MainThreadInbox& inbox = MainThreadInbox::Of(scene());
   Listener& listener = scene().CreateObject("Listener").Add<Listener>();

@@ -29,7 +29,7 @@ class SdkSetupTest : public ::testing::Test {
     });
   }
 
-  vesk::testing::TempFolder folder;
+  test_support::TempFolder folder;
 };
 
 TEST_F(SdkSetupTest, AdUnitsComeFromTheCommandLineThenTheEnvironmentThenTheDefaults) {

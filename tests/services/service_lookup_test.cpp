@@ -16,7 +16,7 @@ namespace {
 using vesk::framework::core::ServiceAdvertisement;
 using vesk::framework::core::SingletonScene;
 
-class ServiceLookupTest : public vesk::testing::EngineTest {
+class ServiceLookupTest : public test_support::EngineTest {
  protected:
   ServiceLookupTest() : singletonScene(scene()) {}
 

@@ -32,14 +32,8 @@ const std::string kActivate = Line("ActivateFB", "FB.ActivateApp called...");
 
 class StartupSceneTest : public ::testing::Test {
  protected:
-  StartupSceneTest() {
-    engine::Log::SetStderr(false);
-    ConfigureSocial(false);
-  }
-  ~StartupSceneTest() override {
-    sdk::social::Configure({});
-    engine::Log::SetStderr(true);
-  }
+  StartupSceneTest() { ConfigureSocial(false); }
+  ~StartupSceneTest() override { sdk::social::Configure({}); }
 
   void ConfigureSocial(bool fails) {
     sdk::social::SocialOptions options;
@@ -77,7 +71,7 @@ class StartupSceneTest : public ::testing::Test {
     return settings;
   }
 
-  vesk::testing::TempFolder social;
+  test_support::TempFolder social;
   engine::LogCapture log;
   engine::Engine engine{Settings()};
 };

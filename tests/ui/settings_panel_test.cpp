@@ -53,6 +53,7 @@ struct StoredHapticCase {
   const char* name;
   int stored;
   bool on;
+  friend void PrintTo(const StoredHapticCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class StoredHapticTest : public SettingsPanelTest, public ::testing::WithParamInterface<StoredHapticCase> {};
@@ -69,7 +70,7 @@ TEST_P(StoredHapticTest, AnyNonZeroValueMeansOnAndIsStoredAgainAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Values, StoredHapticTest,
                          ::testing::Values(StoredHapticCase{"Five", 5, true}, StoredHapticCase{"One", 1, true},
                                            StoredHapticCase{"Zero", 0, false}, StoredHapticCase{"Negative", -1, true}),
-                         vesk::testing::CaseName{});
+                         test_support::CaseName{});
 
 TEST_F(SettingsPanelTest, MutingThenUnmutingLeavesTheSoundOnAtFullVolume) {
   Launch();

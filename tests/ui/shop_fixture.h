@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "support/engine_test.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "engine/ui_hit_test.h"
@@ -26,15 +27,11 @@
 namespace shop_testing {
 
 namespace keys = vesk::game::keys;
-inline constexpr double kFrame = 1.0 / 60.0;
+using test_support::kFrame;
 
 class ShopTest : public ::testing::Test {
  protected:
-  ShopTest() { engine::Log::SetStderr(false); }
-  ~ShopTest() override {
-    Quit();
-    engine::Log::SetStderr(true);
-  }
+  ~ShopTest() override { Quit(); }
 
   void Launch(std::filesystem::path folder = {}) {
     Quit();

@@ -17,6 +17,7 @@ namespace {
 struct ScreenCase {
   const char* name;
   glm::vec2 size;
+  friend void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ShopLayoutTest : public ShopTest, public ::testing::WithParamInterface<ScreenCase> {};
@@ -45,7 +46,7 @@ TEST_P(ShopLayoutTest, EveryShopButtonTakesThePressesOnItAndClearsTheBanner) {
 INSTANTIATE_TEST_SUITE_P(Screens, ShopLayoutTest,
                          ::testing::Values(ScreenCase{"Window", {540.0f, 960.0f}}, ScreenCase{"Tall", {1080.0f, 2400.0f}},
                                            ScreenCase{"Short", {720.0f, 1280.0f}}),
-                         vesk::testing::CaseName{});
+                         test_support::CaseName{});
 
 TEST_F(ShopTest, TheAdvertisingServiceHoldsTheThreeAdComponentsAndIsTheInstance) {
   Launch();

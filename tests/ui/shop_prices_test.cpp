@@ -45,6 +45,7 @@ struct CashCase {
   const char* name;
   std::int32_t cash;
   bool available;
+  friend void PrintTo(const CashCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ShopGreyingTest : public ShopTest, public ::testing::WithParamInterface<CashCase> {};
@@ -69,7 +70,7 @@ TEST_P(ShopGreyingTest, AButtonIsAvailableOnlyWhileTheCashIsAboveItsPrice) {
 INSTANTIATE_TEST_SUITE_P(AtThePrice, ShopGreyingTest,
                          ::testing::Values(CashCase{"Equal", 40, false}, CashCase{"OneAbove", 41, true},
                                            CashCase{"Below", 39, false}),
-                         vesk::testing::CaseName{});
+                         test_support::CaseName{});
 
 TEST_F(ShopTest, BuyingTheNextKindPaysShowsTheNextPriceAndStoresEverything) {
   Launch();
@@ -162,6 +163,7 @@ struct IncreaseCase {
   std::optional<float> storedAmount;
   std::vector<float> increases;
   const char* firstLine;  // the first increase as the log writes it
+  friend void PrintTo(const IncreaseCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class IncomeIncreaseTest : public ShopTest, public ::testing::WithParamInterface<IncreaseCase> {};
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IncreaseCase{"AfterAHalf", 0.5f, {0.2f, 0.2f}, "0.2"},
                       IncreaseCase{"AfterSixTenths", 0.6f, {0.1f, 0.2f}, "0.1"},
                       IncreaseCase{"AfterMoreThanOnePointTwo", 1.5f, {0.2f}, "0.2"}),
-    vesk::testing::CaseName{});
+    test_support::CaseName{});
 
 TEST_F(ShopTest, ThreeUpgradesFromAFreshStoreRaiseTheIncomeBySixTenths) {
   Launch();
@@ -204,7 +206,7 @@ TEST_F(ShopTest, ThreeUpgradesFromAFreshStoreRaiseTheIncomeBySixTenths) {
 }
 
 TEST_F(ShopTest, ASecondLaunchContinuesWithTheSavedCashKindsAndLevels) {
-  const vesk::testing::TempFolder folder;
+  const test_support::TempFolder folder;
   Launch(folder.Path());
   prefs().SetInt(keys::kTotalCash, 5000);
   ui().ballCostMultiplier = 10;

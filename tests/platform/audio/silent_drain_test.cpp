@@ -13,6 +13,7 @@ constexpr int kRate = 48000;
 struct DrainCase {
   double step;  // seconds per Advance
   int steps;    // Advances that make exactly one second
+  friend void PrintTo(const DrainCase& c, std::ostream* out) { *out << c.steps << " per second"; }
 };
 
 class SilentDrainCases : public ::testing::TestWithParam<DrainCase> {};

@@ -1,31 +1,16 @@
 #pragma once
-// A small engine for tests: fixed 1/60 s frames, in-memory preferences, log captured.
+// The engine tests' fixture and a component that journals its hooks.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/component.h"
+#include "support/engine_test.h"
 
 namespace engine::testing {
 
-inline constexpr double kFrame = 1.0 / 60.0;
-
-class EngineTest : public ::testing::Test {
- protected:
-  EngineTest() { Log::SetStderr(false); }
-  ~EngineTest() override { Log::SetStderr(true); }
-
-  void Frames(int count, double delta = kFrame) {
-    for (int i = 0; i < count; ++i) engine.Tick(delta);
-  }
-  Scene& scene() { return engine.GetScene(); }
-
-  Engine engine;
-  LogCapture log;
-};
+using test_support::EngineTest;
+using test_support::kFrame;
 
 // Records every hook it receives into a shared journal as "name:Hook".
 class Recorder : public Component {

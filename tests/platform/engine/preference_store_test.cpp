@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/preference_store.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -18,21 +19,12 @@ namespace fs = std::filesystem;
 
 class PreferenceStoreTest : public ::testing::Test {
  protected:
-  PreferenceStoreTest() {
-    Log::SetStderr(false);
-    folder = fs::temp_directory_path() / ("ropefall-prefs-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-  }
-  ~PreferenceStoreTest() override {
-    fs::remove_all(folder);
-    Log::SetStderr(true);
-  }
   void WriteMain(const std::string& text) {
     std::ofstream(folder / PreferenceStore::kFileName, std::ios::trunc) << text;
   }
 
-  fs::path folder;
+  test_support::TempFolder temp;
+  fs::path folder = temp.Path() / "prefs";  // made by the store
   LogCapture log;
 };
 

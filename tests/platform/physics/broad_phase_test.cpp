@@ -19,6 +19,9 @@ struct ScatterCase {
   int points;
   float area;       // half-width of the square they are scattered over
   float fastShare;  // part of the spheres moving at up to 40 units/s
+  friend void PrintTo(const ScatterCase& c, std::ostream* out) {
+    *out << c.spheres << " spheres, " << c.points << " points over " << c.area << ", " << c.fastShare << " fast";
+  }
 };
 
 class BroadPhaseScatter : public ::testing::TestWithParam<ScatterCase> {};

@@ -69,6 +69,7 @@ Layout Hub(int spokes) {
 struct BatchCase {
   const char* name;
   Layout (*make)();
+  friend void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SphereContactBatchesCase : public ::testing::TestWithParam<BatchCase> {};

@@ -36,6 +36,7 @@ class SphereMotion : public ::testing::Test {
 struct MassCase {
   const char* name;
   float mass;
+  friend void PrintTo(const MassCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class MasslessSphere : public SphereMotion, public ::testing::WithParamInterface<MassCase> {};

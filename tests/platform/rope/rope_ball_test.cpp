@@ -10,6 +10,7 @@ namespace {
 struct FastBallCase {
   float launchSpeed;  // downwards
   float x;            // where it meets the rope: on a particle, between two, near an end
+  friend void PrintTo(const FastBallCase& c, std::ostream* out) { *out << c.launchSpeed << " units/s at x " << c.x; }
 };
 
 class FastBall : public RopeFixture, public ::testing::WithParamInterface<FastBallCase> {};
@@ -40,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Launches, FastBall,
 struct MassCase {
   const char* name;
   float mass;
+  friend void PrintTo(const MassCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class MasslessBallOnRope : public RopeFixture, public ::testing::WithParamInterface<MassCase> {};

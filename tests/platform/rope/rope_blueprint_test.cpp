@@ -43,6 +43,7 @@ struct BadDefCase {
   int particles;
   float thickness;
   float mass;
+  friend void PrintTo(const BadDefCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RopeBlueprintBadInput : public ::testing::TestWithParam<BadDefCase> {};

@@ -29,6 +29,7 @@ float CatenarySag(float spanIn, float lengthIn) {
 struct HangCase {
   float halfSpan;
   float sag;  // of the V the blueprint draws; sets the slack
+  friend void PrintTo(const HangCase& c, std::ostream* out) { *out << "half span " << c.halfSpan << ", sag " << c.sag; }
 };
 
 class RopeHang : public RopeFixture, public ::testing::WithParamInterface<HangCase> {};

@@ -14,7 +14,7 @@
 
 #include "engine/log.h"
 #include "sdk/utc_time.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -29,11 +29,11 @@ class AnalyticsLogTest : public ::testing::Test {
 
   std::vector<ordered_json> Lines() const {
     std::vector<ordered_json> lines;
-    for (const std::string& text : sdk::testing::TempDir::ReadLines(File())) lines.push_back(ordered_json::parse(text));
+    for (const std::string& text : test_support::TempFolder::ReadLines(File())) lines.push_back(ordered_json::parse(text));
     return lines;
   }
 
-  sdk::testing::TempDir dir;
+  test_support::TempFolder dir;
   AnalyticsLog analytics;
 };
 
@@ -60,7 +60,7 @@ TEST_P(AnalyticsEventLineTest, OneJsonLineWithTimeKindStatusIdAndValue) {
   analytics.Initialize(dir.Path());
   GetParam().send(analytics);
 
-  const std::vector<std::string> texts = sdk::testing::TempDir::ReadLines(File());
+  const std::vector<std::string> texts = test_support::TempFolder::ReadLines(File());
   ASSERT_EQ(texts.size(), 1u);
   ordered_json line = ordered_json::parse(texts.front());
   std::vector<std::string> keys;

@@ -10,7 +10,7 @@
 
 #include "call_recorder.h"
 #include "engine/log.h"
-#include "temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr auto kInitDelay = 20ms;
 class SocialClientTest : public ::testing::Test {
  protected:
   std::vector<std::string> FileLines() const {
-    return sdk::testing::TempDir::ReadLines(dir.Path() / SocialClient::kFileName);
+    return test_support::TempFolder::ReadLines(dir.Path() / SocialClient::kFileName);
   }
 
   // Initialises client and waits for its completion; the completion records the flag it saw.
@@ -35,7 +35,7 @@ class SocialClientTest : public ::testing::Test {
     ASSERT_TRUE(recorder.WaitFor(1));
   }
 
-  sdk::testing::TempDir dir;
+  test_support::TempFolder dir;
   sdk::testing::CallRecorder recorder;
 };
 

@@ -27,6 +27,7 @@ struct RunCase {
   int particles;
   std::vector<int> tornElements;
   std::vector<ParticleRun> expected;
+  friend void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class LinkedRunsCases : public ::testing::TestWithParam<RunCase> {};

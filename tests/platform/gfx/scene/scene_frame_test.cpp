@@ -5,6 +5,7 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "support/engine_test.h"
 #include "engine/scene_object.h"
 #include "engine/renderers.h"
 #include "engine/ui.h"
@@ -18,7 +19,7 @@
 namespace gfx {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using test_support::kFrame;
 constexpr glm::vec2 kScreen{540.0f, 960.0f};
 const engine::Color kRopeBase{0.9f, 0.2f, 0.1f, 1.0f};
 const engine::Color kRopeRim{1.0f, 0.0f, 0.0f, 1.0f};

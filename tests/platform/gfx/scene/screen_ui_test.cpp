@@ -116,6 +116,7 @@ TEST_F(ScreenUiTest, ImagesKeepTheirSpriteColourTintAndShape) {
 struct ShapeCase {
   glm::vec2 screen;
   glm::vec2 sellTopLeft;
+  friend void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.screen.x << "x" << c.screen.y; }
 };
 
 class ScreenShapes : public ScreenUiTest, public ::testing::WithParamInterface<ShapeCase> {};

@@ -1,33 +1,35 @@
 #pragma once
-// A fresh folder for one test, removed with it.
+// A fresh folder under the system's temporary folder for one test, removed with everything in it.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace sdk::testing {
+namespace test_support {
 
-class TempDir {
+class TempFolder {
  public:
-  TempDir() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  TempFolder() {
+    static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("ropefall-sdk-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(getpid()));
+            ("ropefall-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
-  ~TempDir() {
+  ~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
+  std::string File(const std::string& relative) const { return (path_ / relative).string(); }
 
+  // The lines of a text file; none when it does not exist.
   static std::vector<std::string> ReadLines(const std::filesystem::path& file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
@@ -39,4 +41,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace sdk::testing
+}  // namespace test_support

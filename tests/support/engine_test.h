@@ -1,20 +1,16 @@
 #pragma once
-// A small engine for framework and game tests: fixed frames, in-memory preferences, the log
-// captured (and kept off standard error).
+// A small engine for tests: fixed 1/60 s frames, in-memory preferences, the log captured.
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 
-namespace vesk::testing {
+namespace test_support {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() { engine::Log::SetStderr(false); }
-  ~EngineTest() override { engine::Log::SetStderr(true); }
-
   void Frames(int count, double delta = kFrame) {
     for (int i = 0; i < count; ++i) engine.Tick(delta);
   }
@@ -27,4 +23,4 @@ class EngineTest : public ::testing::Test {
 // A component with no behaviour, to run routines on or to hang things from.
 class Host : public engine::Component {};
 
-}  // namespace vesk::testing
+}  // namespace test_support

@@ -25,7 +25,7 @@ class AnalyticsCapture {
   AnalyticsCapture() : start_(ReadAll().size()) {}
 
   static const std::filesystem::path& Folder() {
-    static const vesk::testing::TempFolder folder;
+    static const test_support::TempFolder folder;
     static const bool started = (sdk::analytics::Initialize(folder.Path()), true);
     (void)started;
     return folder.Path();
