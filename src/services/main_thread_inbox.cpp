@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/scene.h"
+#include "sdk/task_queue.h"
 
 MainThreadInbox& MainThreadInbox::Of(engine::Scene& scene) {
   if (MainThreadInbox* found = scene.FindFirst<MainThreadInbox>()) return *found;
@@ -21,11 +22,13 @@ bool MainThreadInbox::IsOpen() const {
 void MainThreadInbox::OnCreated() { Open(engine().MainThread()); }
 
 void MainThreadInbox::Open(engine::MainThreadQueue& queue) {
+  engine().AddRealTimeSystem(&sdk::Tasks());
   std::lock_guard lock(gate_->mutex);
   gate_->queue = &queue;
 }
 
 void MainThreadInbox::Close() {
   std::lock_guard lock(gate_->mutex);
+  if (gate_->queue && Alive()) engine().RemoveRealTimeSystem(&sdk::Tasks());
   gate_->queue = nullptr;
 }

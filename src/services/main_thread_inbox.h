@@ -1,7 +1,8 @@
 #pragma once
-// Where SDK callbacks enter the game. The SDKs raise their events on their own threads; a
-// callback made here posts its work, with copies of its arguments, to the engine's main-thread
-// queue, so the work runs between frames and never races with them. There is one inbox per
+// Where the SDKs meet the game. A real SDK raises its events on its own threads; a callback made
+// here posts its work, with copies of its arguments, to the engine's main-thread queue, so the
+// work runs between frames and never races with them. The inbox also hands the SDK stand-ins'
+// task queue to its engine, which advances it by real time every frame. There is one inbox per
 // engine, on an object that survives scene changes (SDK callbacks outlive the start-up scene).
 // When the inbox goes away with its engine it closes: a callback raised after that posts
 // nothing, so a late SDK event can never reach a queue or a component that no longer exists.

@@ -57,7 +57,7 @@ void GameHostTest::SetUp() {
 void GameHostTest::TearDown() {
   // The ad network is one per process: leave no house ad up for the next test.
   sdk::ads::AdNetwork::CloseShowingAd();
-  sdk::ads::AdNetwork::WaitForPendingEvents();
+  sdk::ads::AdNetwork::RaiseDueEvents();
   host.reset();
   engine.reset();
   singletons.reset();

@@ -13,6 +13,7 @@
 #include "host_fixture.h"
 #include "sdk/ads/ad_network.h"
 #include "sdk/ads/interstitial_ad.h"
+#include "sdk/task_queue.h"
 
 namespace host_testing {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(SdlHostEvents, KeysGoToTheProgramByName) {
 TEST_F(SdlHostEvents, ATapOnTheHouseAdClosesItAndDoesNotReachTheGame) {
   sdk::ads::InterstitialAd ad("host-test");
   ad.LoadAd({});
-  for (int i = 0; i < 200 && !ad.IsLoaded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  sdk::Tasks().Advance(1.0);
   ASSERT_TRUE(ad.IsLoaded());
   ad.Show();
   ASSERT_TRUE(sdk::ads::AdNetwork::ShowingAd());

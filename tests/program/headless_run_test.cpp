@@ -2,26 +2,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The player bot's fingerprint after two simulated minutes on seed 2. It changes, on purpose,
+// whenever the game's behaviour changes; then run the command of PlayerBotEndsInTheStoredState
+// and store the new value here.
+constexpr const char* kPlayerBotStateHash = "9584780407004557319";
+
 class HeadlessRunTest : public ::testing::Test {
  protected:
-  HeadlessRunTest() {
-    folder = fs::temp_directory_path() / ("ropefall-run-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  ~HeadlessRunTest() override { fs::remove_all(folder); }
 
   // Exit status of the program with these arguments; output goes to a file in the folder.
   int Run(const std::string& arguments) {
@@ -39,7 +42,29 @@ class HeadlessRunTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path folder;
+  test_support::TempFolder temp;
+  fs::path folder = temp.Path();
+};
+
+// Keeps every core busy while it lives, so a run that took its timing from the machine would
+// come out different.
+class BusyMachine {
+ public:
+  BusyMachine() {
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+      spinners_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~BusyMachine() {
+    stop_ = true;
+    for (std::thread& spinner : spinners_) spinner.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> spinners_;
 };
 
 TEST_F(HeadlessRunTest, WritesAReportWithTheRunsFigures) {
@@ -60,6 +85,30 @@ TEST_F(HeadlessRunTest, SameSeedAndStepEndInTheSameState) {
   ASSERT_EQ(Run("--data-dir " + (folder / "a").string() + common + (folder / "a.json").string()), 0) << Output();
   ASSERT_EQ(Run("--data-dir " + (folder / "b").string() + common + (folder / "b.json").string()), 0) << Output();
   EXPECT_EQ(Report(folder / "a.json")["stateHash"], Report(folder / "b.json")["stateHash"]);
+}
+
+TEST_F(HeadlessRunTest, PlayerBotEndsInTheStoredStateAlsoOnABusyMachine) {
+  // Sales, purchases, interstitials and their SDK latencies all count in game frames.
+  const std::string common = " --headless --bot player --seconds 120 --seed 2 --report ";
+  ASSERT_EQ(Run("--data-dir " + (folder / "a").string() + common + (folder / "a.json").string()), 0) << Output();
+  {
+    const BusyMachine busy;
+    ASSERT_EQ(Run("--data-dir " + (folder / "b").string() + common + (folder / "b.json").string()), 0) << Output();
+  }
+  const nlohmann::json a = Report(folder / "a.json");
+  EXPECT_GT(a["sales"].get<int>(), 0);
+  EXPECT_GT(a["interstitials"].get<int>(), 0);
+  EXPECT_EQ(a["stateHash"], kPlayerBotStateHash);
+  EXPECT_EQ(Report(folder / "b.json")["stateHash"], kPlayerBotStateHash);
+}
+
+TEST_F(HeadlessRunTest, AShortRunSeesTheSocialNetworksActivation) {
+  const fs::path data = folder / "data";
+  ASSERT_EQ(Run("--headless --seconds 3 --data-dir " + data.string()), 0) << Output();
+  EXPECT_NE(Output().find("[Method: ActivateFB] | FB.ActivateApp called..."), std::string::npos) << Output();
+  const std::vector<std::string> lines = test_support::TempFolder::ReadLines(data / "social.jsonl");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(lines.front())["event"], "activate_app");
 }
 
 TEST_F(HeadlessRunTest, WrongFlagExitsWithStatusTwoAndSaysWhy) {

@@ -13,6 +13,7 @@
 #include "scenes/scene_index.h"
 #include "scenes/startup_scene.h"
 #include "sdk/social/social_sdk.h"
+#include "sdk/task_queue.h"
 #include "support/sdk_support.h"
 #include "support/temp_folder.h"
 
@@ -102,9 +103,11 @@ TEST_F(StartupSceneTest, TheActivationFollowsTheSocialNetworksInitialisationOnce
 
 TEST_F(StartupSceneTest, WithTheSocialNetworkReadyItActivatesAtOnceWithoutASecondInitialisation) {
   sdk::social::Initialize(nullptr, nullptr);
-  ASSERT_TRUE(TickUntil(engine, [] { return sdk::social::IsInitialized(); }));
+  sdk::Tasks().Advance(1.0);
+  ASSERT_TRUE(sdk::social::IsInitialized());
   Launch();
-  engine.Tick(1.0 / 60.0);
+  // Well past the initialisation delay: a second initialisation would have called back by now.
+  for (int frame = 0; frame < 30; ++frame) engine.Tick(1.0 / 60.0);
   EXPECT_EQ(ManagerLines(), (std::vector<std::string>{kStart, Line("InitializeFB", "FB.IsInitialized : True"),
                                                       Line("InitializeFB", "ActivateFB called..."), kActivate}));
   EXPECT_EQ(Activations(), 1);

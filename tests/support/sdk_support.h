@@ -1,12 +1,10 @@
 #pragma once
 // Helpers for tests that meet the SDK stand-ins, which are process-wide: the analytics lines a
-// test sent, an ad network that loads at once, and waits for SDK callbacks that arrive on other
-// threads.
+// test sent, an ad network that loads at once, and frames until an SDK callback has arrived.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +12,7 @@
 #include "engine/engine.h"
 #include "sdk/ads/ad_network.h"
 #include "sdk/analytics/analytics_sdk.h"
+#include "sdk/task_queue.h"
 #include "support/temp_folder.h"
 
 namespace services_testing {
@@ -53,11 +52,13 @@ class AnalyticsCapture {
   std::size_t start_;
 };
 
-// Loads finish at once (on the network's thread) and nothing closes by itself; whatever a test
-// leaves on the house ad screen is closed and its events raised before the next test.
+// Loads finish at the next frame and nothing closes by itself; whatever a test leaves on the
+// house ad screen is closed and its events raised before the next test, and no SDK task of one
+// test reaches the next.
 class AdNetworkScope {
  public:
   explicit AdNetworkScope(bool loadsFail = false) {
+    sdk::Tasks().Clear();
     sdk::ads::AdNetworkOptions options;
     options.loadLatency = std::chrono::milliseconds{0};
     options.loadsFail = loadsFail;
@@ -65,21 +66,21 @@ class AdNetworkScope {
   }
   ~AdNetworkScope() {
     sdk::ads::AdNetwork::CloseShowingAd();
-    sdk::ads::AdNetwork::WaitForPendingEvents();
+    sdk::ads::AdNetwork::RaiseDueEvents();
     sdk::ads::AdNetwork::Configure({});
+    sdk::Tasks().Clear();
   }
   AdNetworkScope(const AdNetworkScope&) = delete;
   AdNetworkScope& operator=(const AdNetworkScope&) = delete;
 };
 
-// Ticks the engine until the condition holds; callbacks from other threads come in through the
-// main-thread queue at the start of a frame. False after the time limit.
+// Ticks the engine (1/60 s frames, which also advance the SDK task queue) until the condition
+// holds; false after `limit` of simulated time.
 template <class Condition>
 bool TickUntil(engine::Engine& engine, Condition condition, std::chrono::milliseconds limit = std::chrono::seconds{5}) {
-  const auto until = std::chrono::steady_clock::now() + limit;
+  const double until = engine.GetTime().RealTime() + std::chrono::duration<double>(limit).count();
   while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds{1});
+    if (engine.GetTime().RealTime() >= until) return false;
     engine.Tick(1.0 / 60.0);
   }
   return true;
@@ -87,7 +88,7 @@ bool TickUntil(engine::Engine& engine, Condition condition, std::chrono::millise
 
 // Raises every ad event due by now and lets a frame take them in.
 inline void DeliverAdEvents(engine::Engine& engine) {
-  sdk::ads::AdNetwork::WaitForPendingEvents();
+  sdk::ads::AdNetwork::RaiseDueEvents();
   engine.Tick(0.0);
 }
 

@@ -62,6 +62,20 @@ void Engine::AddFixedStepSystem(FixedStepSystem* system) { fixedSystems_.push_ba
 
 void Engine::RemoveFixedStepSystem(FixedStepSystem* system) { std::erase(fixedSystems_, system); }
 
+void Engine::AddRealTimeSystem(RealTimeSystem* system) {
+  if (system && std::find(realTimeSystems_.begin(), realTimeSystems_.end(), system) == realTimeSystems_.end())
+    realTimeSystems_.push_back(system);
+}
+
+void Engine::RemoveRealTimeSystem(RealTimeSystem* system) { std::erase(realTimeSystems_, system); }
+
+void Engine::AdvanceRealTimeSystems(double realDelta) {
+  const std::vector<RealTimeSystem*> systems = realTimeSystems_;
+  for (RealTimeSystem* system : systems) system->AdvanceRealTime(realDelta);
+  // What they raised for the game (SDK callbacks through the main-thread queue) lands this frame.
+  if (!systems.empty()) mainThread_.Drain();
+}
+
 void Engine::RunFixedSteps() {
   const double step = time_.FixedStep();
   fixedAccumulator_ += time_.FrameDeltaSeconds();
@@ -89,6 +103,7 @@ void Engine::Tick(double realDelta) {
   time_.BeginFrame(realDelta);
   scene_->RunFirstFrames();
   RunFixedSteps();
+  AdvanceRealTimeSystems(std::max(0.0, realDelta));
   DispatchInput();
   scene_->RunFrameHooks();
   routines_.RunDue();

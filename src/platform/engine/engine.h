@@ -4,7 +4,9 @@
 //   1. time: delta = min(real delta, maximum delta) x time scale; real time always advances;
 //   2. OnFirstFrame for components that started running since the last frame;
 //   3. fixed steps while the accumulator allows (physics and ropes, then their contact events);
-//   4. input events of the frame (finger-down, then button clicks);
+//   4. the real-time systems advance by the frame's real delta (the SDK stand-ins' due tasks),
+//      then the work they posted to the main thread runs, then the input events of the frame
+//      (finger-down, then button clicks);
 //   5. OnFrame; 6. routines that are due; 7. tweens and their completions; 8. OnLateFrame;
 //   9. due delayed destructions, then end-of-frame destructions;
 //  10. the host's render callback, then end-of-frame routines;
@@ -36,6 +38,14 @@ class FixedStepSystem {
  public:
   virtual ~FixedStepSystem() = default;
   virtual void FixedStep(float deltaTime) = 0;
+};
+
+// Something advanced by the real time of every frame, whatever the time scale (the SDK
+// stand-ins' task queue): a headless run advances it by its fixed step.
+class RealTimeSystem {
+ public:
+  virtual ~RealTimeSystem() = default;
+  virtual void AdvanceRealTime(double seconds) = 0;
 };
 
 struct EngineSettings {
@@ -82,6 +92,9 @@ class Engine {
 
   void AddFixedStepSystem(FixedStepSystem* system);
   void RemoveFixedStepSystem(FixedStepSystem* system);
+  // Adding a system twice keeps one entry.
+  void AddRealTimeSystem(RealTimeSystem* system);
+  void RemoveRealTimeSystem(RealTimeSystem* system);
   void SetRenderCallback(std::function<void()> render) { render_ = std::move(render); }
 
   void Tick(double realDelta);
@@ -89,6 +102,7 @@ class Engine {
  private:
   void DispatchInput();
   void RunFixedSteps();
+  void AdvanceRealTimeSystems(double realDelta);
 
   EngineSettings settings_;
   Time time_;
@@ -106,6 +120,7 @@ class Engine {
   int activeScene_ = -1;
   int pendingScene_ = -1;
   std::vector<FixedStepSystem*> fixedSystems_;
+  std::vector<RealTimeSystem*> realTimeSystems_;
   double fixedAccumulator_ = 0.0;
   std::function<void()> render_;
   glm::vec2 screenSize_{540.0f, 960.0f};

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "engine/main_thread_queue.h"
 #include "sdk/ads/interstitial_ad.h"
 #include "sdk/ads/rewarded_ad.h"
+#include "sdk/task_queue.h"
 
 namespace {
 
@@ -32,12 +32,15 @@ constexpr auto kLatency = 20ms;
 
 class AdNetworkTest : public ::testing::Test {
  protected:
-  void SetUp() override { AdNetwork::Configure({.loadLatency = kLatency}); }
+  void SetUp() override {
+    sdk::Tasks().Clear();
+    AdNetwork::Configure({.loadLatency = kLatency});
+  }
 
   // Nothing of one test may reach the next: no ad left on screen, no event left to raise.
   void TearDown() override {
     AdNetwork::CloseShowingAd();
-    AdNetwork::WaitForPendingEvents();
+    AdNetwork::RaiseDueEvents();
     AdNetwork::Configure({});
   }
 
@@ -61,25 +64,27 @@ class AdNetworkTest : public ::testing::Test {
   // Loads ad and waits for its loaded event (the recorder's call number `calls`).
   void LoadAndWait(AdObject& ad, std::size_t calls = 1) {
     ad.LoadAd({});
-    ASSERT_TRUE(recorder.WaitFor(calls));
+    ASSERT_TRUE(recorder.AdvanceUntil(calls));
     ASSERT_TRUE(ad.IsLoaded());
   }
 
   sdk::testing::CallRecorder recorder;
 };
 
-TEST_F(AdNetworkTest, LoadFinishesAfterTheLatencyOnTheNetworksThread) {
+TEST_F(AdNetworkTest, LoadFinishesAfterTheLatencyOnTheTaskQueuesClock) {
   InterstitialAd ad("unit-i");
   Record(ad);
-  const auto started = std::chrono::steady_clock::now();
+  const double started = sdk::Tasks().Now();
   ad.LoadAd({});
-  EXPECT_FALSE(ad.IsLoaded());
+  sdk::Tasks().Advance(sdk::testing::Seconds(kLatency) / 2);
+  EXPECT_FALSE(ad.IsLoaded()) << "not before the latency";
+  EXPECT_THAT(recorder.Names(), IsEmpty());
 
-  ASSERT_TRUE(recorder.WaitFor(1));
+  ASSERT_TRUE(recorder.AdvanceUntil(1));
   const auto call = recorder.Calls().front();
   EXPECT_EQ(call.name, "loaded");
-  EXPECT_NE(call.thread, std::this_thread::get_id());
-  EXPECT_GE(call.when - started, kLatency);
+  EXPECT_GE(call.at - started, sdk::testing::Seconds(kLatency) - 1e-9);
+  EXPECT_LT(call.at - started, sdk::testing::Seconds(kLatency) + 1.0 / 60.0);
   EXPECT_TRUE(ad.IsLoaded());
 }
 
@@ -92,8 +97,8 @@ TEST_F(AdNetworkTest, FailModeRaisesFailedToLoadAndNeverLoads) {
   interstitial.LoadAd({});
   rewarded.LoadAd({});
 
-  ASSERT_TRUE(recorder.WaitFor(2));
-  AdNetwork::WaitForPendingEvents();
+  ASSERT_TRUE(recorder.AdvanceUntil(2));
+  AdNetwork::RaiseDueEvents();
   const std::string failure = "failed-to-load: No fill: the house ad network is set to fail loads";
   EXPECT_THAT(recorder.Names(), ElementsAre(failure, failure));
   EXPECT_FALSE(interstitial.IsLoaded());
@@ -106,9 +111,8 @@ TEST_F(AdNetworkTest, LoadWhileOneIsInFlightIsIgnored) {
   Record(ad);
   ad.LoadAd({});
   ad.LoadAd({});
-  ASSERT_TRUE(recorder.WaitFor(1));
-  std::this_thread::sleep_for(kLatency * 2);
-  AdNetwork::WaitForPendingEvents();
+  ASSERT_TRUE(recorder.AdvanceUntil(1));
+  sdk::Tasks().Advance(2 * sdk::testing::Seconds(kLatency));
   EXPECT_THAT(recorder.Names(), ElementsAre("loaded"));
   EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u);
 }
@@ -124,14 +128,13 @@ TEST_F(AdNetworkTest, ShownInterstitialStaysOnScreenUntilTheTap) {
   EXPECT_EQ(shown->format, AdFormat::Interstitial);
   EXPECT_EQ(shown->adUnitId, "unit-i");
   EXPECT_FALSE(ad.IsLoaded()) << "one show per load";
-  ASSERT_TRUE(recorder.WaitFor(2));
+  ASSERT_TRUE(recorder.AdvanceUntil(2));
   EXPECT_TRUE(AdNetwork::ShowingAd().has_value());
 
   EXPECT_TRUE(AdNetwork::CloseShowingAd());
   EXPECT_FALSE(AdNetwork::ShowingAd().has_value());
-  ASSERT_TRUE(recorder.WaitFor(3));
+  ASSERT_TRUE(recorder.AdvanceUntil(3));
   EXPECT_THAT(recorder.Names(), ElementsAre("loaded", "opening", "closed"));
-  EXPECT_NE(recorder.Calls().back().thread, std::this_thread::get_id());
   EXPECT_FALSE(AdNetwork::CloseShowingAd()) << "nothing left to close";
 }
 
@@ -142,11 +145,11 @@ TEST_F(AdNetworkTest, HeadlessShownAdClosesItselfAfterItsTime) {
   Record(ad);
   LoadAndWait(ad);
 
-  const auto shownAt = std::chrono::steady_clock::now();
+  const double shownAt = sdk::Tasks().Now();
   ad.Show();
-  ASSERT_TRUE(recorder.WaitFor(3));
+  ASSERT_TRUE(recorder.AdvanceUntil(3));
   EXPECT_THAT(recorder.Names(), ElementsAre("loaded", "opening", "closed"));
-  EXPECT_GE(recorder.Calls().back().when - shownAt, kAutoClose);
+  EXPECT_GE(recorder.Calls().back().at - shownAt, sdk::testing::Seconds(kAutoClose) - 1e-9);
   EXPECT_FALSE(AdNetwork::ShowingAd().has_value());
 }
 
@@ -157,10 +160,10 @@ TEST_F(AdNetworkTest, RewardedAdGrantsTheRewardBeforeItCloses) {
 
   ad.Show();
   ASSERT_EQ(AdNetwork::ShowingAd()->format, AdFormat::Rewarded);
-  ASSERT_TRUE(recorder.WaitFor(2));
+  ASSERT_TRUE(recorder.AdvanceUntil(2));
   AdNetwork::CloseShowingAd();
 
-  ASSERT_TRUE(recorder.WaitFor(4));
+  ASSERT_TRUE(recorder.AdvanceUntil(4));
   EXPECT_THAT(recorder.Names(), ElementsAre("loaded", "opening", "reward: 10 coins", "closed"));
 }
 
@@ -169,9 +172,8 @@ TEST_F(AdNetworkTest, RewardedShowBeforeLoadFailsToShow) {
   Record(ad);
   ad.Show();
 
-  ASSERT_TRUE(recorder.WaitFor(1));
+  ASSERT_TRUE(recorder.AdvanceUntil(1));
   EXPECT_THAT(recorder.Names(), ElementsAre("failed-to-show: The rewarded ad 'unit-r' is not loaded"));
-  EXPECT_NE(recorder.Calls().front().thread, std::this_thread::get_id());
   EXPECT_FALSE(AdNetwork::ShowingAd().has_value());
 }
 
@@ -180,7 +182,7 @@ TEST_F(AdNetworkTest, InterstitialShowBeforeLoadShowsNothingAndWarns) {
   InterstitialAd ad("unit-i");
   Record(ad);
   ad.Show();
-  AdNetwork::WaitForPendingEvents();
+  AdNetwork::RaiseDueEvents();
 
   EXPECT_FALSE(AdNetwork::ShowingAd().has_value());
   EXPECT_THAT(recorder.Names(), IsEmpty());
@@ -194,13 +196,13 @@ TEST_F(AdNetworkTest, SecondAdCannotShowOverTheFirstAndKeepsItsLoad) {
   Record(second);
   first.LoadAd({});
   second.LoadAd({});
-  ASSERT_TRUE(recorder.WaitFor(2));
+  ASSERT_TRUE(recorder.AdvanceUntil(2));
 
   first.Show();
   second.Show();
   EXPECT_EQ(AdNetwork::ShowingAd()->adUnitId, "unit-1");
   EXPECT_TRUE(second.IsLoaded());
-  ASSERT_TRUE(recorder.WaitFor(4));
+  ASSERT_TRUE(recorder.AdvanceUntil(4));
   EXPECT_THAT(recorder.Names(), ::testing::Contains("failed-to-show: Another ad is on screen"));
 }
 
@@ -212,7 +214,7 @@ TEST_F(AdNetworkTest, ShownAdStillClosesAfterItsHandleIsDropped) {
   ad = std::make_unique<InterstitialAd>("unit-next");  // the game moves on to the next ad
 
   AdNetwork::CloseShowingAd();
-  ASSERT_TRUE(recorder.WaitFor(3));
+  ASSERT_TRUE(recorder.AdvanceUntil(3));
   EXPECT_THAT(recorder.Names(), ElementsAre("loaded", "opening", "closed"));
 }
 
@@ -223,12 +225,11 @@ TEST_F(AdNetworkTest, DroppedAdStopsLoading) {
   ad->LoadAd({});
   ad.reset();
 
-  std::this_thread::sleep_for(80ms);
-  AdNetwork::WaitForPendingEvents();
+  sdk::Tasks().Advance(0.08);
   EXPECT_THAT(recorder.Names(), IsEmpty());
 }
 
-TEST_F(AdNetworkTest, QueuedHandlersRunOnTheMainThreadOnlyWhenDrained) {
+TEST_F(AdNetworkTest, QueuedHandlersRunOnlyWhenTheMainThreadQueueDrains) {
   engine::MainThreadQueue queue;
   sdk::testing::CallRecorder mainThread;
   InterstitialAd ad("unit-i");
@@ -236,12 +237,10 @@ TEST_F(AdNetworkTest, QueuedHandlersRunOnTheMainThreadOnlyWhenDrained) {
   Record(ad);
 
   LoadAndWait(ad);
-  AdNetwork::WaitForPendingEvents();
   EXPECT_THAT(mainThread.Names(), IsEmpty());
 
   queue.Drain();
-  ASSERT_THAT(mainThread.Names(), ElementsAre("loaded"));
-  EXPECT_EQ(mainThread.Calls().front().thread, std::this_thread::get_id());
+  EXPECT_THAT(mainThread.Names(), ElementsAre("loaded"));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include "call_recorder.h"
 #include "engine/log.h"
 #include "sdk/ads/ad_network.h"
+#include "sdk/task_queue.h"
 
 namespace {
 
@@ -49,10 +49,13 @@ TEST(AdaptiveBannerSizeTest, UnusableWidthIsReported) {
 
 class BannerViewTest : public ::testing::Test {
  protected:
-  void SetUp() override { AdNetwork::Configure({.loadLatency = 10ms}); }
+  void SetUp() override {
+    sdk::Tasks().Clear();
+    AdNetwork::Configure({.loadLatency = 10ms});
+  }
   void TearDown() override {
     AdNetwork::CloseShowingAd();
-    AdNetwork::WaitForPendingEvents();
+    AdNetwork::RaiseDueEvents();
     AdNetwork::Configure({});
   }
 
@@ -71,7 +74,7 @@ TEST_F(BannerViewTest, LoadedBannerReportsItsPixelSizeAndPosition) {
   BannerView banner("unit-b", AdSize::AnchoredAdaptiveFullWidth(540), AdPosition::Bottom);
   Record(banner);
   banner.LoadAd({});
-  ASSERT_TRUE(recorder.WaitFor(1));
+  ASSERT_TRUE(recorder.AdvanceUntil(1));
 
   EXPECT_TRUE(banner.IsLoaded());
   EXPECT_EQ(banner.GetWidthInPixels(), 540.0f);
@@ -84,13 +87,13 @@ TEST_F(BannerViewTest, TapOpensTheHouseAdAndClosingItRaisesClosed) {
   Record(banner);
   EXPECT_FALSE(banner.Tap()) << "not loaded yet";
   banner.LoadAd({});
-  ASSERT_TRUE(recorder.WaitFor(1));
+  ASSERT_TRUE(recorder.AdvanceUntil(1));
 
   ASSERT_TRUE(banner.Tap());
   EXPECT_EQ(AdNetwork::ShowingAd()->format, sdk::ads::AdFormat::Banner);
-  ASSERT_TRUE(recorder.WaitFor(2));
+  ASSERT_TRUE(recorder.AdvanceUntil(2));
   AdNetwork::CloseShowingAd();
-  ASSERT_TRUE(recorder.WaitFor(3));
+  ASSERT_TRUE(recorder.AdvanceUntil(3));
 
   EXPECT_THAT(recorder.Names(), ElementsAre("loaded", "opening", "closed"));
   EXPECT_TRUE(banner.IsLoaded()) << "a banner stays up after a tap";
@@ -100,14 +103,14 @@ TEST_F(BannerViewTest, DestroyedBannerRaisesNothingAndLeavesTheScreen) {
   BannerView banner("unit-b", AdSize::AnchoredAdaptiveFullWidth(540), AdPosition::Bottom);
   Record(banner);
   banner.LoadAd({});
-  ASSERT_TRUE(recorder.WaitFor(1));
+  ASSERT_TRUE(recorder.AdvanceUntil(1));
   ASSERT_TRUE(banner.Tap());
-  ASSERT_TRUE(recorder.WaitFor(2));
+  ASSERT_TRUE(recorder.AdvanceUntil(2));
   banner.Destroy();
 
   EXPECT_FALSE(AdNetwork::ShowingAd().has_value());
   EXPECT_FALSE(AdNetwork::CloseShowingAd());
-  AdNetwork::WaitForPendingEvents();
+  AdNetwork::RaiseDueEvents();
   EXPECT_THAT(recorder.Names(), ElementsAre("loaded", "opening"));
   EXPECT_FALSE(banner.IsLoaded());
 }
@@ -119,8 +122,7 @@ TEST_F(BannerViewTest, BannerDestroyedDuringItsLoadRaisesNothing) {
   banner.LoadAd({});
   banner.Destroy();
 
-  std::this_thread::sleep_for(80ms);
-  AdNetwork::WaitForPendingEvents();
+  sdk::Tasks().Advance(0.08);
   EXPECT_THAT(recorder.Names(), IsEmpty());
 }
 

@@ -1,12 +1,11 @@
 #pragma once
-// Records named calls with the thread each came on, from any thread, and lets a test wait for
-// them with a generous limit (the waits end as soon as the calls arrive).
+// Records named calls with the SDK clock's time at each, and moves the SDK task queue on until
+// the calls a test expects have arrived.
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "sdk/task_queue.h"
 
 namespace sdk::testing {
 
@@ -14,44 +13,40 @@ class CallRecorder {
  public:
   struct Call {
     std::string name;
-    std::thread::id thread;
-    std::chrono::steady_clock::time_point when;
+    double at;  // the SDK task queue's clock, seconds
   };
 
-  void Record(std::string name) {
-    {
-      std::lock_guard lock(mutex_);
-      calls_.push_back({std::move(name), std::this_thread::get_id(), std::chrono::steady_clock::now()});
-    }
-    arrived_.notify_all();
-  }
+  void Record(std::string name) { calls_.push_back({std::move(name), Tasks().Now()}); }
 
   // A callable that records `name` when called with any arguments.
   auto Recording(std::string name) {
     return [this, name](auto&&...) { Record(name); };
   }
 
-  // True once `count` calls have arrived; false after the limit.
-  bool WaitFor(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    std::unique_lock lock(mutex_);
-    return arrived_.wait_for(lock, limit, [&] { return calls_.size() >= count; });
+  // Advances the queue a frame (1/60 s) at a time until `count` calls have arrived; false once
+  // `limit` of SDK time has passed without them.
+  bool AdvanceUntil(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    Tasks().RunDue();
+    const double until = Tasks().Now() + std::chrono::duration<double>(limit).count();
+    while (calls_.size() < count) {
+      if (Tasks().Now() >= until) return false;
+      Tasks().Advance(1.0 / 60.0);
+    }
+    return true;
   }
 
-  std::vector<Call> Calls() const {
-    std::lock_guard lock(mutex_);
-    return calls_;
-  }
-
+  const std::vector<Call>& Calls() const { return calls_; }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const Call& call : Calls()) names.push_back(call.name);
+    for (const Call& call : calls_) names.push_back(call.name);
     return names;
   }
 
  private:
-  mutable std::mutex mutex_;
-  std::condition_variable arrived_;
   std::vector<Call> calls_;
 };
+
+// Seconds of a duration, to compare with the SDK clock.
+inline double Seconds(std::chrono::milliseconds duration) { return std::chrono::duration<double>(duration).count(); }
 
 }  // namespace sdk::testing

@@ -1,8 +1,8 @@
 #include "sdk/social/social_client.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "call_recorder.h"
 #include "engine/log.h"
+#include "sdk/task_queue.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr auto kInitDelay = 20ms;
 
 class SocialClientTest : public ::testing::Test {
  protected:
+  void SetUp() override { sdk::Tasks().Clear(); }
+
   std::vector<std::string> FileLines() const {
     return test_support::TempFolder::ReadLines(dir.Path() / SocialClient::kFileName);
   }
@@ -32,29 +35,39 @@ class SocialClientTest : public ::testing::Test {
   void InitializeAndWait(SocialClient& client) {
     client.Initialize([this, &client] { recorder.Record(client.IsInitialized() ? "complete: ok" : "complete: failed"); },
                       [this](bool shown) { recorder.Record(shown ? "game shown" : "game hidden"); });
-    ASSERT_TRUE(recorder.WaitFor(1));
+    ASSERT_TRUE(recorder.AdvanceUntil(1));
   }
 
   test_support::TempFolder dir;
   sdk::testing::CallRecorder recorder;
 };
 
-TEST_F(SocialClientTest, InitializationCompletesLaterOnTheClientsThread) {
+TEST_F(SocialClientTest, InitializationCompletesAfterItsDelayOnTheTaskQueuesClock) {
   SocialClient client({.dataDir = dir.Path(), .initDelay = kInitDelay});
-  const auto started = std::chrono::steady_clock::now();
+  const double started = sdk::Tasks().Now();
   InitializeAndWait(client);
 
   const auto call = recorder.Calls().front();
   EXPECT_EQ(call.name, "complete: ok");
-  EXPECT_NE(call.thread, std::this_thread::get_id());
-  EXPECT_GE(call.when - started, kInitDelay);
+  EXPECT_GE(call.at - started, sdk::testing::Seconds(kInitDelay) - 1e-9);
   EXPECT_TRUE(client.IsInitialized());
 }
 
 TEST_F(SocialClientTest, NotInitializedUntilTheCompletionArrives) {
   SocialClient client({.dataDir = dir.Path(), .initDelay = 200ms});
   client.Initialize(nullptr, nullptr);
+  sdk::Tasks().Advance(0.19);
   EXPECT_FALSE(client.IsInitialized());
+  sdk::Tasks().Advance(0.02);
+  EXPECT_TRUE(client.IsInitialized());
+}
+
+TEST_F(SocialClientTest, ReplacedClientNeverCompletesItsInitialization) {
+  auto client = std::make_unique<SocialClient>(SocialOptions{.dataDir = dir.Path(), .initDelay = kInitDelay});
+  client->Initialize(recorder.Recording("complete"), nullptr);
+  client.reset();
+  sdk::Tasks().Advance(1.0);
+  EXPECT_THAT(recorder.Names(), IsEmpty());
 }
 
 TEST_F(SocialClientTest, FailModeStillCompletesButStaysUninitialized) {
@@ -96,22 +109,21 @@ TEST_F(SocialClientTest, SecondInitializeWhileOneIsInFlightIsIgnored) {
   SocialClient client({.dataDir = dir.Path(), .initDelay = kInitDelay});
   client.Initialize(recorder.Recording("first"), nullptr);
   client.Initialize(recorder.Recording("second"), nullptr);
-  ASSERT_TRUE(recorder.WaitFor(1));
-  std::this_thread::sleep_for(kInitDelay * 2);
+  ASSERT_TRUE(recorder.AdvanceUntil(1));
+  sdk::Tasks().Advance(2 * sdk::testing::Seconds(kInitDelay));
 
   EXPECT_THAT(recorder.Names(), ElementsAre("first"));
   EXPECT_TRUE(log.Contains("Social network: an initialisation is already in flight; this one is ignored"));
 }
 
-TEST_F(SocialClientTest, AppHiddenCallbackArrivesOnTheClientsThread) {
+TEST_F(SocialClientTest, AppHiddenCallbackArrivesFromTheTaskQueueInOrder) {
   SocialClient client({.dataDir = dir.Path(), .initDelay = kInitDelay});
   InitializeAndWait(client);
   client.RaiseGameShown(false);
   client.RaiseGameShown(true);
 
-  ASSERT_TRUE(recorder.WaitFor(3));
+  ASSERT_TRUE(recorder.AdvanceUntil(3));
   EXPECT_THAT(recorder.Names(), ElementsAre("complete: ok", "game hidden", "game shown"));
-  EXPECT_NE(recorder.Calls().back().thread, std::this_thread::get_id());
 }
 
 }  // namespace

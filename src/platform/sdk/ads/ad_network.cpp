@@ -4,6 +4,7 @@
 
 #include "sdk/ads/ad_runtime.h"
 #include "sdk/ads/house_ad_screen.h"
+#include "sdk/task_queue.h"
 
 namespace sdk::ads {
 namespace detail {
@@ -13,7 +14,6 @@ struct Runtime {
   std::mutex optionsMutex;
   AdNetworkOptions options;
   HouseAdScreen screen;
-  WorkerThread worker;  // last: joined first, while the screen its tasks use still exists
 };
 
 Runtime& TheRuntime() {
@@ -29,7 +29,6 @@ AdNetworkOptions CurrentOptions() {
   return runtime.options;
 }
 
-WorkerThread& Worker() { return TheRuntime().worker; }
 HouseAdScreen& Screen() { return TheRuntime().screen; }
 
 }  // namespace detail
@@ -44,8 +43,8 @@ AdNetworkOptions AdNetwork::Options() { return detail::CurrentOptions(); }
 
 std::optional<ShownAd> AdNetwork::ShowingAd() { return detail::Screen().Current(); }
 
-bool AdNetwork::CloseShowingAd() { return detail::Screen().Close(detail::Worker()); }
+bool AdNetwork::CloseShowingAd() { return detail::Screen().Close(); }
 
-void AdNetwork::WaitForPendingEvents() { detail::Worker().WaitUntilIdle(); }
+void AdNetwork::RaiseDueEvents() { Tasks().RunDue(); }
 
 }  // namespace sdk::ads

@@ -3,10 +3,10 @@
 // interstitial and rewarded ads (and a tapped banner) show. The host draws ShowingAd() over the
 // game and calls CloseShowingAd() when the player taps it.
 //
-// Threads: every ad event is raised on the network's one worker thread. Loads finish there
-// after the load latency (loaded or failed-to-load); opening follows a show there; closed (for a
-// rewarded ad, user-earned-reward first) follows a close there, whether the player's tap or the
-// headless timer closed the ad.
+// Timing: every ad event is raised by a task on the SDK task queue, which the engine advances by
+// its real time each frame. Loads finish after the load latency (loaded or failed-to-load);
+// opening follows a show; closed (for a rewarded ad, user-earned-reward first) follows a close,
+// whether the player's tap or the headless timer closed the ad.
 #include <chrono>
 #include <optional>
 
@@ -27,6 +27,7 @@ struct AdNetworkOptions {
   // Every load fails with "no fill" (the --ad-fail setting and the tests' hook).
   bool loadsFail = false;
   // When set, a shown full-screen ad closes itself after this much real time (headless runs).
+  // Like the load latency, it counts on the SDK task queue's clock.
   std::optional<std::chrono::milliseconds> autoCloseAfter = std::nullopt;
 };
 
@@ -41,9 +42,8 @@ class AdNetwork {
   // False when nothing was showing.
   static bool CloseShowingAd();
 
-  // Blocks until every event due by now has been raised (tests, shutdown). Not on the network's
-  // own thread, i.e. not inside an ad handler.
-  static void WaitForPendingEvents();
+  // Raises every event due by now on the task queue's clock (tests).
+  static void RaiseDueEvents();
 };
 
 }  // namespace sdk::ads

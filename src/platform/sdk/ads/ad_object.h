@@ -1,7 +1,7 @@
 #pragma once
 // What every ad of the network stand-in has: an ad unit id, a load with a request, an
-// is-loaded flag and the load and display events. All four events are raised on the network's
-// worker thread (see AdNetwork); add handlers with AddThrough to get them on the main thread.
+// is-loaded flag and the load and display events. All four events are raised from the SDK task
+// queue (see AdNetwork); add handlers with AddThrough to get them through the main-thread queue.
 // Dropping an ad stops a load in flight; an ad on the house ad screen lives on until it has
 // closed, so its handlers still hear the close.
 #include <memory>

@@ -1,14 +1,12 @@
 #pragma once
 // Inside the ad network stand-in: the shared pieces behind AdNetwork, for the ad classes.
 #include "sdk/ads/ad_network.h"
-#include "sdk/worker_thread.h"
 
 namespace sdk::ads::detail {
 
 class HouseAdScreen;
 
 AdNetworkOptions CurrentOptions();
-WorkerThread& Worker();
 HouseAdScreen& Screen();
 
 }  // namespace sdk::ads::detail

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "sdk/ads/ad_runtime.h"
 #include "sdk/ads/house_ad_screen.h"
+#include "sdk/task_queue.h"
 
 namespace sdk::ads::detail {
 namespace {
@@ -45,7 +46,7 @@ void AdState::Load() {
   }
   // The outcome is settled when the load starts, so a later change of settings does not touch it.
   const AdNetworkOptions options = CurrentOptions();
-  Worker().PostAfter(options.loadLatency, [weak = weak_from_this(), fails = options.loadsFail] {
+  Tasks().PostAfter(options.loadLatency, [weak = weak_from_this(), fails = options.loadsFail] {
     if (std::shared_ptr<AdState> self = weak.lock()) self->FinishLoad(fails);
   });
 }
@@ -66,7 +67,7 @@ void AdState::FinishLoad(bool fails) {
 std::optional<AdError> AdState::ShowFullScreen() {
   std::lock_guard lock(mutex_);
   if (status_ != Status::Loaded) return AdError{AdErrorCode::NotLoaded, "The " + Describe() + " is not loaded"};
-  if (!Screen().Show(shared_from_this(), Worker(), CurrentOptions().autoCloseAfter)) {
+  if (!Screen().Show(shared_from_this(), CurrentOptions().autoCloseAfter)) {
     return AdError{AdErrorCode::AnotherAdShowing, "Another ad is on screen"};
   }
   if (format_ != AdFormat::Banner) status_ = Status::Shown;

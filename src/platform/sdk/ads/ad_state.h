@@ -21,7 +21,7 @@ class AdState : public std::enable_shared_from_this<AdState> {
   bool IsLoaded() const;
   bool Destroyed() const;
 
-  // Starts a load that finishes on the worker after the network's latency. A load already in
+  // Starts a load that finishes on the SDK task queue after the network's latency. A load already in
   // flight is kept and this call is logged and ignored.
   void Load();
 
@@ -32,7 +32,7 @@ class AdState : public std::enable_shared_from_this<AdState> {
   // No event is raised after this; a banner on screen is taken down.
   void Destroy();
 
-  // Raised by the load task and the house ad screen, on the worker.
+  // Raised by the load task and the house ad screen, from the SDK task queue.
   Event<> loaded;
   Event<const AdError&> failedToLoad;
   Event<> opening;

@@ -4,11 +4,11 @@
 
 #include "sdk/ads/ad_network.h"
 #include "sdk/ads/ad_state.h"
+#include "sdk/task_queue.h"
 
 namespace sdk::ads::detail {
 
-bool HouseAdScreen::Show(std::shared_ptr<AdState> ad, WorkerThread& worker,
-                         std::optional<std::chrono::milliseconds> autoCloseAfter) {
+bool HouseAdScreen::Show(std::shared_ptr<AdState> ad, std::optional<std::chrono::milliseconds> autoCloseAfter) {
   std::uint64_t serial = 0;
   {
     std::lock_guard lock(mutex_);
@@ -16,12 +16,12 @@ bool HouseAdScreen::Show(std::shared_ptr<AdState> ad, WorkerThread& worker,
     showing_ = ad;
     serial = ++serial_;
   }
-  worker.Post([ad] {
+  Tasks().Post([ad] {
     if (!ad->Destroyed()) ad->opening.Raise();
   });
   if (autoCloseAfter) {
-    worker.PostAfter(*autoCloseAfter, [this, serial, &worker] {
-      if (std::shared_ptr<AdState> shown = TakeShowing(serial)) RaiseClose(shown, worker);
+    Tasks().PostAfter(*autoCloseAfter, [this, serial] {
+      if (std::shared_ptr<AdState> shown = TakeShowing(serial)) RaiseClose(shown);
     });
   }
   return true;
@@ -33,10 +33,10 @@ std::optional<ShownAd> HouseAdScreen::Current() const {
   return ShownAd{showing_->Format(), showing_->AdUnitId()};
 }
 
-bool HouseAdScreen::Close(WorkerThread& worker) {
+bool HouseAdScreen::Close() {
   std::shared_ptr<AdState> shown = TakeShowing(std::nullopt);
   if (!shown) return false;
-  RaiseClose(shown, worker);
+  RaiseClose(shown);
   return true;
 }
 
@@ -51,8 +51,8 @@ std::shared_ptr<AdState> HouseAdScreen::TakeShowing(std::optional<std::uint64_t>
   return std::exchange(showing_, nullptr);
 }
 
-void HouseAdScreen::RaiseClose(const std::shared_ptr<AdState>& ad, WorkerThread& worker) {
-  worker.Post([ad] {
+void HouseAdScreen::RaiseClose(const std::shared_ptr<AdState>& ad) {
+  Tasks().Post([ad] {
     if (ad->Destroyed()) return;
     // The reward comes first so the game has granted it by the time it resumes on close.
     if (ad->Format() == AdFormat::Rewarded) ad->earnedReward.Raise(kHouseAdReward);

@@ -1,7 +1,7 @@
 #pragma once
 // The full-screen house ad layer: at most one ad at a time. Showing raises the ad's opening
-// event on the worker; closing (the player's tap, or the headless timer) takes the ad down at
-// once and raises, on the worker, user-earned-reward for a rewarded ad and then closed. The
+// event from the SDK task queue; closing (the player's tap, or the headless timer) takes the ad
+// down at once and raises, from the queue, user-earned-reward for a rewarded ad and then closed. The
 // layer keeps the shown ad alive until it closes, so its close arrives even if the game has
 // dropped its handle, as with a real SDK.
 #include <chrono>
@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "sdk/ads/ad_types.h"
-#include "sdk/worker_thread.h"
 
 namespace sdk::ads::detail {
 
@@ -20,17 +19,16 @@ class AdState;
 class HouseAdScreen {
  public:
   // False when another ad is on screen.
-  bool Show(std::shared_ptr<AdState> ad, WorkerThread& worker,
-            std::optional<std::chrono::milliseconds> autoCloseAfter);
+  bool Show(std::shared_ptr<AdState> ad, std::optional<std::chrono::milliseconds> autoCloseAfter);
   std::optional<ShownAd> Current() const;
-  bool Close(WorkerThread& worker);
+  bool Close();
   // Takes ad off the screen without events (a destroyed banner).
   void Dismiss(const AdState& ad);
 
  private:
   // The showing ad, removed from the screen; only the show numbered `serial` when given.
   std::shared_ptr<AdState> TakeShowing(std::optional<std::uint64_t> serial);
-  static void RaiseClose(const std::shared_ptr<AdState>& ad, WorkerThread& worker);
+  static void RaiseClose(const std::shared_ptr<AdState>& ad);
 
   mutable std::mutex mutex_;
   std::shared_ptr<AdState> showing_;

@@ -6,6 +6,7 @@
 
 #include "sdk/ads/ad_runtime.h"
 #include "sdk/ads/ad_state.h"
+#include "sdk/task_queue.h"
 
 namespace sdk::ads {
 
@@ -14,7 +15,7 @@ RewardedAd::RewardedAd(std::string adUnitId) : AdObject(AdFormat::Rewarded, std:
 void RewardedAd::Show() {
   std::optional<AdError> error = State().ShowFullScreen();
   if (!error) return;
-  detail::Worker().Post([state = State().shared_from_this(), failure = std::move(*error)] {
+  Tasks().Post([state = State().shared_from_this(), failure = std::move(*error)] {
     state->failedToShow.Raise(failure);
   });
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "sdk/task_queue.h"
 #include "sdk/utc_time.h"
 
 namespace sdk::social {
@@ -32,8 +33,8 @@ void SocialClient::Initialize(InitCallback onInitComplete, HideCallback onHideAp
     initializing_ = true;
     onHide_ = std::move(onHideApp);
   }
-  worker_.PostAfter(options_.initDelay, [this, onInitComplete = std::move(onInitComplete)] {
-    CompleteInitialization(onInitComplete);
+  Tasks().PostAfter(options_.initDelay, [this, alive = std::weak_ptr<bool>(alive_), onInitComplete = std::move(onInitComplete)] {
+    if (alive.lock()) CompleteInitialization(onInitComplete);
   });
 }
 
@@ -67,7 +68,8 @@ void SocialClient::ActivateApp() {
 }
 
 void SocialClient::RaiseGameShown(bool isGameShown) {
-  worker_.Post([this, isGameShown] {
+  Tasks().Post([this, alive = std::weak_ptr<bool>(alive_), isGameShown] {
+    if (!alive.lock()) return;
     HideCallback onHide;
     {
       std::lock_guard lock(mutex_);
