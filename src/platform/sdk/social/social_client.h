@@ -1,27 +1,27 @@
 #pragma once
-// The social network stand-in. Initialisation completes on the client's own thread after a
-// short delay, successfully or (when set to fail) not; the completion callback is called either
-// way. ActivateApp appends {"time":"<ISO-8601 UTC>","event":"activate_app"} to social.jsonl in
-// the data directory. The app-hidden callback is raised, also on the client's thread, whenever
-// the network's own screen hides or shows the game (RaiseGameShown).
+// The social network stand-in. Initialisation completes from the SDK task queue after a short
+// delay, successfully or (when set to fail) not; the completion callback is called either way.
+// ActivateApp appends {"time":"<ISO-8601 UTC>","event":"activate_app"} to social.jsonl in the
+// data directory. The app-hidden callback is raised, also from the queue, whenever the network's
+// own screen hides or shows the game (RaiseGameShown).
 //
 // Wrap callbacks with sdk::ThroughQueue to run them on the main thread.
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "sdk/json_lines_file.h"
 #include "sdk/settings_source.h"
-#include "sdk/worker_thread.h"
 
 namespace sdk::social {
 
 struct SocialOptions {
   std::filesystem::path dataDir;  // empty: activations are logged as not recorded
-  // A network hand-shake's worth; the game must not wait for it.
+  // A network hand-shake's worth, on the task queue's clock; the game must not wait for it.
   std::chrono::milliseconds initDelay{100};
   bool initFails = false;
 
@@ -61,7 +61,8 @@ class SocialClient {
   bool initializing_ = false;
   HideCallback onHide_;
   std::optional<JsonLinesFile> file_;
-  WorkerThread worker_;  // last: joined first, while the members its tasks use still exist
+  // Queued tasks hold this weakly: a client replaced while its initialisation waits drops it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace sdk::social
