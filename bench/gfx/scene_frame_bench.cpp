@@ -86,8 +86,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  gfx::SceneFrameBuilder builder({.uiPoses = program::GameUiPoses(),
-                                  .banner = [&engine] { return program::LoadedBanner(engine.GetScene()); }});
+  gfx::SceneFrameBuilder builder({.uiPoses = program::GameUiPoses()});
   FrameCosts costs;
   std::size_t balls = 0, ropes = 0, trails = 0;
   engine.SetRenderCallback([&] {

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/ui_hit_test.h"
 #include "gfx/scene/screen_ui.h"
-#include "services/ad_banner.h"
+#include "sdk/ads/ad_layer.h"
 #include "ui/ui_settings.h"
 
 namespace program {
@@ -45,11 +45,9 @@ bool PressButton(engine::Engine& engine, const engine::Button* button) {
   return point.has_value();
 }
 
-std::optional<gfx::BannerSlot> LoadedBanner(const engine::Scene& scene) {
-  const AdBanner* component = scene.FindFirst<AdBanner>();
-  const sdk::ads::BannerView* banner = component ? component->Banner() : nullptr;
-  if (!banner || !banner->IsLoaded()) return std::nullopt;
-  return gfx::BannerSlot{{banner->GetWidthInPixels(), banner->GetHeightInPixels()}, banner->Position()};
+engine::Button* HouseAdCloseButton(const engine::Scene& scene) {
+  const sdk::ads::AdLayer* layer = scene.FindFirst<sdk::ads::AdLayer>();
+  return layer ? layer->CloseButton().Get() : nullptr;
 }
 
 gfx::UiPoseTable GameUiPoses() {

@@ -1,14 +1,13 @@
 #pragma once
-// The game's controls as the desktop keys and the screenshot runs reach them: the shop's sell
-// and settings buttons, where a tap on the play area lands, the loaded banner for the frame, and
-// how the sell button's animator states look.
+// The game's controls as the desktop keys, the bots and the screenshot runs reach them: the shop's
+// sell and settings buttons, the house ad's close control, where a tap on the play area lands,
+// and how the sell button's animator states look.
 #include <optional>
 
 #include <glm/glm.hpp>
 
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "gfx/scene/ad_overlay.h"
 #include "gfx/scene/ui_pose.h"
 
 namespace program {
@@ -29,8 +28,8 @@ std::optional<glm::vec2> PressPoint(const engine::Engine& engine, const engine::
 // Presses a button as a finger would: a press queued at its PressPoint. False when there is none.
 bool PressButton(engine::Engine& engine, const engine::Button* button);
 
-// The banner of the scene's banner component while the ad network has it loaded.
-std::optional<gfx::BannerSlot> LoadedBanner(const engine::Scene& scene);
+// The close control of the ad layer's house ad (it answers presses only while an ad shows).
+engine::Button* HouseAdCloseButton(const engine::Scene& scene);
 
 // The sell button's open and close animation.
 gfx::UiPoseTable GameUiPoses();

@@ -1,6 +1,6 @@
 #include "program/headless_run.h"
 
-#include <csignal>
+#include <cmath>
 #include <memory>
 
 #include "engine/engine.h"
@@ -13,28 +13,27 @@
 #include "program/run_report.h"
 
 namespace program {
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-}  // namespace
-
-void RequestStop() { stopRequested = 1; }
 
 int RunHeadless(const Options& options, engine::Engine& engine) {
-  host::HeadlessSettings settings;
-  settings.fixedStep = options.fixedStep;
-  // Without --seconds the run goes on until interrupted.
-  settings.seconds = options.seconds.value_or(1e12);
-  settings.shouldStop = [] { return stopRequested != 0; };
   std::unique_ptr<Bot> bot = options.bot.empty() ? nullptr : MakeBot(options.bot);
-  if (bot) settings.beforeTick = [&](std::uint64_t frame) { bot->BeforeTick(engine, frame); };
   GameWatch watch;
-  settings.afterTick = [&](std::uint64_t) { watch.AfterTick(engine); };
-  const host::TickStats stats = host::RunHeadless(engine, settings);
+  host::HostHooks hooks;
+  if (bot) hooks.beforeTick = [&](std::uint64_t frame) { bot->BeforeTick(engine, frame); };
+  const double step = options.fixedStep;
+  double simulated = 0.0;
+  hooks.afterFrame = [&](std::uint64_t) {
+    simulated += step;
+    watch.AfterTick(engine);
+  };
+  host::HeadlessHost host(engine, step, std::move(hooks));
+  // Without --seconds the run goes on until interrupted (Run(0) has no frame limit).
+  const std::uint64_t frames =
+      options.seconds ? static_cast<std::uint64_t>(std::llround(*options.seconds / step)) : 0;
+  if (!options.seconds || frames > 0) host.Run(frames);
   engine.Prefs().Flush();
   if (options.report.empty()) return 0;
-  nlohmann::json report = BaseReport(stats, engine::Log::Counts(), engine::HashSceneState(engine.GetScene()));
+  nlohmann::json report = BaseReport(host.FrameCount(), simulated, host.Ticks(), engine::Log::Counts(),
+                                     engine::HashSceneState(engine.GetScene()));
   watch.AddTo(report, engine);
   return WriteReport(options.report, report) ? 0 : 1;
 }

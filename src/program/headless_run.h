@@ -9,7 +9,5 @@ namespace program {
 struct Options;
 
 int RunHeadless(const Options& options, engine::Engine& engine);
-// Set from a signal handler: ends a headless run at the next frame.
-void RequestStop();
 
 }  // namespace program

@@ -1,24 +1,18 @@
 // ropefall: the game's program. Parses the command line, prepares the data folder and the log,
 // builds the engine with the game's scenes and hands it to a host.
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "framework/core/singleton_scene.h"
+#include "host/host.h"
 #include "program/headless_run.h"
 #include "program/program_options.h"
 #include "program/scene_registry.h"
 #include "program/windowed_run.h"
 #include "sdk/settings_source.h"
 #include "services/sdk_setup.h"
-
-namespace {
-
-void OnStopSignal(int) { program::RequestStop(); }
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const program::ParseResult parsed = program::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -44,8 +38,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Log::OpenFile(dataDir / "ropefall.log");
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  host::ListenForStopSignals();
 
   engine::EngineSettings settings;
   settings.seed = options.seed;

@@ -4,11 +4,12 @@
 
 namespace program {
 
-nlohmann::json BaseReport(const host::TickStats& stats, const engine::LogCounts& log, std::uint64_t stateHash) {
+nlohmann::json BaseReport(std::uint64_t frames, double simulatedSeconds, const host::TickTimes& ticks,
+                          const engine::LogCounts& log, std::uint64_t stateHash) {
   return {
-      {"frames", stats.frames},
-      {"simulatedSeconds", stats.simulatedSeconds},
-      {"tickMs", {{"p50", stats.PercentileMs(0.5)}, {"p99", stats.PercentileMs(0.99)}, {"max", stats.MaxMs()}}},
+      {"frames", frames},
+      {"simulatedSeconds", simulatedSeconds},
+      {"tickMs", {{"p50", ticks.PercentileMs(0.5)}, {"p99", ticks.PercentileMs(0.99)}, {"max", ticks.MaxMs()}}},
       {"logWarnings", log.warnings},
       {"logErrors", log.errors},
       {"stateHash", std::to_string(stateHash)},

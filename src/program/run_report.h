@@ -5,11 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
-#include "host/headless/headless_host.h"
+#include "host/tick_times.h"
 
 namespace program {
 
-nlohmann::json BaseReport(const host::TickStats& stats, const engine::LogCounts& log, std::uint64_t stateHash);
+// The figures every run has: its frames and simulated time, the CPU time of its ticks, the log's
+// warning and error counts and the fingerprint of the scene.
+nlohmann::json BaseReport(std::uint64_t frames, double simulatedSeconds, const host::TickTimes& ticks,
+                          const engine::LogCounts& log, std::uint64_t stateHash);
 // Writes the report; false (with a log line) when the file cannot be written.
 bool WriteReport(const std::filesystem::path& path, const nlohmann::json& report);
 

@@ -18,10 +18,9 @@ namespace {
 // Without --frames a screenshot shows the game a second in.
 constexpr std::uint64_t kDefaultScreenshotFrames = 60;
 
-host::SdlHostSettings GameHostSettings(engine::Engine& engine) {
+host::SdlHostSettings GameHostSettings() {
   host::SdlHostSettings settings;
   settings.frame.uiPoses = GameUiPoses();
-  settings.frame.banner = [&engine] { return LoadedBanner(engine.GetScene()); };
   return settings;
 }
 
@@ -32,21 +31,22 @@ void OnKey(std::string_view key, engine::Engine& engine, host::SdlHost& host) {
   } else if (key == "S") {
     if (engine::Button* sell = SellButton(engine.GetScene())) sell->Click();
   } else if (key == "Escape") {
-    host.RequestQuit();
+    host.RequestStop();
   }
 }
 
 int Play(const Options& options, engine::Engine& engine) {
-  host::SdlHostSettings settings = GameHostSettings(engine);
   host::SdlHost* live = nullptr;
-  settings.onKey = [&](std::string_view key) {
+  host::HostHooks hooks;
+  hooks.onKey = [&](std::string_view key) {
     if (live) OnKey(key, engine, *live);
   };
-  settings.afterFrame = [&](std::uint64_t) {
-    if (live && options.seconds && engine.GetTime().GameSeconds() >= *options.seconds) live->RequestQuit();
+  hooks.afterFrame = [&](std::uint64_t) {
+    if (live && options.seconds && engine.GetTime().GameSeconds() >= *options.seconds) live->RequestStop();
   };
   std::string error;
-  const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, std::move(settings), error);
+  const std::unique_ptr<host::SdlHost> host =
+      host::SdlHost::Create(engine, GameHostSettings(), std::move(hooks), error);
   if (!host) {
     std::fprintf(stderr,
                  "ropefall: cannot open the game window: %s\n"
@@ -66,7 +66,7 @@ int Screenshot(const Options& options, engine::Engine& engine) {
     std::fprintf(stderr, "ropefall: unknown screenshot state '%s'\n", options.screenshotState.c_str());
     return 2;
   }
-  host::SdlHostSettings settings = GameHostSettings(engine);
+  host::SdlHostSettings settings = GameHostSettings();
   settings.offscreen = true;
   settings.window.visible = false;
   settings.window.vsync = false;
@@ -75,13 +75,14 @@ int Screenshot(const Options& options, engine::Engine& engine) {
   settings.haptics = false;
   bool captured = false;
   host::SdlHost* live = nullptr;
-  settings.beforeTick = [&](std::uint64_t frame) { script->BeforeTick(engine, frame); };
   settings.shouldDraw = [&](std::uint64_t frame) { return captured = script->ReadyToCapture(engine, frame); };
-  settings.afterFrame = [&](std::uint64_t) {
-    if (captured && live) live->RequestQuit();
+  host::HostHooks hooks;
+  hooks.beforeTick = [&](std::uint64_t frame) { script->BeforeTick(engine, frame); };
+  hooks.afterFrame = [&](std::uint64_t) {
+    if (captured && live) live->RequestStop();
   };
   std::string error;
-  const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, std::move(settings), error);
+  const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, std::move(settings), std::move(hooks), error);
   if (!host) {
     std::fprintf(stderr, "ropefall: cannot draw offscreen: %s\n", error.c_str());
     return 1;

@@ -1,6 +1,8 @@
 #pragma once
 // The tunable values of the game scene, with the reason for each. World units are metres, y up;
 // the camera looks along +z at the ropes on z = 0.
+#include "engine/color.h"
+
 namespace scenes::tuning {
 
 // Layout.
@@ -60,6 +62,16 @@ inline constexpr float kHighScoreZOffset = -0.6f;
 // Economy.
 inline constexpr float kStartIncome = 0.0f;       // each income upgrade adds 0.2 per ball
 inline constexpr int kBackgroundSlots = 8;        // five wall pieces below the three of the scene
+
+// The game's own house ads, which the ad network's stand-in serves: its name, its pitch and the
+// picture of a blue ball over a gold one, as the game's balls look.
+inline constexpr const char* kHouseAdTitle = "Ropefall";
+inline constexpr const char* kHouseAdHeadline = "Drop more balls!";
+inline constexpr const char* kHouseAdRewardedHeadline = "Watch to earn coins";
+inline constexpr const char* kHouseAdAction = "PLAY NOW";
+inline constexpr const char* kHouseAdBannerText = "Ropefall \u2022 drop more balls!";
+inline constexpr engine::Color kHouseAdHeroBall{0.26f, 0.56f, 1.0f, 1.0f};
+inline constexpr engine::Color kHouseAdAccentBall{1.0f, 0.78f, 0.20f, 1.0f};
 
 // Sound.
 inline constexpr float kRopeCutVolume = 0.8f;

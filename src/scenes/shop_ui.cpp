@@ -15,6 +15,8 @@
 #include "gameplay/rope_spawner.h"
 #include "gameplay/sound_manager.h"
 #include "scenes/ball_kinds.h"
+#include "scenes/play_tuning.h"
+#include "sdk/ads/ad_layer.h"
 #include "services/ad_banner.h"
 #include "services/ad_interstitial.h"
 #include "services/ad_rewarded.h"
@@ -24,6 +26,7 @@
 namespace scenes {
 namespace {
 
+namespace t = tuning;
 using engine::Color;
 using engine::SceneObject;
 using engine::Image;
@@ -300,6 +303,14 @@ vesk::framework::core::ServiceAdvertisement& BuildAdvertising(engine::Scene& sce
   service.adBanner = scene.CreateObject("AdBanner", &object.transform()).Add<AdBanner>();
   service.adInterstitial = scene.CreateObject("AdInterstitial", &object.transform()).Add<AdInterstitial>();
   service.adRewarded = scene.CreateObject("AdRewarded", &object.transform()).Add<AdRewarded>();
+  auto& layer = scene.CreateObject("AdLayer", &object.transform()).Add<sdk::ads::AdLayer>();
+  layer.look = {.title = t::kHouseAdTitle,
+                .headline = t::kHouseAdHeadline,
+                .rewardedHeadline = t::kHouseAdRewardedHeadline,
+                .action = t::kHouseAdAction,
+                .bannerText = t::kHouseAdBannerText,
+                .heroBall = t::kHouseAdHeroBall,
+                .accentBall = t::kHouseAdAccentBall};
   return service;
 }
 

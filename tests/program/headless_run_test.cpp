@@ -1,6 +1,9 @@
 // Runs the real program, as a player or CI would.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <atomic>
 #include <cstdlib>
@@ -21,7 +24,7 @@ namespace fs = std::filesystem;
 // The player bot's fingerprint after two simulated minutes on seed 2. It changes, on purpose,
 // whenever the game's behaviour changes; then run the command of PlayerBotEndsInTheStoredState
 // and store the new value here.
-constexpr const char* kPlayerBotStateHash = "9584780407004557319";
+constexpr const char* kPlayerBotStateHash = "13523412860461799004";
 
 class HeadlessRunTest : public ::testing::Test {
  protected:
@@ -110,6 +113,54 @@ TEST_F(HeadlessRunTest, AShortRunSeesTheSocialNetworksActivation) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(lines.front())["event"], "activate_app");
 }
+
+// The windowed game (SDL's offscreen video driver, so no display is needed) ends cleanly on
+// Ctrl-C and on SIGTERM: it finishes its frame, writes the preferences and exits with 0.
+class StopSignalTest : public HeadlessRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopSignalTest, EndsTheWindowedGameCleanlyWithThePreferencesWritten) {
+  const fs::path data = folder / "data";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string out = (folder / "out.txt").string();
+    freopen(out.c_str(), "w", stdout);
+    freopen(out.c_str(), "a", stderr);
+    execl(ROPEFALL_BINARY, ROPEFALL_BINARY, "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Once the game has played a little (its log says the level manager started), signal it.
+  const auto started = std::chrono::steady_clock::now();
+  const auto playing = [&] {
+    std::ifstream log(data / "ropefall.log");
+    return std::string(std::istreambuf_iterator<char>(log), {}).find("LevelManager Start") != std::string::npos;
+  };
+  while (!playing() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(child, GetParam());
+
+  int status = 0;
+  pid_t done = 0;
+  const auto signalled = std::chrono::steady_clock::now();
+  while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - signalled < std::chrono::seconds(10))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the game did not stop on signal " << GetParam() << "\n" << Output();
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of exiting\n" << Output();
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Output();
+  std::ifstream prefs(data / "prefs.json");
+  ASSERT_TRUE(prefs.good());
+  EXPECT_TRUE(nlohmann::json::parse(prefs).dump().find("Level") != std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& signal) { return signal.param == SIGINT ? "CtrlC" : "Sigterm"; });
 
 TEST_F(HeadlessRunTest, WrongFlagExitsWithStatusTwoAndSaysWhy) {
   EXPECT_EQ(Run("--headless --seconds soon"), 2);

@@ -58,10 +58,8 @@ TEST_F(GameSceneTest, StartUpFixesTheGlobalSettings) {
 
 TEST_F(GameSceneTest, HeadlessRunLogsTheLevelManagersStartOnceAndNoErrors) {
   engine.LoadSceneNow(scenes::kGameSceneIndex);
-  host::HeadlessSettings settings;
-  settings.seconds = 1.0;
-  const host::TickStats stats = host::RunHeadless(engine, settings);
-  EXPECT_EQ(stats.frames, 60u);
+  host::HeadlessHost host(engine, 1.0 / 60.0);
+  EXPECT_EQ(host.Run(60), 60u);
   EXPECT_EQ(log.CountOf("LevelManager Start"), 1);
   EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
   EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());

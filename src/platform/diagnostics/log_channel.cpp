@@ -15,7 +15,24 @@ const char* SeverityName(LogSeverity severity) {
   return "error";
 }
 
+struct SharedRoute {
+  std::mutex mutex;
+  LogRoute route;
+};
+
+SharedRoute& Shared() {
+  static SharedRoute shared;
+  return shared;
+}
+
 }  // namespace
+
+LogRoute RouteAllChannels(LogRoute route) {
+  SharedRoute& shared = Shared();
+  std::lock_guard lock(shared.mutex);
+  std::swap(shared.route, route);
+  return route;
+}
 
 void LogChannel::SetSink(LogSink sink) {
   std::lock_guard lock(mutex_);
@@ -27,6 +44,14 @@ void LogChannel::Write(LogSeverity severity, std::string_view message) {
   if (sink_) {
     sink_(severity, message);
     return;
+  }
+  {
+    SharedRoute& shared = Shared();
+    std::lock_guard routeLock(shared.mutex);
+    if (shared.route) {
+      shared.route(name_, severity, message);
+      return;
+    }
   }
   std::fprintf(stderr, "[%s %s] %.*s\n", name_, SeverityName(severity), static_cast<int>(message.size()),
                message.data());

@@ -12,9 +12,28 @@
 #endif
 
 namespace engine {
+namespace {
+
+LogLevel LevelOf(diagnostics::LogSeverity severity) {
+  switch (severity) {
+    case diagnostics::LogSeverity::Warning: return LogLevel::Warning;
+    case diagnostics::LogSeverity::Error: return LogLevel::Error;
+    case diagnostics::LogSeverity::Info: break;
+  }
+  return LogLevel::Info;
+}
+
+// The libraries below the engine (physics, ropes, renderer, mixer) keep their own log channels;
+// while an engine lives their lines go into its log, tagged with the channel, whatever the host.
+void WriteChannelLine(std::string_view channel, diagnostics::LogSeverity severity, std::string_view line) {
+  Log::Write(LevelOf(severity), std::string(channel) + ": " + std::string(line));
+}
+
+}  // namespace
 
 Engine::Engine(EngineSettings settings)
     : settings_(std::move(settings)),
+      previousLogRoute_(diagnostics::RouteAllChannels(WriteChannelLine)),
       random_(settings_.seed),
       prefs_(settings_.dataFolder),
       routines_(time_),
@@ -28,6 +47,7 @@ Engine::Engine(EngineSettings settings)
 Engine::~Engine() {
   prefs_.Flush();
   scene_.reset();
+  diagnostics::RouteAllChannels(std::move(previousLogRoute_));
 }
 
 void Engine::RegisterScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
@@ -92,8 +112,9 @@ void Engine::RunFixedSteps() {
 
 void Engine::DispatchInput() {
   for (const input::Finger& finger : touch_.TakeQueued()) {
-    touch_.onFingerDown.Invoke(finger);
-    if (Button* button = ButtonAt(*scene_, finger.screenPosition, screenSize_)) button->Click();
+    const PressTarget target = TargetOfPress(*scene_, finger.screenPosition, screenSize_);
+    if (!target.taken) touch_.onFingerDown.Invoke(finger);
+    if (target.button) target.button->Click();
   }
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "audio/mixer.h"
+#include "diagnostics/log_channel.h"
 #include "engine/application.h"
 #include "engine/main_thread_queue.h"
 #include "engine/preference_store.h"
@@ -105,6 +106,7 @@ class Engine {
   void AdvanceRealTimeSystems(double realDelta);
 
   EngineSettings settings_;
+  diagnostics::LogRoute previousLogRoute_;  // put back when this engine goes
   Time time_;
   Random random_;
   PreferenceStore prefs_;

@@ -29,6 +29,9 @@ class Canvas : public Component {
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
   int sortingOrder = 0;
   float worldUnitsPerPixel = 0.01f;  // world-space canvases: size of one canvas pixel
+  // A modal screen canvas: while it runs, every press on the screen is its own. Buttons of the
+  // canvases under it and the frame's finger-down event never see the press.
+  bool takesEveryPress = false;
 };
 
 // A rectangle inside its parent rectangle (or the canvas): anchors are fractions of the parent,
@@ -70,7 +73,9 @@ std::vector<const Canvas*> ScreenCanvasesInDrawOrder(std::span<const Canvas* con
 struct Sprite {
   std::string name;
   Color color = colors::kWhite;  // flat colour of the picture; the image colour tints it
-  enum class Shape { Rect, Circle, RoundedRect } shape = Shape::Rect;
+  // Circle: a round picture shaded like a ball; Disc: a flat round one.
+  enum class Shape { Rect, Circle, RoundedRect, Disc } shape = Shape::Rect;
+  float cornerShare = 0.22f;  // RoundedRect: corner radius over the shorter side
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

@@ -18,7 +18,7 @@ void CollectInDrawOrder(SceneObject& object, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
-Button* ButtonAt(const Scene& scene, glm::vec2 screenPoint, glm::vec2 screenSize) {
+PressTarget TargetOfPress(const Scene& scene, glm::vec2 screenPoint, glm::vec2 screenSize) {
   const std::vector<Canvas*> all = scene.FindAll<Canvas>();
   const std::vector<const Canvas*> canvases =
       ScreenCanvasesInDrawOrder(std::vector<const Canvas*>(all.begin(), all.end()));
@@ -33,10 +33,11 @@ Button* ButtonAt(const Scene& scene, glm::vec2 screenPoint, glm::vec2 screenSize
       const Image* image = (*it)->Find<Image>();
       const bool blocks = (button && button->IsRunning()) || (image && image->blocksClicks);
       if (!blocks || !CanvasRectOf(**it, canvasSize).Contains(point)) continue;
-      return button && button->IsRunning() ? button : nullptr;
+      return {button && button->IsRunning() ? button : nullptr, canvas.takesEveryPress};
     }
+    if (canvas.takesEveryPress) return {nullptr, true};
   }
-  return nullptr;
+  return {};
 }
 
 }  // namespace engine

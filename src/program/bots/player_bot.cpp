@@ -37,7 +37,7 @@ class PlayerBot : public Bot {
  private:
   enum class SettingsVisit { NotYet, Open, Done };
 
-  // While the house ad is up the bot only watches it, then taps it away.
+  // While the house ad is up the bot only watches it, then taps its close control.
   bool WatchingAd(engine::Engine& engine) {
     if (!sdk::ads::AdNetwork::ShowingAd()) {
       adSince_.reset();
@@ -45,10 +45,8 @@ class PlayerBot : public Bot {
     }
     const double real = engine.GetTime().RealTime();
     if (!adSince_) adSince_ = real;
-    if (real - *adSince_ + kDue >= kAdWatchSeconds) {
-      sdk::ads::AdNetwork::CloseShowingAd();
+    if (real - *adSince_ + kDue >= kAdWatchSeconds && PressButton(engine, HouseAdCloseButton(engine.GetScene())))
       adSince_.reset();
-    }
     return true;
   }
 

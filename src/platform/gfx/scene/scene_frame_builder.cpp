@@ -6,7 +6,6 @@
 #include "gfx/scene/rope_collector.h"
 #include "gfx/scene/screen_ui.h"
 #include "gfx/scene/world_labels.h"
-#include "sdk/ads/ad_network.h"
 
 namespace gfx {
 
@@ -57,10 +56,6 @@ void SceneFrameBuilder::CollectWorld(double now) {
 
 void SceneFrameBuilder::CollectScreen(glm::vec2 screenSize) {
   AppendScreenUi(contents_.canvases, screenSize, settings_.uiPoses, frame_.ui);
-  if (settings_.banner)
-    if (const std::optional<BannerSlot> banner = settings_.banner()) AppendBanner(*banner, screenSize, frame_.ui);
-  if (settings_.drawHouseAd)
-    if (const std::optional<sdk::ads::ShownAd> ad = sdk::ads::AdNetwork::ShowingAd()) AppendHouseAd(*ad, screenSize, frame_.ui);
 }
 
 }  // namespace gfx

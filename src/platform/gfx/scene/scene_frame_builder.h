@@ -2,29 +2,20 @@
 // Fills a gfx::FrameDesc from the engine's scene, once per frame at the frame's render point:
 // the main camera and the shaft around it; ropes as tubes (both halves of a torn rope); balls,
 // their trails (recorded here, one point per frame), rope end points and tear bursts; world-space
-// labels; the screen-space canvases; and, over everything, the ad network's banner and house ad.
-// Knows no GL: the renderer draws what this returns.
-#include <functional>
-#include <optional>
+// labels; and the screen-space canvases. Knows no GL: the renderer draws what this returns.
 
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
 #include "gfx/frame_desc.h"
-#include "gfx/scene/ad_overlay.h"
 #include "gfx/scene/camera_shaft.h"
 #include "gfx/scene/scene_contents.h"
 #include "gfx/scene/ui_pose.h"
 
 namespace gfx {
 
-// The banner the ad network has loaded, if any; asked once per frame.
-using BannerSource = std::function<std::optional<BannerSlot>()>;
-
 struct SceneFrameSettings {
-  UiPoseTable uiPoses;        // animator states of screen elements and how they look
-  BannerSource banner;        // empty: no banner strip
-  bool drawHouseAd = true;    // the ad network's full-screen ad while one shows
+  UiPoseTable uiPoses;  // animator states of screen elements and how they look
 };
 
 class SceneFrameBuilder {

@@ -9,8 +9,6 @@
 namespace gfx {
 namespace {
 
-// Rounded sprites round their corners by this share of their shorter side.
-constexpr float kRoundedCornerShare = 0.22f;
 // Buttons stand off the screen with a soft shadow this share of their shorter side.
 constexpr float kButtonShadowShare = 0.05f;
 // Screen text gets a faint dark edge so white labels read on bright buttons.
@@ -24,6 +22,7 @@ SpriteShape ShapeOf(const engine::Sprite* sprite, engine::Image::Fill fill) {
   switch (sprite->shape) {
     case engine::Sprite::Shape::Circle:
       return fill == engine::Image::Fill::None ? SpriteShape::Ball : SpriteShape::Circle;
+    case engine::Sprite::Shape::Disc: return SpriteShape::Circle;
     case engine::Sprite::Shape::Rect:
     case engine::Sprite::Shape::RoundedRect: break;
   }
@@ -100,7 +99,7 @@ class CanvasWalk {
     element.sprite = ShapeOf(sprite, image.fill);
     const float shortSide = std::min(element.size.x, element.size.y);
     const bool rounded = sprite && sprite->shape == engine::Sprite::Shape::RoundedRect;
-    element.cornerRadius = rounded ? kRoundedCornerShare * shortSide : 0.0f;
+    element.cornerRadius = rounded ? sprite->cornerShare * shortSide : 0.0f;
     const engine::Button* button = object.Find<engine::Button>();
     element.shadow = button && button->Enabled() ? kButtonShadowShare * shortSide : 0.0f;
     element.fill = FillOf(image.fill);

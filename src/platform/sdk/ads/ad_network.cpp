@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "sdk/ads/ad_runtime.h"
+#include "sdk/ads/ad_state.h"
 #include "sdk/ads/house_ad_screen.h"
 #include "sdk/task_queue.h"
 
@@ -42,6 +43,13 @@ void AdNetwork::Configure(const AdNetworkOptions& options) {
 AdNetworkOptions AdNetwork::Options() { return detail::CurrentOptions(); }
 
 std::optional<ShownAd> AdNetwork::ShowingAd() { return detail::Screen().Current(); }
+
+std::optional<ShownBanner> AdNetwork::ShowingBanner() { return detail::Screen().CurrentBanner(); }
+
+bool AdNetwork::TapBanner() {
+  const std::shared_ptr<detail::AdState> banner = detail::Screen().Banner();
+  return banner && !banner->ShowFullScreen().has_value();
+}
 
 bool AdNetwork::CloseShowingAd() { return detail::Screen().Close(); }
 

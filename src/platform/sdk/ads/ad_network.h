@@ -1,7 +1,7 @@
 #pragma once
-// The ad network stand-in as a whole: its settings, and the full-screen house ad layer that
-// interstitial and rewarded ads (and a tapped banner) show. The host draws ShowingAd() over the
-// game and calls CloseShowingAd() when the player taps it.
+// The ad network stand-in as a whole: its settings, the loaded banner on the screen, and the
+// full-screen house ad layer that interstitial and rewarded ads (and a tapped banner) show. The
+// ad layer's canvases (sdk/ads/ad_layer.h) show them in the scene; a tap on them comes back here.
 //
 // Timing: every ad event is raised by a task on the SDK task queue, which the engine advances by
 // its real time each frame. Loads finish after the load latency (loaded or failed-to-load);
@@ -38,6 +38,11 @@ class AdNetwork {
   static AdNetworkOptions Options();
 
   static std::optional<ShownAd> ShowingAd();
+  // The most recently loaded banner that is still up.
+  static std::optional<ShownBanner> ShowingBanner();
+  // The player's tap on the banner: opens the house ad for it. False when none is up or another
+  // ad is on screen.
+  static bool TapBanner();
   // The player's tap on the house ad: takes it off the screen and raises its close events.
   // False when nothing was showing.
   static bool CloseShowingAd();

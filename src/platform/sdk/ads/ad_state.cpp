@@ -59,9 +59,10 @@ void AdState::FinishLoad(bool fails) {
   }
   if (fails) {
     failedToLoad.Raise(AdError{AdErrorCode::NoFill, "No fill: the house ad network is set to fail loads"});
-  } else {
-    loaded.Raise();
+    return;
   }
+  if (format_ == AdFormat::Banner) Screen().PutUpBanner(shared_from_this());
+  loaded.Raise();
 }
 
 std::optional<AdError> AdState::ShowFullScreen() {
@@ -72,6 +73,17 @@ std::optional<AdError> AdState::ShowFullScreen() {
   }
   if (format_ != AdFormat::Banner) status_ = Status::Shown;
   return std::nullopt;
+}
+
+void AdState::SetBannerPlacement(AdSize size, AdPosition position) {
+  std::lock_guard lock(mutex_);
+  bannerSize_ = size;
+  bannerPosition_ = position;
+}
+
+ShownBanner AdState::Placement() const {
+  std::lock_guard lock(mutex_);
+  return {bannerSize_.width, bannerSize_.height, bannerPosition_, adUnitId_};
 }
 
 void AdState::Destroy() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "sdk/ads/ad_size.h"
 #include "sdk/ads/ad_types.h"
 #include "sdk/event.h"
 
@@ -32,6 +33,10 @@ class AdState : public std::enable_shared_from_this<AdState> {
   // No event is raised after this; a banner on screen is taken down.
   void Destroy();
 
+  // Banners: where the banner goes once loaded.
+  void SetBannerPlacement(AdSize size, AdPosition position);
+  ShownBanner Placement() const;
+
   // Raised by the load task and the house ad screen, from the SDK task queue.
   Event<> loaded;
   Event<const AdError&> failedToLoad;
@@ -50,6 +55,8 @@ class AdState : public std::enable_shared_from_this<AdState> {
   const std::string adUnitId_;
   mutable std::mutex mutex_;
   Status status_ = Status::NotLoaded;
+  AdSize bannerSize_;
+  AdPosition bannerPosition_ = AdPosition::Bottom;
 };
 
 }  // namespace sdk::ads::detail

@@ -24,9 +24,17 @@ struct Reward {
   std::string type;
 };
 
-// The ad on the full-screen house ad layer, for the host to draw.
+// The ad on the full-screen house ad layer.
 struct ShownAd {
   AdFormat format = AdFormat::Interstitial;
+  std::string adUnitId;
+};
+
+// The loaded banner on the screen: its size in pixels as the network gave it, and its edge.
+struct ShownBanner {
+  int widthPixels = 0;
+  int heightPixels = 0;
+  AdPosition position = AdPosition::Bottom;
   std::string adUnitId;
 };
 

@@ -7,7 +7,9 @@
 namespace sdk::ads {
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
-    : AdObject(AdFormat::Banner, std::move(adUnitId)), size_(size), position_(position) {}
+    : AdObject(AdFormat::Banner, std::move(adUnitId)), size_(size), position_(position) {
+  State().SetBannerPlacement(size_, position_);
+}
 
 BannerView::~BannerView() { Destroy(); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A banner ad: a strip of the given size at the top or bottom of the screen, drawn by the host
-// while it is loaded. Tapping it opens the house ad screen (opening), and closing that screen
+// A banner ad: a strip of the given size at the top or bottom of the screen while it is loaded
+// (the ad layer draws it). Tapping it opens the house ad screen (opening), and closing that screen
 // raises closed. Destroying the view (or Destroy()) stops all its events.
 #include <string>
 

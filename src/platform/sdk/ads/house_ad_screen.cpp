@@ -43,6 +43,28 @@ bool HouseAdScreen::Close() {
 void HouseAdScreen::Dismiss(const AdState& ad) {
   std::lock_guard lock(mutex_);
   if (showing_.get() == &ad) showing_.reset();
+  if (banner_.lock().get() == &ad) banner_.reset();
+}
+
+void HouseAdScreen::PutUpBanner(const std::shared_ptr<AdState>& banner) {
+  std::lock_guard lock(mutex_);
+  banner_ = banner;
+}
+
+std::shared_ptr<AdState> HouseAdScreen::Banner() const {
+  std::shared_ptr<AdState> banner;
+  {
+    std::lock_guard lock(mutex_);
+    banner = banner_.lock();
+  }
+  // Asked outside the screen's lock: an ad takes its own lock first, then the screen's.
+  return banner && !banner->Destroyed() ? banner : nullptr;
+}
+
+std::optional<ShownBanner> HouseAdScreen::CurrentBanner() const {
+  const std::shared_ptr<AdState> banner = Banner();
+  if (!banner) return std::nullopt;
+  return banner->Placement();
 }
 
 std::shared_ptr<AdState> HouseAdScreen::TakeShowing(std::optional<std::uint64_t> serial) {

@@ -25,6 +25,11 @@ class HouseAdScreen {
   // Takes ad off the screen without events (a destroyed banner).
   void Dismiss(const AdState& ad);
 
+  // The banner strip: the last banner that loaded, until it is destroyed.
+  void PutUpBanner(const std::shared_ptr<AdState>& banner);
+  std::shared_ptr<AdState> Banner() const;
+  std::optional<ShownBanner> CurrentBanner() const;
+
  private:
   // The showing ad, removed from the screen; only the show numbered `serial` when given.
   std::shared_ptr<AdState> TakeShowing(std::optional<std::uint64_t> serial);
@@ -32,6 +37,7 @@ class HouseAdScreen {
 
   mutable std::mutex mutex_;
   std::shared_ptr<AdState> showing_;
+  std::weak_ptr<AdState> banner_;  // a dropped banner view takes its strip down
   std::uint64_t serial_ = 0;  // numbers each show, so a late timer cannot close a later ad
 };
 

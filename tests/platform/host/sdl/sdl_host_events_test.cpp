@@ -1,19 +1,14 @@
 // What the SDL host does with the window's events: presses into the engine's touch queue, keys
-// to the program, a tap on the house ad closes it, minimising stands the loop still and flushes
-// the preferences, and the engine's screen follows the window's size.
+// to the program, minimising stands the loop still and flushes the preferences, closing the
+// window ends the loop, and the engine's screen follows the window's size.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host_fixture.h"
-#include "sdk/ads/ad_network.h"
-#include "sdk/ads/interstitial_ad.h"
-#include "sdk/task_queue.h"
 
 namespace host_testing {
 namespace {
@@ -23,9 +18,7 @@ class SdlHostEvents : public GameHostTest {
   GameSettings Settings() override {
     GameSettings settings;
     settings.loadGame = false;
-    settings.adjustHost = [this](host::SdlHostSettings& hostSettings) {
-      hostSettings.onKey = [this](std::string_view key) { keys.emplace_back(key); };
-    };
+    settings.hooks.onKey = [this](std::string_view key) { keys.emplace_back(key); };
     return settings;
   }
   void SetUp() override {
@@ -76,23 +69,6 @@ TEST_F(SdlHostEvents, KeysGoToTheProgramByName) {
   Push(held);
   Frames(1);
   EXPECT_EQ(keys, (std::vector<std::string>{"Space", "S", "Escape"}));
-}
-
-TEST_F(SdlHostEvents, ATapOnTheHouseAdClosesItAndDoesNotReachTheGame) {
-  sdk::ads::InterstitialAd ad("host-test");
-  ad.LoadAd({});
-  sdk::Tasks().Advance(1.0);
-  ASSERT_TRUE(ad.IsLoaded());
-  ad.Show();
-  ASSERT_TRUE(sdk::ads::AdNetwork::ShowingAd());
-  Push(MouseDown(270, 480));
-  Frames(1);
-  EXPECT_FALSE(sdk::ads::AdNetwork::ShowingAd());
-  EXPECT_TRUE(presses.empty());
-  // With the ad gone, the next tap is the game's again.
-  Push(MouseDown(270, 480));
-  Frames(1);
-  EXPECT_EQ(presses.size(), 1u);
 }
 
 TEST_F(SdlHostEvents, MinimisedTheLoopStandsStillAndThePreferencesAreWritten) {

@@ -1,5 +1,6 @@
-// A mouse click pushed at the sell button's place on the screen sells through the real host:
-// the cash rises and the balls fly off.
+// Mouse clicks pushed into the real game through the SDL host: on the sell button it sells (the
+// cash rises and the balls fly off), beside the buttons it is a tap, and on the house ad it
+// closes the ad and is no tap for the game.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,6 +9,8 @@
 #include "gameplay/ball_spawner.h"
 #include "host_fixture.h"
 #include "program/game_controls.h"
+#include "sdk/ads/ad_network.h"
+#include "sdk/ads/interstitial_ad.h"
 #include "ui/ui_settings.h"
 
 namespace host_testing {
@@ -41,6 +44,25 @@ TEST_F(SellClickTest, AClickBesideTheButtonsIsATapThatSellsNothing) {
   Frames(1);
   EXPECT_EQ(Shop().Sales(), 0);
   EXPECT_FLOAT_EQ(Balls().spawnSpeed, static_cast<float>(Balls().increaseSpawnSpeed));  // the tap speeds the stream
+}
+
+TEST_F(SellClickTest, AClickOnTheHouseAdClosesItAndIsNoTapForTheGame) {
+  sdk::ads::InterstitialAd ad("host-test");
+  ad.LoadAd({});
+  ASSERT_TRUE(FramesUntil([&] { return ad.IsLoaded(); }, 60));
+  ad.Show();
+  Frames(1);
+  ASSERT_TRUE(sdk::ads::AdNetwork::ShowingAd());
+  const float calm = Balls().spawnSpeed;
+
+  ClickAtPress(program::PlayAreaPoint(engine->ScreenSize()));
+  Frames(1);
+  EXPECT_FALSE(sdk::ads::AdNetwork::ShowingAd());
+  EXPECT_FLOAT_EQ(Balls().spawnSpeed, calm) << "the press was the ad's";
+  // With the ad gone, the next click is the game's again.
+  ClickAtPress(program::PlayAreaPoint(engine->ScreenSize()));
+  Frames(1);
+  EXPECT_FLOAT_EQ(Balls().spawnSpeed, static_cast<float>(Balls().increaseSpawnSpeed));
 }
 
 }  // namespace

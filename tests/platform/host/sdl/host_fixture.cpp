@@ -47,7 +47,7 @@ void GameHostTest::SetUp() {
   hostSettings.shouldDraw = [this](std::uint64_t) { return drawNext_; };
   if (settings.adjustHost) settings.adjustHost(hostSettings);
   std::string error;
-  host = host::SdlHost::Create(*engine, std::move(hostSettings), error);
+  host = host::SdlHost::Create(*engine, std::move(hostSettings), settings.hooks, error);
   if (!host) GTEST_SKIP() << "no offscreen GL ES 3 host (" << error << ")";
   // Events left from an earlier test's window are not this one's.
   SDL_PumpEvents();

@@ -37,6 +37,7 @@ struct GameSettings {
   host::PixelSize window{540, 960};
   std::function<void(engine::Engine&)> beforeLoad;  // e.g. stored preferences
   std::function<void(host::SdlHostSettings&)> adjustHost;
+  host::HostHooks hooks;
 };
 
 class GameHostTest : public ::testing::Test {
