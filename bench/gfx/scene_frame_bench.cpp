@@ -33,7 +33,7 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr double kStep = 1.0 / 60.0;
-constexpr int kLastBallKind = 19;  // its cap is 520 live balls
+constexpr int kLastBallKind = vesk::game::kLastBallKind;  // its cap is 520 live balls
 constexpr int kBallCap = 520;
 constexpr int kMaxFillFrames = 60 * 600;
 constexpr int kDefaultMeasuredFrames = 600;

@@ -10,6 +10,7 @@
 #include "engine/object_template.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
+#include "game/ball_kind_range.h"
 #include "input/touch.h"
 
 namespace vesk::game {
@@ -45,7 +46,7 @@ class BallSpawner : public engine::Component {
   std::int32_t _cutRopeCount = 0;
 
   // The ball kinds run from 0 to this.
-  static constexpr std::int32_t kLastBallKind = 19;
+  static constexpr std::int32_t kLastBallKind = vesk::game::kLastBallKind;
 
   // The ball cap: more live balls than this slow the stream.
   int BallCap() const;

@@ -1,9 +1,10 @@
 #pragma once
-// The 20 ball kinds: colour, trail colour and cash value, lightest first.
+// The ball kinds: colour, trail colour and cash value, lightest first.
 #include <array>
 #include <cstdint>
 
 #include "engine/color.h"
+#include "game/ball_kind_range.h"
 
 namespace scenes {
 
@@ -13,7 +14,7 @@ struct BallKind {
   std::int32_t value;  // cash per ball on top of the income
 };
 
-inline constexpr int kBallKindCount = 20;
+using vesk::game::kBallKindCount;
 const std::array<BallKind, kBallKindCount>& BallKinds();
 engine::Color TrailColorOf(const BallKind& kind);
 

@@ -41,12 +41,12 @@ engine::Camera& BuildCamera(engine::Scene& scene) {
 }
 
 void BuildShaft(engine::Scene& scene) {
-  // Walls just outside the rope ends keep the pile on the ropes.
   for (float side : {-1.0f, 1.0f}) {
     engine::SceneObject& wall = scene.CreateObject(side < 0 ? "Wall Left" : "Wall Right");
-    wall.transform().SetPosition({side * (t::kSpawnSideX + 0.5f * t::kWallThickness + 0.08f), t::kCameraStartY - 0.5f * t::kWallHeight + 20.0f, 0.0f});
+    wall.transform().SetPosition({side * (t::kSpawnSideX + 0.5f * t::kWallThickness + t::kWallGap),
+                                  t::kCameraStartY - 0.5f * t::kWallHeight + t::kWallTopAboveStart, 0.0f});
     auto& box = wall.Add<physics::BoxCollider>();
-    box.size = {t::kWallThickness, t::kWallHeight, 4.0f};
+    box.size = {t::kWallThickness, t::kWallHeight, t::kWallDepth};
   }
 }
 
@@ -98,9 +98,9 @@ void SetUpRopeSpawner(RopeSpawner& spawner, engine::SceneObject& solver, engine:
   spawner.endRopeBlueprint = PlacedRopeBlueprint();
   // The placed rope takes its thickness from the schedule's blueprint list.
   spawner.ropeThicknessBlueprint = spawner.endRopeBlueprint;
-  for (float thickness : {t::kRopeThickness, t::kRopeThickness * 1.15f, t::kRopeThickness * 1.3f}) {
+  for (float thickerBy : t::kRopeThickerBy) {
     rope::RopeBlueprintDef def;
-    def.thickness = thickness;
+    def.thickness = t::kRopeThickness * thickerBy;
     spawner.ropeBluePrints.push_back(std::make_shared<rope::RopeBlueprint>(def));
   }
   spawner.ropeColors = RopePalette();
@@ -112,8 +112,8 @@ void SetUpRopeSpawner(RopeSpawner& spawner, engine::SceneObject& solver, engine:
   spawner.ropeGradientColorChangeRate = t::kShadeEveryRopes;
   spawner.minRotationZ = t::kMinRotationZ;
   spawner.maxRotationZ = t::kMaxRotationZ;
-  spawner.maxRopeParticleMass = 1.0f;
-  spawner.FresnelColor = {1.0f, 0.12f, 0.08f, 1.0f};
+  spawner.maxRopeParticleMass = t::kMaxRopeParticleMass;
+  spawner.FresnelColor = t::kWarningRimColor;
 }
 
 }  // namespace
@@ -139,11 +139,11 @@ PlayScene BuildPlay(engine::Scene& scene) {
 
   engine::SceneObject& currentScoreObject = scene.CreateObject("Current Depth");
   auto& currentScore = currentScoreObject.Add<CurrentScore>();
-  currentScore.text = AddWorldLabel(scene, currentScoreObject, 56.0f);
+  currentScore.text = AddWorldLabel(scene, currentScoreObject, t::kCurrentScoreFontSize);
   currentScoreObject.transform().SetPosition({0.0f, t::kSpawnSideY - t::kRopeSpacing, t::kHighScoreZOffset});
   engine::SceneObject& highScoreObject = scene.CreateObject("Best Depth Marker");
   auto& highScore = highScoreObject.Add<HighScore>();
-  highScore.text = AddWorldLabel(scene, highScoreObject, 44.0f);
+  highScore.text = AddWorldLabel(scene, highScoreObject, t::kHighScoreFontSize);
 
   SoundManager& sound = BuildSound(scene);
 
@@ -169,10 +169,10 @@ PlayScene BuildPlay(engine::Scene& scene) {
   manager.ropeResistanceIncreaseValue = t::kRopeResistanceIncrease;
   manager.minMass = t::kMinParticleInverseMass;
   manager.maxMass = t::kMaxParticleInverseMass;
-  manager.ropeStrength = 2;
-  manager.ropeResistanceMultiplier = 2;
-  manager.ropeIncreaseAmount = 5;
-  manager.ropeIncreaseMultiplier = 2;
+  manager.ropeStrength = t::kRopeStrength;
+  manager.ropeResistanceMultiplier = t::kRopeResistanceMultiplier;
+  manager.ropeIncreaseAmount = t::kRopeIncreaseAmount;
+  manager.ropeIncreaseMultiplier = t::kRopeIncreaseMultiplier;
   manager.maxRopeCutCount = 0;
   manager.income = t::kStartIncome;
   manager.ballInitialSpeed = t::kBallInitialSpeed;

@@ -15,6 +15,9 @@ inline constexpr float kSpawnSideY = 5.0f;        // the first rope hangs at 5 -
 inline constexpr int kRopeSpacing = 3;            // shows two or three ropes at once
 inline constexpr float kWallThickness = 1.0f;
 inline constexpr float kWallHeight = 40000.0f;    // the shaft is deep enough for any play
+inline constexpr float kWallGap = 0.08f;          // walls just outside the rope ends keep the pile on
+inline constexpr float kWallTopAboveStart = 20.0f;  // no ball flies out over the top
+inline constexpr float kWallDepth = 4.0f;         // deeper than any ball strays from the ropes' plane
 inline constexpr float kBallSpawnAboveCamera = 3.2f;  // just above the top edge of the view
 inline constexpr float kBallSpawnHalfWidth = 1.6f;
 
@@ -32,12 +35,18 @@ inline constexpr int kMinBallCountToSell = 10;    // selling a handful of balls 
 // so rope 1 breaks ~5 s after the first touch (1.3 s while tapping) and each later rope takes
 // longer than the last.
 inline constexpr int kRopeResistanceIncrease = 10;
+// The alternative resistance formula's factors (kept for callers that ask for it).
+inline constexpr int kRopeStrength = 2;
+inline constexpr int kRopeResistanceMultiplier = 2;
+inline constexpr int kRopeIncreaseAmount = 5;
+inline constexpr int kRopeIncreaseMultiplier = 2;
 inline constexpr float kPlacedRopeSpan = 2.0f * kSpawnSideX;
 inline constexpr float kPlacedRopeSlack = 1.03f;  // a slight sag between the end points
 inline constexpr int kPlacedRopeParticles = 48;   // particle gaps stay below a ball's diameter
 inline constexpr float kStretchingRopeLength = 1.2f;  // drawn out like a rubber band while placed
 inline constexpr int kStretchingRopeParticles = 24;
 inline constexpr float kRopeThickness = 0.07f;
+inline constexpr float kRopeThickerBy[] = {1.0f, 1.15f, 1.3f};  // the schedule's thickness steps
 inline constexpr float kRopeStretchCompliance = 2e-5f;  // a visible stretch under a full pile
 inline constexpr float kRopeBendCompliance = 0.1f;
 inline constexpr float kSlideSeconds = 0.6f;      // an end point crosses the screen
@@ -47,6 +56,8 @@ inline constexpr float kMinRotationZ = 8.0f;      // end points tilt further as 
 inline constexpr float kMaxRotationZ = 35.0f;
 inline constexpr float kMinParticleInverseMass = 0.5f;  // a fresh rope is heavier...
 inline constexpr float kMaxParticleInverseMass = 2.0f;  // ...and lightens as it nears its end
+inline constexpr float kMaxRopeParticleMass = 1.0f;  // a fresh rope's particles at full weight
+inline constexpr engine::Color kWarningRimColor{1.0f, 0.12f, 0.08f, 1.0f};  // red: the rope is about to go
 inline constexpr float kMinFresnelPower = 0.8f;   // a wide warning rim near the end
 inline constexpr float kMaxFresnelPower = 4.0f;   // a thin rim at rest
 
@@ -55,6 +66,8 @@ inline constexpr int kShadeEveryRopes = 2;
 inline constexpr int kGradientCount = 4;
 
 // Depth score: the camera's start height counts as the top, the labels sit at the torn rope.
+inline constexpr float kCurrentScoreFontSize = 56.0f;
+inline constexpr float kHighScoreFontSize = 44.0f;
 inline constexpr float kHighScoreYOffset = kCameraStartY;
 inline constexpr float kHighScoreY = -2.0f;
 inline constexpr float kHighScoreZOffset = -0.6f;

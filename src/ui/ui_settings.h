@@ -15,6 +15,7 @@
 #include "engine/scene_object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "game/ball_kind_range.h"
 
 namespace vesk::game {
 class PlayerManager;
@@ -77,8 +78,9 @@ class UiSettings : public engine::Component {
   engine::Ref<engine::AudioSource> audioSourceSound;
   engine::Ref<engine::Button> privacyPolicyButton;  // scene content; not bound here
 
-  // The last kind from which the next can be bought (18 -> 19); past it the buy button hides.
-  static constexpr std::int32_t kLastBuyableFromKind = 18;
+  // The last kind from which the next can be bought (the one before the last); past it the buy
+  // button hides.
+  static constexpr std::int32_t kLastBuyableFromKind = vesk::game::kLastBallKind - 1;
 
   // Shop.
   std::int32_t GetBuyAbleBallCost(std::int32_t ballId) const;

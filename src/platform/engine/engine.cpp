@@ -37,7 +37,7 @@ Engine::Engine(EngineSettings settings)
       random_(settings_.seed),
       prefs_(settings_.dataFolder),
       routines_(time_),
-      tweens_(time_),
+      tweens_([this] { return time_.FrameCount(); }),
       scene_(std::make_unique<Scene>(*this)) {
   time_.SetFixedStep(settings_.fixedStep);
   application_.version = ROPEFALL_VERSION;

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/event.h"
+#include "events/event.h"
 
 namespace input {
 
@@ -17,7 +17,7 @@ struct Finger {
 
 class Touch {
  public:
-  engine::Event<const Finger&> onFingerDown;
+  events::Event<const Finger&> onFingerDown;
 
   void QueuePress(glm::vec2 screenPosition, int fingerIndex = 0) { queued_.push_back({fingerIndex, screenPosition}); }
   // Takes the presses queued since the last call.

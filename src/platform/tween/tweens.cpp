@@ -4,10 +4,20 @@
 #include <exception>
 #include <string>
 
-#include "engine/log.h"
-#include "engine/time.h"
+#include "diagnostics/log_channel.h"
 
 namespace tween {
+namespace {
+
+// Sums of frame deltas land a hair short of round durations; a tween this close is done.
+constexpr double kDoneEpsilon = 1e-6;
+
+diagnostics::LogChannel& LogChannel() {
+  static diagnostics::LogChannel channel("tween");
+  return channel;
+}
+
+}  // namespace
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
   if (owner_)
@@ -28,12 +38,12 @@ void TweenHandle::Kill() {
 
 bool TweenHandle::IsActive() const { return owner_ && owner_->Find(id_) != nullptr; }
 
-TweenHandle Tweens::Add(engine::Transform& target, Axis axis, glm::vec3 to, float duration) {
+TweenHandle Tweens::Add(Target target, Axis axis, glm::vec3 to, float duration) {
   Tween tween;
   tween.id = nextId_++;
-  tween.target = engine::Ref<engine::Transform>(target);
-  tween.axis = axis;
   tween.from = target.Position();
+  tween.target = std::move(target);
+  tween.axis = axis;
   tween.to = tween.from;
   switch (axis) {
     case Axis::X: tween.to.x = to.x; break;
@@ -42,7 +52,7 @@ TweenHandle Tweens::Add(engine::Transform& target, Axis axis, glm::vec3 to, floa
     case Axis::All: tween.to = to; break;
   }
   tween.duration = duration;
-  tween.madeInFrame = time_.FrameCount();
+  tween.madeInFrame = frame_();
   tweens_.push_back(std::move(tween));
   return TweenHandle(this, tweens_.back().id);
 }
@@ -60,7 +70,7 @@ void Tweens::SetCapacity(int tweens, int sequences) {
 }
 
 void Tweens::Apply(Tween& tween, float eased) {
-  engine::Transform& target = *tween.target;
+  const Target& target = *tween.target;
   glm::vec3 position = target.Position();
   const glm::vec3 value = tween.from + (tween.to - tween.from) * eased;
   switch (tween.axis) {
@@ -74,16 +84,17 @@ void Tweens::Apply(Tween& tween, float eased) {
 
 void Tweens::Update(double deltaTime) {
   const std::size_t count = tweens_.size();
+  const std::uint64_t frame = frame_();
   for (std::size_t i = 0; i < count; ++i) {
     Tween& tween = tweens_[i];
-    if (!tween.alive || tween.madeInFrame >= time_.FrameCount()) continue;
-    if (!tween.target) {
+    if (!tween.alive || tween.madeInFrame >= frame) continue;
+    if (!tween.target || !tween.target->Alive()) {
       tween.alive = false;
       continue;
     }
     tween.elapsed += deltaTime;
     const double duration = tween.duration;
-    const bool done = !(duration > 0.0) || tween.elapsed + engine::kTimeEpsilon >= duration;
+    const bool done = !(duration > 0.0) || tween.elapsed + kDoneEpsilon >= duration;
     Apply(tween, done ? 1.0f : Evaluate(tween.ease, static_cast<float>(tween.elapsed / duration)));
     if (!done) continue;
     tween.alive = false;
@@ -93,7 +104,7 @@ void Tweens::Update(double deltaTime) {
       try {
         callback();
       } catch (const std::exception& error) {
-        engine::Log::Error(std::string("tween completion failed: ") + error.what());
+        LogChannel().Write(diagnostics::LogSeverity::Error, std::string("tween completion failed: ") + error.what());
       }
     }
   }

@@ -1,22 +1,41 @@
 #pragma once
-// The tween scheduler: moves a transform's world x, y, z or position to a value over a duration
+// The tween scheduler: moves a target's world x, y, z or position to a value over a duration
 // of scaled time (frozen at time scale 0), with an easing and a completion callback. A tween
 // starts from the value its target has when it is made and advances from the next frame on. A
 // tween whose target is destroyed stops without calling back.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "engine/ref.h"
-#include "engine/time.h"
-#include "engine/transform.h"
 #include "tween/easing.h"
 
 namespace tween {
 
 class Tweens;
+
+// What a tween moves: anything with a world position to read and write and a life token that
+// says whether it still exists (the engine's transforms).
+class Target {
+ public:
+  template <class Movable>
+  Target(Movable& movable)  // NOLINT: a transform reads naturally as a target
+      : read_([&movable] { return movable.Position(); }),
+        write_([&movable](glm::vec3 position) { movable.SetPosition(position); }),
+        alive_([token = movable.Token()] { return token && token->alive; }) {}
+
+  bool Alive() const { return alive_(); }
+  glm::vec3 Position() const { return read_(); }
+  void SetPosition(glm::vec3 position) const { write_(position); }
+
+ private:
+  std::function<glm::vec3()> read_;
+  std::function<void(glm::vec3)> write_;
+  std::function<bool()> alive_;
+};
 
 // Returned by the move calls, to chain settings: tweens.MoveX(t, 2, 1).SetEase(...).OnComplete(...)
 class TweenHandle {
@@ -39,14 +58,15 @@ class Tweens {
  public:
   enum class Axis { X, Y, Z, All };
 
-  // Frame numbers come from the engine's time: a tween made during frame n advances from frame
-  // n + 1 on, one made between frames from the next frame on.
-  explicit Tweens(const engine::Time& time) : time_(time) {}
+  // The number of the frame now running (the engine's frame count): a tween made during frame n
+  // advances from frame n + 1 on, one made between frames from the next frame on.
+  using FrameClock = std::function<std::uint64_t()>;
+  explicit Tweens(FrameClock frame) : frame_(std::move(frame)) {}
 
-  TweenHandle MoveX(engine::Transform& target, float to, float duration) { return Add(target, Axis::X, glm::vec3(to), duration); }
-  TweenHandle MoveY(engine::Transform& target, float to, float duration) { return Add(target, Axis::Y, glm::vec3(to), duration); }
-  TweenHandle MoveZ(engine::Transform& target, float to, float duration) { return Add(target, Axis::Z, glm::vec3(to), duration); }
-  TweenHandle Move(engine::Transform& target, glm::vec3 to, float duration) { return Add(target, Axis::All, to, duration); }
+  TweenHandle MoveX(Target target, float to, float duration) { return Add(std::move(target), Axis::X, glm::vec3(to), duration); }
+  TweenHandle MoveY(Target target, float to, float duration) { return Add(std::move(target), Axis::Y, glm::vec3(to), duration); }
+  TweenHandle MoveZ(Target target, float to, float duration) { return Add(std::move(target), Axis::Z, glm::vec3(to), duration); }
+  TweenHandle Move(Target target, glm::vec3 to, float duration) { return Add(std::move(target), Axis::All, to, duration); }
 
   // Room for this many tweens without growing; the sequence count is kept for callers that ask.
   void SetCapacity(int tweens, int sequences);
@@ -62,7 +82,7 @@ class Tweens {
   friend class TweenHandle;
   struct Tween {
     std::uint64_t id = 0;
-    engine::Ref<engine::Transform> target;
+    std::optional<Target> target;
     Axis axis = Axis::All;
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
@@ -74,11 +94,11 @@ class Tweens {
     std::uint64_t madeInFrame = 0;
   };
 
-  TweenHandle Add(engine::Transform& target, Axis axis, glm::vec3 to, float duration);
+  TweenHandle Add(Target target, Axis axis, glm::vec3 to, float duration);
   Tween* Find(std::uint64_t id);
   static void Apply(Tween& tween, float eased);
 
-  const engine::Time& time_;
+  FrameClock frame_;
   std::uint64_t nextId_ = 1;
   std::vector<Tween> tweens_;
   int tweenCapacity_ = 200;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/event.h"
 #include "host/headless/headless_host.h"
 #include "support/temp_folder.h"
 
