@@ -125,6 +125,8 @@ TEST_P(StopSignalTest, EndsTheWindowedGameCleanlyWithThePreferencesWritten) {
   if (child == 0) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Under the sanitizer build the GL driver's own start-up allocations outlive the program.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const std::string out = (folder / "out.txt").string();
     freopen(out.c_str(), "w", stdout);
     freopen(out.c_str(), "a", stderr);
