@@ -137,4 +137,8 @@ void PlayerManager::IncomeIncreaseAmount() {
 
 void PlayerManager::AddRope(rope::SimulatedRope& rope) { ropes.emplace_back(rope); }
 
+bool PlayerManager::HoldsRope(const rope::SimulatedRope* rope) const {
+  return rope && std::any_of(ropes.begin(), ropes.end(), [rope](const auto& held) { return held.Get() == rope; });
+}
+
 }  // namespace vesk::game

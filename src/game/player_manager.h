@@ -95,6 +95,8 @@ class PlayerManager : public framework::core::BaseManager {
   std::int32_t GetMultiplier(std::int32_t count) const;
   std::int32_t CalculateIncreaseAmount(std::int32_t count, std::int32_t id) const;
   void AddRope(rope::SimulatedRope& rope);
+  // True while the rope is in the list of live ropes (not yet torn or sold).
+  bool HoldsRope(const rope::SimulatedRope* rope) const;
   std::int32_t RemainingRopeResistance() const;
   void RemoveAllRopes();
   void ResetCamera();

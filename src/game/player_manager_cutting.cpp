@@ -137,8 +137,15 @@ void PlayerManager::ResetCamera() {
   SetHighScore(std::min(_currentScore, _highestScore));
   engine::Camera* camera = _camera.Get();
   auto backAtTheTop = [this] {
-    if (RopeSpawner* spawner = ropeSpawner.Get()) spawner->SpawnRope(ropeCount);
-    canSpawnBalls = true;
+    // The balls wait for the fresh stack: the spawner lets them come once its last rope is made.
+    // A rope torn while the stack is still short would never be replaced (a short stack is not
+    // refilled), and the shaft would run empty.
+    RopeSpawner* stackSpawner = ropeSpawner.Get();
+    if (stackSpawner && stackSpawner->BuildsStack(ropeCount)) {
+      stackSpawner->SpawnRope(ropeCount);
+    } else {
+      canSpawnBalls = true;
+    }
     _canMoveCurrentScore = true;
     _canMoveHighScore = false;
     if (CurrentScore* label = currentScoreObject.Get()) label->object().SetSwitchedOn(true);

@@ -33,20 +33,32 @@ void RopeCollisionChecker::Solver_OnCollision(const rope::SolverComponent& sende
     const bool ball = owner && owner->Alive() && owner->object().HasTag("Ball");
     if (ball && contact.simplexIndex >= 0 && static_cast<std::size_t>(contact.simplexIndex) < simplices.size()) {
       const int particle = simplices[static_cast<std::size_t>(contact.simplexIndex)];
-      manager->collidedParticleIndex = particle;
-      manager->canCalculateBallValue = true;
-      _collidedRope = sender.ParticleToActor(particle);
-      _collidedRopeRef = _collidedRope.rope;
-      if (manager->ballCountLimit == 0) manager->canCountBallValue = true;
-      ++manager->ballCountLimit;
-      manager->canCheckRopeCollision = false;
-    }
-    if (rope::SimulatedRope* touched = _collidedRopeRef.Get()) {
-      if (touched->object().HasTag("Rope")) {
-        if (const Rope* info = touched->object().Find<Rope>()) manager->currentRopeId = info->iD;
-        _collidedRope = {};
-        _collidedRopeRef = nullptr;
+      const rope::RopeParticle touched = sender.ParticleToActor(particle);
+      // A torn rope, or a sold one not yet gone, no longer bears the balls: a touch on it must
+      // not start or feed the count of the play.
+      if (manager->HoldsRope(touched.rope)) {
+        manager->collidedParticleIndex = particle;
+        manager->canCalculateBallValue = true;
+        _collidedRope = touched;
+        _collidedRopeRef = _collidedRope.rope;
+        if (manager->ballCountLimit == 0) manager->canCountBallValue = true;
+        ++manager->ballCountLimit;
+        manager->canCheckRopeCollision = false;
       }
     }
+    NameWaitingRope(*manager);
   }
+}
+
+void RopeCollisionChecker::NameWaitingRope(vesk::game::PlayerManager& manager) {
+  rope::SimulatedRope* waiting = _collidedRopeRef.Get();
+  if (!waiting) return;
+  const bool inPlay = manager.HoldsRope(waiting);
+  // An actor that is not (yet) a tagged rope keeps waiting; one that has left the play is
+  // forgotten without being named.
+  if (inPlay && !waiting->object().HasTag("Rope")) return;
+  if (inPlay)
+    if (const Rope* info = waiting->object().Find<Rope>()) manager.currentRopeId = info->iD;
+  _collidedRope = {};
+  _collidedRopeRef = nullptr;
 }

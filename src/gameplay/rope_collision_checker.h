@@ -24,6 +24,9 @@ class RopeCollisionChecker : public engine::Component {
   void OnDeactivated() override;
 
  private:
+  // Names the rope that a ball touched, once it is a tagged rope of the play.
+  void NameWaitingRope(vesk::game::PlayerManager& manager);
+
   // The rope particle a ball touched, until its rope is named.
   rope::RopeParticle _collidedRope;
   engine::Ref<rope::SimulatedRope> _collidedRopeRef;

@@ -66,6 +66,8 @@ class RopeSpawner : public engine::Component {
   static constexpr int kShadesPerGradient = 5;
 
   void SpawnRope(int ropeCount);
+  // True when SpawnRope(ropeCount) builds a stack, and so lets the balls come when it is done.
+  bool BuildsStack(int ropeCount) const { return canSpawn && ropeCount >= 1; }
   void SpawnRopeAfterCut(int ropeCount);
   void CreateRope(int id, const BlueprintPtr& rb, const engine::ObjectTemplate& ropeType,
                   const engine::Template<RopePoint>& ropePoint);

@@ -97,6 +97,37 @@ TEST_F(ContactTest, OtherCollidersNeverCountButStillNameAWaitingRope) {
   EXPECT_EQ(manager().ballCountLimit, 0);
   EXPECT_EQ(manager().currentRopeId, -1);
   EXPECT_FALSE(manager().canCalculateBallValue);
+  // A ball on an actor that is not (yet) tagged a rope leaves it waiting to be named.
+  engine::SceneObject& touched = manager().ropes.front()->object();
+  touched.SetTag("");
+  Send({Touch(0.0f, ballCollider)});
+  EXPECT_EQ(manager().ballCountLimit, 1);
+  EXPECT_EQ(manager().currentRopeId, -1);
+  touched.SetTag("Rope");
+  manager().canCheckRopeCollision = true;
+  manager().canCalculateBallValue = false;
+  Send({Touch(0.0f, wallCollider)});
+  EXPECT_EQ(manager().ballCountLimit, 1) << "the wall does not count";
+  EXPECT_FALSE(manager().canCalculateBallValue);
+  EXPECT_EQ(manager().currentRopeId, ropeId) << "but it names the waiting rope";
+}
+
+// A torn rope stays in the solver while it falls away, a sold one for a tenth of a second; balls
+// brushing them must not start or feed the count of the play.
+TEST_F(ContactTest, RopesThatLeftThePlayBearNoBalls) {
+  rope::SimulatedRope& torn = *manager().ropes.front();
+  const std::int32_t countBefore = balls().totalBallCountValue;
+  manager().RemoveRope(torn);
+  manager().RemoveAllRopes();
+  ASSERT_TRUE(torn.IsLoaded());
+  Send({Touch(0.0f, ballCollider), Touch(-0.02f, ballCollider)});
+  EXPECT_EQ(manager().ballCountLimit, 0);
+  EXPECT_FALSE(manager().canCountBallValue);
+  EXPECT_FALSE(manager().canCalculateBallValue);
+  EXPECT_TRUE(manager().canCheckRopeCollision);
+  EXPECT_EQ(manager().currentRopeId, -1);
+  Frames(30);
+  EXPECT_EQ(balls().totalBallCountValue, countBefore) << "no count was started";
 }
 
 TEST_F(ContactTest, RealBallsOnTheRopeNameItAndStartTheCount) {

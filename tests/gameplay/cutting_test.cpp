@@ -80,7 +80,7 @@ TEST_F(CuttingTest, RemoveAllRopesClearsTheStackAfterATenthOfASecond) {
   for (const auto& object : objects) EXPECT_FALSE(object);
 }
 
-TEST_F(CuttingTest, ResetCameraHoldsBallsUntilTheCameraIsBackAtTheTop) {
+TEST_F(CuttingTest, AfterASaleBallsWaitForTheWholeFreshStack) {
   BuildStack(3);
   ExhaustCurrentRope();
   Frames(90);
@@ -89,13 +89,20 @@ TEST_F(CuttingTest, ResetCameraHoldsBallsUntilTheCameraIsBackAtTheTop) {
   manager().ResetCamera();
   EXPECT_FALSE(manager().canSpawnBalls);
   Frames(59);
-  EXPECT_FALSE(manager().canSpawnBalls);
   EXPECT_TRUE(manager().ropes.empty());
   Frames(1);
-  EXPECT_TRUE(manager().canSpawnBalls);
   EXPECT_FLOAT_EQ(CameraY(), 5.0f);
   EXPECT_EQ(balls().totalBallCountValue, 0);
   EXPECT_EQ(manager().ropes.size(), 1u) << "the new stack's first rope is made at once";
+  // A rope torn before the stack is whole would never be replaced.
+  std::size_t ropesWhenBallsCome = 0;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        ropesWhenBallsCome = manager().ropes.size();
+        return manager().canSpawnBalls;
+      },
+      120));
+  EXPECT_EQ(ropesWhenBallsCome, 3u);
 }
 
 TEST_F(CuttingTest, GetRopeAnswersNoneWhenNotAsked) {

@@ -1,5 +1,7 @@
 // The sale of all balls: the cash, the end of the play, the three analytics events of the level
 // that ends, the level raised, and the sell button that only opens above the ball cap.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,26 @@ TEST_F(SaleTest, EndsThePlayAndLetsTheGameRun) {
   EXPECT_TRUE(manager().canCheckRopeCollision);
   // The next play starts from the top on a fresh stack.
   EXPECT_TRUE(TapUntil([&] { return manager().ropes.size() == 3 && manager().canSpawnBalls; }, 600));
+}
+
+// The heaviest kind tears rope 1 at its first touch. Play after play must still start on the
+// whole stack and keep it, also when sold balls brush the sold ropes on their way up.
+TEST_F(SaleTest, EveryPlayStartsOnAFullStackAndTheShaftNeverEmpties) {
+  Launch();
+  prefs().SetInt(keys::kBallMassId, BallSpawner::kLastBallKind);
+  for (int play = 0; play < 4; ++play) {
+    SCOPED_TRACE(play);
+    const std::size_t cutsBefore = manager().CutRopeIds().size();
+    std::size_t fewestRopes = SIZE_MAX;
+    ASSERT_TRUE(TapUntil([&] {
+      // From the play's first touch on rope 1 until its sale.
+      if (manager().ballCountLimit > 0) fewestRopes = std::min(fewestRopes, manager().ropes.size());
+      return manager().canSellBalls && manager().CutRopeIds().size() >= cutsBefore + 4;
+    }));
+    EXPECT_EQ(fewestRopes, 3u);
+    ASSERT_EQ(manager().CutRopeIds()[cutsBefore], 1) << "each play tears from rope 1";
+    ui().SellBall();
+  }
 }
 
 TEST_F(SaleTest, ASellPressWhileSellingIsNotAllowedOnlyDisablesTheButton) {

@@ -106,12 +106,15 @@ TEST_F(GameFrameTest, TheRopeAndTheBallsShowTheirColoursWhereTheSceneHasThem) {
     return false;
   };
 
-  // Every rope: its particles as the solver has them, in its material's base colour.
+  // Every rope of the play: its particles as the solver has them, in its material's base colour.
+  // A torn rope falling away keeps the warning rim it tore with.
+  const auto* play = scene().FindFirst<vesk::game::PlayerManager>();
+  ASSERT_NE(play, nullptr);
   int ropeSamples = 0;
   glm::vec3 someRopeColor(0.0f);
   for (const engine::MeshRenderer* renderer : scene().FindAll<engine::MeshRenderer>()) {
     const auto* rope = renderer->object().Find<rope::SimulatedRope>();
-    if (renderer->mesh != engine::MeshKind::RopeTube || !rope || !rope->IsLoaded()) continue;
+    if (renderer->mesh != engine::MeshKind::RopeTube || !rope || !rope->IsLoaded() || !play->HoldsRope(rope)) continue;
     const glm::vec3 ropeColor(renderer->DrawMaterial()->GetColor("_BaseColor"));
     someRopeColor = ropeColor;
     const auto positions = rope->Solver()->RenderablePositions();
