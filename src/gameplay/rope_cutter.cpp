@@ -8,18 +8,27 @@ int RopeCutter::TearIndexFor(int elementCount) {
   return elementCount > 0 ? elementCount / 2 : 0;
 }
 
-void RopeCutter::CutRope(rope::SimulatedRope& currentRope) {
+void RopeCutter::CutRope(rope::SimulatedRope&) {
   rope::SimulatedRope* own = rope.Get();
   if (!own) return;
   const int index = TearIndexFor(static_cast<int>(own->Elements().size()));
+  // Read before the tear: the effect goes where the torn element was, on this rope. (The
+  // solver's first rope may still be the rope torn before, while it falls away.)
+  const glm::vec3 tearPoint = TearPoint(*own, index);
   CutRopeAtGivenPosition(index);
   own->SetBendCompliance(0.5f);
   if (engine::ParticleEffect* effect = ropeTearParticle.Get()) {
-    rope::SolverComponent* solver = currentRope.Solver();
-    const std::vector<rope::SimulatedRope*> actors = solver ? solver->Actors() : std::vector<rope::SimulatedRope*>{};
-    effect->transform().SetPosition(GetTestParticlePosition(solver, actors.empty() ? nullptr : actors.front(), index));
+    effect->transform().SetPosition(tearPoint);
     effect->Play();
   }
+}
+
+glm::vec3 RopeCutter::TearPoint(rope::SimulatedRope& torn, int element) const {
+  const std::span<const rope::StructuralElement> elements = torn.Elements();
+  if (element < 0 || static_cast<std::size_t>(element) >= elements.size()) return torn.transform().Position();
+  const rope::StructuralElement& cut = elements[static_cast<std::size_t>(element)];
+  rope::SolverComponent* solver = torn.Solver();
+  return 0.5f * (GetTestParticlePosition(solver, &torn, cut.particle1) + GetTestParticlePosition(solver, &torn, cut.particle2));
 }
 
 void RopeCutter::CutRopeAtGivenPosition(int index) {

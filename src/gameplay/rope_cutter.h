@@ -17,6 +17,8 @@ class RopeCutter : public engine::Component {
   // No tear falls within this many elements of either end.
   static constexpr int kEndMargin = 7;
 
+  // Tears the cutter's own rope (the play controller passes that same rope) and plays the tear
+  // effect at the tear.
   void CutRope(rope::SimulatedRope& currentRope);
   glm::vec3 GetTestParticlePosition(rope::SolverComponent* solver, rope::SimulatedRope* actor, int index) const;
   // The element a tear of an n-element rope falls at; n below 15 leaves no room between the
@@ -25,4 +27,6 @@ class RopeCutter : public engine::Component {
 
  private:
   void CutRopeAtGivenPosition(int index);
+  // The middle of the rope's structural element, where a tear there falls.
+  glm::vec3 TearPoint(rope::SimulatedRope& torn, int element) const;
 };

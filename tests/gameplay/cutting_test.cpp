@@ -1,6 +1,8 @@
 #include "play_fixture.h"
 #include "engine/camera.h"
+#include "engine/renderers.h"
 #include "gameplay/rope.h"
+#include "gameplay/rope_cutter.h"
 #include "gameplay/rope_point.h"
 
 namespace play_testing {
@@ -103,6 +105,30 @@ TEST_F(CuttingTest, AfterASaleBallsWaitForTheWholeFreshStack) {
       },
       120));
   EXPECT_EQ(ropesWhenBallsCome, 3u);
+}
+
+// Tears in quick succession: each burst is at its own rope's tear, while the rope torn before
+// is still in the solver (it falls away for half a second).
+TEST_F(CuttingTest, TheTearEffectBurstsAtTheTearOfTheRopeThatTore) {
+  BuildStack(3);
+  for (int cut = 0; cut < 3; ++cut) {
+    SCOPED_TRACE(cut);
+    rope::SimulatedRope& torn = *manager().ropes.front();
+    ASSERT_EQ(manager().CurrentRope(), &torn);
+    const std::vector<rope::StructuralElement> before(torn.Elements().begin(), torn.Elements().end());
+    ExhaustCurrentRope();
+    Frames(1);
+    ASSERT_EQ(torn.Elements().size() + 1, before.size()) << "one element is torn";
+    std::size_t element = 0;
+    while (element < torn.Elements().size() && torn.Elements()[element].particle1 == before[element].particle1) ++element;
+    const auto positions = torn.Solver()->RenderablePositions();
+    const auto at = [&](int particle) { return glm::vec3(positions[static_cast<std::size_t>(torn.SolverIndices()[static_cast<std::size_t>(particle)])]); };
+    const glm::vec3 tear = 0.5f * (at(before[element].particle1) + at(before[element].particle2));
+    const engine::ParticleEffect& burst = *torn.object().Find<RopeCutter>()->ropeTearParticle;
+    EXPECT_EQ(burst.PlayCount(), 1);
+    EXPECT_LT(glm::distance(burst.transform().Position(), tear), 1e-4f);
+    Frames(1);  // the next rope becomes current
+  }
 }
 
 TEST_F(CuttingTest, GetRopeAnswersNoneWhenNotAsked) {
