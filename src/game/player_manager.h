@@ -14,6 +14,7 @@
 #include "engine/object_template.h"
 #include "engine/ref.h"
 #include "framework/core/base_manager.h"
+#include "game/amount_cap.h"
 #include "rope/scene/simulated_rope.h"
 #include "rope/scene/solver_component.h"
 
@@ -163,6 +164,7 @@ class PlayerManager : public framework::core::BaseManager {
   std::vector<int> _cutRopeIds;
   std::vector<double> _cutSeconds;
   bool _slideSpeedWarned = false;
+  AmountCap _incomePriceCap{"income upgrade price"};
 };
 
 }  // namespace vesk::game

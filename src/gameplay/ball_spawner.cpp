@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/amount_cap.h"
 #include "game/player_manager.h"
 #include "game/stored_keys.h"
 #include "framework/utility/wrapping_int32.h"
@@ -168,7 +169,7 @@ std::int32_t BallSpawner::CalculateBallToCash() const {
   const std::int32_t perBall = TruncateToInt32(manager ? manager->income : 0.0f);
   std::int32_t cash = 0;
   for (const engine::Ref<Ball>& ball : balls)
-    if (const Ball* live = ball.Get()) cash = WrappingAdd(cash, WrappingAdd(perBall, live->ballValue));
+    if (const Ball* live = ball.Get()) cash = vesk::game::SaturatingAdd(cash, vesk::game::SaturatingAdd(perBall, live->ballValue));
   return cash;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene_object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "game/amount_cap.h"
 #include "game/ball_kind_range.h"
 
 namespace vesk::game {
@@ -153,6 +154,8 @@ class UiSettings : public engine::Component {
   void ApplyHaptics(bool on);
 
   std::int32_t _totalCash = 0;
+  vesk::game::AmountCap _cashCap{"cash"};
+  mutable vesk::game::AmountCap _ballPriceCap{"ball price"};  // the price is worked out in const reads
   std::int32_t _ballBuyCount = 0;
   std::int32_t _incomeUpgradeLevel = 0;
   float _incomeIncreaseAmount = 0.0f;

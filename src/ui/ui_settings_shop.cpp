@@ -1,5 +1,5 @@
 // The shop of UiSettings: its stored keys, prices, the sale, the ball purchase and the income
-// upgrade. Cash and prices are 32-bit integers that wrap around like the game's other counters.
+// upgrade. Cash and prices are 32-bit integers that stop at the 32-bit maximum.
 #include "ui/ui_settings.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "framework/utility/float_text.h"
 #include "framework/utility/wrapping_int32.h"
+#include "game/amount_cap.h"
 #include "game/player_manager.h"
 #include "game/stored_keys.h"
 #include "gameplay/ball_spawner.h"
@@ -19,7 +20,6 @@
 
 namespace keys = vesk::game::keys;
 using vesk::framework::utility::WrappingAdd;
-using vesk::framework::utility::WrappingMul;
 using vesk::framework::utility::WrappingSub;
 
 namespace {
@@ -52,8 +52,8 @@ void UiSettings::StartShopSettings() {
 }
 
 std::int32_t UiSettings::GetBuyAbleBallCost(std::int32_t ballId) const {
-  const std::int32_t step = WrappingAdd(ballId, 2);
-  return WrappingMul(WrappingMul(step, step), ballCostMultiplier);
+  const std::int32_t step = vesk::game::SaturatingAdd(ballId, 2);
+  return _ballPriceCap.Mul(vesk::game::SaturatingMul(step, step), ballCostMultiplier);
 }
 
 std::int32_t UiSettings::GetIncomeUpgradeCost() const {
@@ -103,7 +103,7 @@ void UiSettings::SellBall() {
 void UiSettings::CalculateTotalCash() {
   const BallSpawner* spawner = ballSpawner.Get();
   if (!spawner) return;
-  _totalCash = WrappingAdd(_totalCash, spawner->CalculateBallToCash());
+  _totalCash = _cashCap.Add(_totalCash, spawner->CalculateBallToCash());
   if (engine::TextLabel* label = currencyText.Get()) label->text = std::to_string(_totalCash);
   StoreCash();
   engine::Log::Info("TotalCash" + std::to_string(_totalCash));

@@ -39,6 +39,44 @@ TEST_F(ShopTest, TheBallPriceGrowsWithTheSquareOfTheKind) {
   ui().ballCostMultiplier = 10;
   const std::vector<std::pair<std::int32_t, std::int32_t>> kindAndPrice = {{0, 40}, {1, 90}, {2, 160}, {18, 4000}};
   for (const auto& [kind, price] : kindAndPrice) EXPECT_EQ(ui().GetBuyAbleBallCost(kind), price) << kind;
+  ui().ballCostMultiplier = 10'000'000;
+  EXPECT_EQ(ui().GetBuyAbleBallCost(18), INT32_MAX) << "stops at the 32-bit maximum";
+  EXPECT_EQ(ui().GetBuyAbleBallCost(18), INT32_MAX);
+  EXPECT_EQ(log.CountOf("The ball price has reached the 32-bit limit and stays at 2147483647"), 1);
+}
+
+// Savings near the 32-bit maximum: the sales' cash (itself worth more than the maximum) stops
+// there, in the store too, and the log says so once.
+TEST_F(ShopTest, CashStopsAtTheThirtyTwoBitMaximum) {
+  Launch();
+  prefs().SetInt(keys::kTotalCash, 2'147'400'000);
+  prefs().SetFloat(keys::kIncome, 300'000'000.0f);
+  for (int sale = 0; sale < 2; ++sale) {
+    ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls && spawner().LiveBallCount() > 0; }));
+    EXPECT_EQ(spawner().CalculateBallToCash(), INT32_MAX) << "ten balls of 300 million";
+    ui().SellBall();
+    EXPECT_EQ(ui().TotalCash(), INT32_MAX);
+    EXPECT_EQ(prefs().GetInt(keys::kTotalCash), INT32_MAX);
+  }
+  Frames(1);
+  EXPECT_EQ(ui().currencyText->text, "2147483647");
+  EXPECT_EQ(log.CountOf("The cash has reached the 32-bit limit and stays at 2147483647"), 1);
+}
+
+TEST_F(ShopTest, TheIncomePriceStopsAtTheThirtyTwoBitMaximum) {
+  Launch();
+  constexpr std::int32_t kPrice24 = 150 << 23;  // the price of upgrade 25
+  prefs().SetInt(keys::kTotalCash, INT32_MAX);
+  prefs().SetInt(keys::kIncomeUpgradeLevel, 24);
+  prefs().SetInt(keys::kIncomeUpgradeCost, kPrice24);
+  Frames(2);
+  ui().IncomeUpgrade();
+  Frames(1);
+  EXPECT_EQ(ui().TotalCash(), INT32_MAX - kPrice24);
+  EXPECT_EQ(manager().incomeUpgradeCost, INT32_MAX);
+  EXPECT_EQ(prefs().GetInt(keys::kIncomeUpgradeCost), INT32_MAX);
+  EXPECT_EQ(ui().incomeUpgradeCostText->text, "2147483647");
+  EXPECT_EQ(log.CountOf("The income upgrade price has reached the 32-bit limit and stays at 2147483647"), 1);
 }
 
 struct CashCase {
