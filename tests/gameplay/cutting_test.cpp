@@ -1,3 +1,5 @@
+#include <set>
+
 #include "play_fixture.h"
 #include "engine/camera.h"
 #include "engine/renderers.h"
@@ -129,6 +131,17 @@ TEST_F(CuttingTest, TheTearEffectBurstsAtTheTearOfTheRopeThatTore) {
     EXPECT_LT(glm::distance(burst.transform().Position(), tear), 1e-4f);
     Frames(1);  // the next rope becomes current
   }
+}
+
+TEST_F(CuttingTest, TearsFallAtLeastSevenElementsFromEitherEnd) {
+  BuildStack(3);
+  RopeCutter& cutter = *manager().ropes.front()->object().Find<RopeCutter>();
+  std::set<int> torn;
+  for (int draw = 0; draw < 2000; ++draw) torn.insert(cutter.TearIndexFor(30));
+  EXPECT_EQ(torn.size(), 16u);
+  EXPECT_EQ(*torn.begin(), 7);
+  EXPECT_EQ(*torn.rbegin(), 22);
+  EXPECT_EQ(cutter.TearIndexFor(14), 7) << "no room between the margins: the middle element";
 }
 
 TEST_F(CuttingTest, GetRopeAnswersNoneWhenNotAsked) {
