@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/ball.h"
+#include "gameplay/rope.h"
+#include "gameplay/rope_spawner.h"
+#include "scenes/rope_palette.h"
+#include "sdk/ads/ad_network.h"
+#include "services/ad_interstitial.h"
 #include "shop_fixture.h"
 
 namespace shop_testing {
@@ -51,22 +56,85 @@ TEST_F(SaleTest, AddsTheBallsCashAndSendsTheEndingLevelsEventsThenRaisesTheLevel
   EXPECT_EQ(lines[2]["value"], static_cast<double>(countValue));
 }
 
-TEST_F(SaleTest, EndsThePlayAndLetsTheGameRun) {
-  PlayToASale(1);
-  spawner().sellButtonAnimation = true;
-  eng().GetTime().SetTimeScale(0.5f);
-  ui().SellBall();
-  EXPECT_EQ(eng().GetTime().TimeScale(), 1.0f);  // no interstitial this early in the game
-  EXPECT_TRUE(spawner().balls.empty());
-  EXPECT_EQ(spawner().totalBallCountValue, 0);
-  EXPECT_TRUE(manager().ropes.empty());
-  EXPECT_FALSE(manager().canSellBalls);
-  EXPECT_FALSE(spawner().sellButtonAnimation);
-  EXPECT_EQ(manager().ballCountLimit, 0);
-  EXPECT_FALSE(manager().canCountBallValue);
-  EXPECT_TRUE(manager().canCheckRopeCollision);
-  // The next play starts from the top on a fresh stack.
-  EXPECT_TRUE(TapUntil([&] { return manager().ropes.size() == 3 && manager().canSpawnBalls; }, 600));
+// Two plays and their sales: the first before the interstitial's cool-down has passed (the game
+// runs on), the second after it (the game stands still under the ad until it is closed). Each
+// sale resets the play, and the next play starts from the top on a whole fresh stack, its count
+// at 0 until a ball touches it.
+TEST_F(SaleTest, ASaleResetsThePlayShowsTheInterstitialWhenDueAndAFreshStackFollows) {
+  Launch();
+  struct SaleCase {
+    const char* name;
+    double sinceCoolDownStart;
+    bool interstitial;
+  };
+  const SaleCase sales[] = {{"early", 0.0, false}, {"after the cool-down", AdInterstitial::interCooldown, true}};
+  const auto palette = scenes::RopePalette().ropeGradientColorList;
+  RopeSpawner& ropeSpawner = Only<RopeSpawner>();
+  for (const SaleCase& sale : sales) {
+    SCOPED_TRACE(sale.name);
+    const std::size_t cutsBefore = manager().CutRopeIds().size();
+    ASSERT_TRUE(TapUntil(
+        [&] {
+          return manager().canSellBalls && manager().CutRopeIds().size() >= cutsBefore + 4 &&
+                 eng().GetTime().GameSeconds() - AdInterstitial::interTimer >= sale.sinceCoolDownStart;
+        },
+        60 * 90));
+    ASSERT_GT(ropeSpawner.TotalRopeCount(), 3);
+    spawner().sellButtonAnimation = true;
+    eng().GetTime().SetTimeScale(0.5f);
+    ASSERT_TRUE(Press(ui().sellButton));
+
+    EXPECT_TRUE(manager().ropes.empty());
+    EXPECT_EQ(manager().cutRopeCount, 0);
+    EXPECT_EQ(manager().ballCountLimit, 0);
+    EXPECT_FALSE(manager().canCountBallValue);
+    EXPECT_TRUE(manager().canCheckRopeCollision);
+    EXPECT_FALSE(manager().canSellBalls);
+    EXPECT_TRUE(spawner().balls.empty());
+    EXPECT_EQ(spawner().totalBallCountValue, 0);
+    EXPECT_FALSE(spawner().sellButtonAnimation);
+    EXPECT_EQ(ropeSpawner.TotalRopeCount(), 0);
+    EXPECT_EQ(ropeSpawner.ropeYOffset, 0);
+    EXPECT_EQ(ropeSpawner.ropeMainColorChangeCount, 0);
+    EXPECT_EQ(ropeSpawner.ropeGradientColorChangeCount, 0);
+    const auto shown = sdk::ads::AdNetwork::ShowingAd();
+    ASSERT_EQ(shown.has_value(), sale.interstitial);
+    if (sale.interstitial) {
+      EXPECT_EQ(shown->format, sdk::ads::AdFormat::Interstitial);
+      EXPECT_EQ(eng().GetTime().TimeScale(), 0.0f);
+      Frames(120);  // the ad is up: nothing moves
+      EXPECT_TRUE(manager().ropes.empty());
+      ASSERT_TRUE(sdk::ads::AdNetwork::CloseShowingAd());
+      services_testing::DeliverAdEvents(eng());
+    }
+    EXPECT_EQ(eng().GetTime().TimeScale(), 1.0f);
+
+    // Until the first touch of the next play its count stays at 0.
+    bool countStayedAtZero = true;
+    ASSERT_TRUE(TapUntil(
+        [&] {
+          if (manager().ballCountLimit > 0) return true;
+          countStayedAtZero = countStayedAtZero && spawner().totalBallCountValue == 0;
+          return false;
+        },
+        600));
+    EXPECT_TRUE(countStayedAtZero) << "the count starts afresh with the next play";
+    ASSERT_EQ(manager().ropes.size(), 3u) << "the next play starts on the whole stack";
+    for (std::size_t i = 0; i < 3; ++i) {
+      const Rope& rope = *manager().ropes[i]->object().Find<Rope>();
+      EXPECT_EQ(rope.iD, static_cast<int>(i) + 1);
+      EXPECT_FLOAT_EQ(manager().ropes[i]->transform().Position().y, ropeSpawner.leftSpawnPoint->Position().y - 3.0f * static_cast<float>(i + 1));
+    }
+    const auto baseColor = [&](std::size_t i) {
+      return manager().ropes[i]->object().Find<Rope>()->meshRenderer->DrawMaterial()->GetColor("_BaseColor");
+    };
+    EXPECT_EQ(baseColor(0), palette[0].ropeGradientColors[0]) << "the colour schedule starts again";
+    EXPECT_EQ(baseColor(2), palette[0].ropeGradientColors[1]);
+    const std::size_t cutsOfThePlay = manager().CutRopeIds().size();
+    ASSERT_TRUE(TapUntil([&] { return manager().CutRopeIds().size() > cutsOfThePlay; }));
+    EXPECT_EQ(manager().ropes.back()->object().Find<Rope>()->iD, 4) << "the rope count starts again";
+  }
+  EXPECT_EQ(ui().Sales(), 2);
 }
 
 // The heaviest kind tears rope 1 at its first touch. Play after play must still start on the
