@@ -28,6 +28,44 @@ TEST_F(BallStreamTest, AFingerDownGivesTheFastStreamForItsWindow) {
   }
 }
 
+TEST_F(BallStreamTest, ABallIsLaunchedHarderWhileThePlayerTaps) {
+  Frames(120);  // the stack is built and the stream runs
+  struct Case {
+    const char* name;
+    bool tapping;
+    float speed;
+  };
+  const Case cases[] = {{"tapping", true, manager().ballClickedSpeed}, {"not tapping", false, manager().ballInitialSpeed}};
+  ASSERT_GT(manager().ballClickedSpeed, manager().ballInitialSpeed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frames(60);  // past the last tap's window
+    const std::size_t before = balls().balls.size();
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+          if (c.tapping) Tap();
+          return balls().balls.size() > before;
+        },
+        120));
+    Ball& ball = *balls().balls.back();
+    EXPECT_FLOAT_EQ(ball.force, c.speed);
+    Frames(1);  // its first frame launches it; one frame of gravity follows
+    EXPECT_NEAR(ball.Rigidbody()->Velocity().y, -c.speed, 0.3f);
+  }
+}
+
+TEST_F(BallStreamTest, ASpawnedBallWeighsItsLevelAndCarriesItsKindsValue) {
+  balls().ballMassAdder = 0.5f;
+  for (const std::int32_t kind : {0, 4, 19}) {
+    balls().ballMassId = kind;
+    balls().SpawnBall();
+    const Ball& ball = *balls().balls.back();
+    EXPECT_FLOAT_EQ(ball.Rigidbody()->Mass(), 0.5f + static_cast<float>(kind + 1)) << kind;
+    EXPECT_EQ(ball.ballValue, manager().ballCountIncreaseValues.at(static_cast<std::size_t>(kind))) << kind;
+    EXPECT_EQ(ball.MeshRenderer()->material, balls().materials.at(static_cast<std::size_t>(kind))) << kind;
+  }
+}
+
 TEST_F(BallStreamTest, AboveTheCapTheStreamSlowsAndTheSellButtonOpens) {
   EXPECT_EQ(balls().BallCap(), 330);
   while (balls().LiveBallCount() < 330) balls().SpawnBall();
