@@ -33,10 +33,14 @@ struct Listener {
   }
 };
 
-TEST(ModelNotificationTest, WithoutHandlersNothingHappens) {
+TEST(ModelNotificationTest, ANotificationWithoutHandlersIsNotKeptForLaterOnes) {
   PlainModel model;
   model.OnPropertyChanged("Score");
-  EXPECT_EQ(model.HandlerCount(), 0u);
+  Listener listener;
+  listener.SubscribeTo(model);
+  EXPECT_TRUE(listener.heard.empty());
+  model.OnPropertyChanged("Level");
+  EXPECT_THAT(listener.heard, ElementsAre("Level"));
 }
 
 TEST(ModelNotificationTest, HandlersHearTheModelAndTheNameInSubscriptionOrder) {

@@ -141,16 +141,35 @@ TEST(TensionController, StrainDrivesTheFactorAndTheArgumentTheShading) {
   EXPECT_FALSE(controller.CalculateRopeCutAble(10, 10));
 }
 
-TEST(RopePointTurning, FactorIsClampedIntoTheRange) {
+TEST(RopePointTurning, TheTensionFactorIsClampedIntoTheTurningRange) {
   engine::Engine engine;
-  engine::SceneObject& object = engine.GetScene().CreateObject();
-  auto& controller = object.Add<RopeTensionController>();
-  auto& point = object.Add<RopePoint>();
+  engine.GetScene().BeginBuild();
+  engine::SceneObject& ropeObject = engine.GetScene().CreateObject();
+  rope::RopeBlueprintDef def;
+  def.path = {{0, 0, 0}, {6, 0, 0}};
+  ropeObject.Add<rope::SimulatedRope>(std::make_shared<rope::RopeBlueprint>(def));
+  auto& controller = ropeObject.Add<RopeTensionController>();
+  engine.GetScene().EndBuild();
+  auto& point = engine.GetScene().CreateObject().Add<RopePoint>();
   point.tensionController = controller;
   point.minRotation = -10.0f;
   point.maxRotation = -30.0f;
-  point.RotateWithTension();
-  EXPECT_FLOAT_EQ(point.rotationZ, -10.0f);
+  // The rope rests at its length (strain 0), so the factor is -minTension / (maxTension - minTension).
+  struct Case {
+    float minTension, maxTension, factor, rotation;
+  };
+  const Case cases[] = {{0.3f, 1.3f, -0.3f, -10.0f}, {-1.7f, -0.7f, 1.7f, -30.0f}, {-0.5f, 0.5f, 0.5f, -20.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    controller.minTension = c.minTension;
+    controller.maxTension = c.maxTension;
+    controller.TensionCalculationAtLowerValue(0.0f);
+    ASSERT_NEAR(controller.ReturnTensionFactor(), c.factor, 1e-5f);
+    point.RotateWithTension();
+    EXPECT_NEAR(point.rotationZ, c.rotation, 1e-4f);
+    const glm::quat turn = engine::AngleAxisDegrees(c.rotation, {0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(std::abs(glm::dot(point.transform().Rotation(), turn)), 1.0f, 1e-5f) << "a turn about z only";
+  }
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "engine/log.h"
 #include "scenes/scene_index.h"
 #include "scenes/startup_scene.h"
+#include "sdk/analytics/analytics_log.h"
 #include "sdk/social/social_sdk.h"
 #include "sdk/task_queue.h"
+#include "services/vesk_att_auth_manager.h"
 #include "support/sdk_support.h"
 #include "support/temp_folder.h"
 
@@ -87,6 +89,24 @@ TEST_F(StartupSceneTest, AsksForTheGameSceneInItsFirstFrameBeforeAnySdkCallback)
   EXPECT_EQ(engine.ActiveSceneIndex(), scenes::kGameSceneIndex);
   EXPECT_NE(engine.GetScene().FindByName("Game"), nullptr);
   EXPECT_TRUE(sdk::analytics::IsInitialized());
+}
+
+// GA_Init starts analytics too, so the whole scene cannot tell whether the manager itself does.
+// The SDK already writes to the tests' shared folder, and a start on another folder is named in
+// the log: the manager alone, on an engine with a folder of its own, must ask for that start.
+TEST_F(StartupSceneTest, TheManagerItselfStartsTheAnalyticsSdkOnTheGamesFolder) {
+  const std::filesystem::path shared = AnalyticsCapture::Folder() / sdk::analytics::AnalyticsLog::kFileName;
+  const test_support::TempFolder own;
+  engine::EngineSettings settings;
+  settings.dataFolder = own.Path();
+  engine::Engine alone(settings);
+  alone.RegisterScene(scenes::kGameSceneIndex, [](engine::Scene& scene) { scene.CreateObject("Game"); });
+  alone.GetScene().CreateObject("Start-up").Add<VESK_ATTAuth_Manager>();
+  alone.Tick(1.0 / 60.0);
+  sdk::Tasks().Clear();  // its social start is of no use to the tests that follow
+  EXPECT_EQ(log.CountOf("Analytics: already writing to " + shared.string() + "; initialise with " + own.Path().string() +
+                        " ignored"),
+            1);
 }
 
 TEST_F(StartupSceneTest, TheActivationFollowsTheSocialNetworksInitialisationOnce) {
