@@ -6,6 +6,10 @@
 #include <string>
 #include <utility>
 
+namespace engine {
+class PreferenceStore;
+}
+
 namespace vesk::game {
 
 constexpr std::int32_t SaturateToInt32(std::int64_t exact) {
@@ -36,5 +40,9 @@ class AmountCap {
   std::string what_;
   bool logged_ = false;
 };
+
+// Before amounts stopped at the maximum, one that ran past it was stored wrapped round below 0.
+// Such a stored amount under `key` is rewritten as the maximum it stood for, with a warning.
+void RepairWrappedAmount(engine::PreferenceStore& prefs, const char* key);
 
 }  // namespace vesk::game

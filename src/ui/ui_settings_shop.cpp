@@ -33,6 +33,7 @@ constexpr int kFirstLevel = 1;
 void UiSettings::StartShopSettings() {
   engine::PreferenceStore& prefs = engine().Prefs();
   if (!prefs.HasKey(keys::kLevel)) prefs.SetInt(keys::kLevel, kFirstLevel);
+  vesk::game::RepairWrappedAmount(prefs, keys::kTotalCash);
   if (prefs.HasKey(keys::kTotalCash)) _totalCash = prefs.GetInt(keys::kTotalCash);
   if (prefs.HasKey(keys::kBallBuyCount)) {
     _ballBuyCount = prefs.GetInt(keys::kBallBuyCount);
@@ -66,7 +67,7 @@ void UiSettings::UpdateBallCost(std::int32_t ballId) {
 }
 
 bool UiSettings::CanPay(std::int32_t price) const {
-  // A price that ran past the 32-bit range has wrapped below 0; paying it would add cash.
+  // A negative price (from a scene's negative factor) would add cash.
   return price >= 0 && _totalCash >= price;
 }
 

@@ -63,6 +63,21 @@ TEST_F(ShopTest, CashStopsAtTheThirtyTwoBitMaximum) {
   EXPECT_EQ(log.CountOf("The cash has reached the 32-bit limit and stays at 2147483647"), 1);
 }
 
+// What a save from before amounts stopped at the maximum holds: the cash and the income price
+// wrapped round below 0. They stood for more than the maximum.
+TEST_F(ShopTest, AStoredCashOrPriceWrappedBelowZeroIsReadAsTheMaximum) {
+  Launch();
+  prefs().SetInt(keys::kTotalCash, -2'147'164'708);
+  prefs().SetInt(keys::kIncomeUpgradeCost, -1'073'741'824);
+  Frames(2);
+  EXPECT_EQ(ui().TotalCash(), INT32_MAX);
+  EXPECT_EQ(ui().currencyText->text, "2147483647");
+  EXPECT_EQ(prefs().GetInt(keys::kTotalCash), INT32_MAX);
+  EXPECT_EQ(manager().incomeUpgradeCost, INT32_MAX);
+  EXPECT_EQ(prefs().GetInt(keys::kIncomeUpgradeCost), INT32_MAX);
+  EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 2u);
+}
+
 TEST_F(ShopTest, TheIncomePriceStopsAtTheThirtyTwoBitMaximum) {
   Launch();
   constexpr std::int32_t kPrice24 = 150 << 23;  // the price of upgrade 25
