@@ -64,10 +64,21 @@ class PlayerManager : public framework::core::BaseManager {
   std::int32_t ropeResistanceMultiplier = 0;
   std::int32_t ropeIncreaseAmount = 0;
   std::int32_t ropeIncreaseMultiplier = 0;
+  // The public flags below are where the game's components hand over to each other; each says
+  // who writes it and who reads it.
+  // The stream may run. Written by the play controller (on at start, off while the camera goes
+  // back after a sale, on when it is back if no stack follows) and the rope spawner (on once the
+  // fresh stack is complete); read by the ball spawner and the shop.
   bool canSpawnBalls = false;
+  // Enough balls to sell. Written by the ball spawner every frame; cleared by the shop's sale;
+  // read by the shop's sell button.
   bool canSellBalls = true;
+  // Ropes cut in this play. Written by the play controller (a cut, a sale); read for the stored
+  // best and the report.
   int cutRopeCount = 0;
   int maxRopeCutCount = 0;
+  // The number of the rope the balls last touched. Written by the contact listener; read by the
+  // frame loop (remaining resistance) and the shop (the sale's analytics events).
   int currentRopeId = 0;
 
   // Upgrade settings.
@@ -79,13 +90,20 @@ class PlayerManager : public framework::core::BaseManager {
   int incomeUpgradeCost = 0;
 
   // Flags shared with the contact listener.
+  // A ball touched a rope of the play since the last frame. Set by the contact listener;
+  // consumed by the frame loop, cleared by a cut.
   bool canCalculateBallValue = false;
+  // The contact listener looks at contacts. Cleared by the contact listener at a touch; set again
+  // by the frame loop, a cut and the shop's sale.
   bool canCheckRopeCollision = true;
+  // The first touch of a play: start the ball spawner's counting chain. Set by the contact
+  // listener; consumed by the frame loop; cleared by the shop's sale.
   bool canCountBallValue = false;
 
   // Rope particle settings.
-  float particleMass = 0.0f;
-  int collidedParticleIndex = 0;
+  float particleMass = 0.0f;  // written by the frame loop's mass rule
+  int collidedParticleIndex = 0;  // the particle last touched; written by the contact listener
+  // Touches since the last sale. Counted by the contact listener; reset by the shop's sale.
   int ballCountLimit = 0;
 
   // Called by other components.

@@ -140,13 +140,3 @@ void UiSettings::BallCornerFillImage() {
     fill->fillShare = 0.0f;
   }
 }
-
-void UiSettings::ChangeBuyAbleBallPanel(std::int32_t index) {
-  if (index < 0) return;
-  const auto kind = static_cast<std::size_t>(index);
-  if (kind >= ballSprites.size()) return;
-  for (const engine::Ref<engine::Image>* image : {&mainBallImage, &ballIdImage})
-    if (engine::Image* live = image->Get()) live->sprite = ballSprites[kind];
-  if (kind + 1 >= ballSprites.size()) return;
-  if (engine::Image* next = buyAbleBallImage.Get()) next->sprite = ballSprites[kind + 1];
-}

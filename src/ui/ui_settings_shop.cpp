@@ -148,6 +148,16 @@ void UiSettings::BuyBall() {
                                  static_cast<float>(WrappingAdd(prefs.GetInt(keys::kBallBuyCount), 1)));
 }
 
+void UiSettings::ChangeBuyAbleBallPanel(std::int32_t index) {
+  if (index < 0) return;
+  const auto kind = static_cast<std::size_t>(index);
+  if (kind >= ballSprites.size()) return;
+  for (const engine::Ref<engine::Image>* image : {&mainBallImage, &ballIdImage})
+    if (engine::Image* live = image->Get()) live->sprite = ballSprites[kind];
+  if (kind + 1 >= ballSprites.size()) return;
+  if (engine::Image* next = buyAbleBallImage.Get()) next->sprite = ballSprites[kind + 1];
+}
+
 std::int32_t UiSettings::NextBallKind() const {
   // The new kind is the number of kinds bought; a stored count out of the kinds' range is kept
   // inside it.
