@@ -1,5 +1,7 @@
 #pragma once
 // The keys of the game's stored values in the preference store.
+#include "engine/stored_key_rule.h"
+
 namespace vesk::game::keys {
 
 inline constexpr const char* kIncome = "Income";                              // float
@@ -18,5 +20,8 @@ inline constexpr const char* kIncomeUpgradeLevel = "IncomeUpgradeLevel";
 inline constexpr const char* kIncomeIncreaseAmount = "IncomeIncreaseAmount";  // float
 inline constexpr const char* kHaptic = "Haptic";
 inline constexpr const char* kSound = "Sound";
+
+// The kind and range of each key above, checked whenever the store loads.
+const engine::StoredKeyRules& Rules();
 
 }  // namespace vesk::game::keys

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "framework/core/singleton_scene.h"
+#include "game/stored_keys.h"
 #include "host/host.h"
 #include "program/headless_run.h"
 #include "program/program_options.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   settings.seed = options.seed;
   settings.fixedStep = options.fixedStep;
   settings.dataFolder = dataDir;
+  settings.storedKeyRules = vesk::game::keys::Rules();
   settings.headless = options.headless;
   engine::Engine engine(settings);
   const vesk::framework::core::SingletonScene::Scope singletonScene(engine.GetScene());

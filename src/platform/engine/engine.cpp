@@ -35,7 +35,7 @@ Engine::Engine(EngineSettings settings)
     : settings_(std::move(settings)),
       previousLogRoute_(diagnostics::RouteAllChannels(WriteChannelLine)),
       random_(settings_.seed),
-      prefs_(settings_.dataFolder),
+      prefs_(settings_.dataFolder, settings_.storedKeyRules),
       routines_(time_),
       tweens_([this] { return time_.FrameCount(); }),
       scene_(std::make_unique<Scene>(*this)) {

@@ -53,6 +53,7 @@ struct EngineSettings {
   std::uint32_t seed = 1;
   float fixedStep = 1.0f / 60.0f;
   std::filesystem::path dataFolder;  // empty: preferences stay in memory
+  StoredKeyRules storedKeyRules;     // what each stored key may hold (checked on load)
   bool headless = true;
   int maxFixedStepsPerFrame = 8;  // a slow frame does not spiral into ever more steps
 };

@@ -6,192 +6,208 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/regular_file.h"
 
 namespace engine {
 namespace {
 
-constexpr int kFormatVersion = 1;
+namespace fs = std::filesystem;
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Writes all bytes and flushes them to disk; false on any failure.
-bool WriteAndSync(const std::filesystem::path& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+// Writes all bytes to a fresh file and flushes them to disk; the reason when it could not. A
+// failed attempt leaves nothing behind, so a full disk gets its space back.
+std::string WriteAndSync(const fs::path& path, const std::string& text) {
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
   std::size_t written = 0;
-  while (written < text.size()) {
+  int error = 0;
+  while (written < text.size() && error == 0) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
+    if (n < 0 && errno != EINTR) error = errno;
+    if (n > 0) written += static_cast<std::size_t>(n);
   }
-  const bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return {};
+  ::unlink(path.c_str());
+  return std::strerror(error);
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
+void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
+struct FileLoad {
+  bool missing = false;
+  PreferenceText text;
+};
+
+FileLoad LoadFile(const fs::path& path, const StoredKeyRules& rules) {
+  const RegularFileText file = ReadRegularFile(path, kMaxPreferenceFileBytes);
+  FileLoad load;
+  load.missing = file.missing;
+  if (file.text) {
+    load.text = ReadPreferenceText(*file.text, rules);
+  } else {
+    load.text.problems.push_back(file.problem);
+  }
+  return load;
+}
+
+std::string ProblemList(const std::vector<std::string>& problems) {
+  constexpr std::size_t kListed = 4;
+  std::string list;
+  for (std::size_t i = 0; i < problems.size() && i < kListed; ++i) list += (i == 0 ? "" : "; ") + problems[i];
+  if (problems.size() > kListed) list += "; and " + std::to_string(problems.size() - kListed) + " more problems";
+  return list;
+}
+
+// Gives the file a second name beside it, "<name>.<reason>-<n>", so that it outlives whatever
+// replaces it. A hard link costs no space (a full disk may be why we are here), and the store
+// never writes into a file, it renames a new one over it; what cannot be linked (a folder) is
+// renamed. Answers what became of it, for the log line.
+std::string KeepAside(const fs::path& file, std::string_view reason) {
+  constexpr int kMostKept = 99;
+  for (int n = 1; n <= kMostKept; ++n) {
+    const fs::path aside = file.parent_path() / (file.filename().string() + "." + std::string(reason) + "-" + std::to_string(n));
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    if (::link(file.c_str(), aside.c_str()) == 0 || ::rename(file.c_str(), aside.c_str()) == 0)
+      return "kept aside as " + aside.filename().string();
+    return std::string("could not be kept aside: ") + std::strerror(errno);
+  }
+  return "not kept aside: " + std::to_string(kMostKept) + " copies are kept already";
+}
+
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path folder) : folder_(std::move(folder)) { Load(); }
+PreferenceStore::PreferenceStore(fs::path folder, StoredKeyRules rules)
+    : folder_(std::move(folder)), rules_(std::move(rules)) {
+  Load();
+}
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
-  auto it = ints_.find(key);
-  return it != ints_.end() ? it->second : fallback;
+  auto it = values_.ints.find(key);
+  return it != values_.ints.end() ? it->second : fallback;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
-  auto it = floats_.find(key);
-  return it != floats_.end() ? it->second : fallback;
+  auto it = values_.floats.find(key);
+  return it != values_.floats.end() ? it->second : fallback;
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
-  floats_.erase(std::string(key));
-  ints_[std::string(key)] = value;
+  values_.floats.erase(std::string(key));
+  values_.ints[std::string(key)] = value;
   dirty_ = true;
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-  ints_.erase(std::string(key));
-  floats_[std::string(key)] = value;
+  if (!std::isfinite(value)) {
+    if (nonFiniteReported_.emplace(key).second)
+      Log::Error("preferences: \"" + std::string(key) + "\" was given a value that is not a finite number; it keeps " +
+                 (HasKey(key) ? "its stored value" : "no value"));
+    return;
+  }
+  values_.ints.erase(std::string(key));
+  values_.floats[std::string(key)] = value;
   dirty_ = true;
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return ints_.contains(key) || floats_.contains(key); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+  return values_.ints.contains(key) || values_.floats.contains(key);
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-  dirty_ |= ints_.erase(std::string(key)) + floats_.erase(std::string(key)) > 0;
+  dirty_ |= values_.ints.erase(std::string(key)) + values_.floats.erase(std::string(key)) > 0;
 }
 
 void PreferenceStore::DeleteAll() {
-  ints_.clear();
-  floats_.clear();
+  values_ = {};
   dirty_ = true;
 }
 
-std::string PreferenceStore::Serialize() const {
-  nlohmann::json ints = nlohmann::json::object();
-  for (const auto& [key, value] : ints_) ints[key] = value;
-  nlohmann::json floats = nlohmann::json::object();
-  for (const auto& [key, value] : floats_) floats[key] = std::isfinite(value) ? value : 0.0f;
-  nlohmann::json root = {{"version", kFormatVersion}, {"ints", ints}, {"floats", floats}};
-  return root.dump(2) + "\n";
-}
-
-std::optional<std::string> PreferenceStore::Deserialize(std::string_view text) {
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded()) return "not valid JSON (truncated or edited?)";
-  if (!root.is_object() || !root.contains("ints") || !root.contains("floats") || !root["ints"].is_object() ||
-      !root["floats"].is_object())
-    return "missing the \"ints\" and \"floats\" objects";
-  std::map<std::string, int, std::less<>> ints;
-  for (const auto& [key, value] : root["ints"].items()) {
-    if (!value.is_number_integer()) return "\"" + key + "\" under \"ints\" is not a whole number";
-    const auto wide = value.get<std::int64_t>();
-    if (wide < INT32_MIN || wide > INT32_MAX) return "\"" + key + "\" is outside the integer range";
-    ints[key] = static_cast<int>(wide);
-  }
-  std::map<std::string, float, std::less<>> floats;
-  for (const auto& [key, value] : root["floats"].items()) {
-    if (!value.is_number()) return "\"" + key + "\" under \"floats\" is not a number";
-    if (ints.contains(key)) return "\"" + key + "\" is stored both as integer and float";
-    floats[key] = value.get<float>();
-  }
-  ints_ = std::move(ints);
-  floats_ = std::move(floats);
-  return std::nullopt;
-}
-
-std::optional<std::string> PreferenceStore::LoadFile(const std::filesystem::path& path) {
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) return "cannot be read";
-  return Deserialize(*text);
-}
-
 void PreferenceStore::Load() {
-  ints_.clear();
-  floats_.clear();
+  values_ = {};
   dirty_ = false;
+  mainIsSound_ = false;
   if (folder_.empty()) return;
-  const std::filesystem::path main = folder_ / kFileName;
-  const std::filesystem::path backup = folder_ / kBackupName;
-  std::error_code ec;
-  const bool mainExists = std::filesystem::exists(main, ec);
-  std::optional<std::string> mainProblem = mainExists ? LoadFile(main) : std::optional<std::string>("is missing");
-  if (!mainProblem) return;
-  const bool backupExists = std::filesystem::exists(backup, ec);
-  if (backupExists && !LoadFile(backup)) {
-    if (mainExists)
-      Log::Warning("preferences: " + main.string() + " " + *mainProblem + "; using the last good copy " +
-                   backup.string());
-    dirty_ = true;  // rewrite a sound main file from the good copy
+  const fs::path main = folder_ / kFileName;
+  const fs::path backup = folder_ / kBackupName;
+  const FileLoad current = LoadFile(main, rules_);
+  if (current.text.readable) {
+    values_ = current.text.values;
+    if (current.text.problems.empty()) {
+      mainIsSound_ = true;
+      return;
+    }
+    Log::Warning("preferences: " + main.string() + " " + ProblemList(current.text.problems) + "; " +
+                 KeepAside(main, current.text.newerVersion ? "newer" : "damaged") + "; using what is sound in it");
+    dirty_ = true;  // replace it with a sound file at the next write
     return;
   }
-  ints_.clear();
-  floats_.clear();
-  if (mainExists)
-    Log::Warning("preferences: " + main.string() + " " + *mainProblem +
-                 "; no good copy either, starting from defaults");
+  const FileLoad good = LoadFile(backup, rules_);
+  if (current.missing && good.missing) return;  // a first start
+  std::string line = "preferences: " + main.string() + " " + ProblemList(current.text.problems);
+  if (!current.missing) line += "; " + KeepAside(main, "damaged");
+  dirty_ = true;  // replace it with a sound file at the next write
+  if (good.text.readable) {
+    values_ = good.text.values;
+    line += "; using the last good copy " + backup.string();
+    if (!good.text.problems.empty())
+      line += ", which " + ProblemList(good.text.problems) + "; " + KeepAside(backup, "damaged");
+  } else {
+    if (!good.missing)
+      line += "; the last good copy " + backup.string() + " " + ProblemList(good.text.problems) + "; " +
+              KeepAside(backup, "damaged");
+    line += "; starting from defaults";
+  }
+  Log::Warning(line);
 }
 
 bool PreferenceStore::Flush() {
   if (folder_.empty()) return false;
   if (!dirty_) return true;
-  if (!WriteAtomically(Serialize())) {
-    if (!writeFailureReported_)
-      Log::Error("preferences: cannot write " + (folder_ / kFileName).string() + ": " + std::strerror(errno));
+  const std::string error = WriteAtomically(WritePreferenceText(values_));
+  const fs::path main = folder_ / kFileName;
+  if (!error.empty()) {
+    if (!writeFailureReported_) Log::Error("preferences: cannot write " + main.string() + ": " + error);
     writeFailureReported_ = true;
     return false;
   }
+  if (writeFailureReported_) Log::Info("preferences: " + main.string() + " written again");
   writeFailureReported_ = false;
   dirty_ = false;
   return true;
 }
 
-bool PreferenceStore::WriteAtomically(const std::string& text) {
+std::string PreferenceStore::WriteAtomically(const std::string& text) {
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  const std::filesystem::path main = folder_ / kFileName;
-  const std::filesystem::path backup = folder_ / kBackupName;
-  const std::filesystem::path temporary = folder_ / "prefs.json.tmp";
-  const std::filesystem::path backupTemporary = folder_ / "prefs.json.bak.tmp";
-  if (!WriteAndSync(temporary, text)) return false;
-  // Keep the current file as the last good copy, but only if it is good: a hard link then a
+  fs::create_directories(folder_, ec);
+  const fs::path main = folder_ / kFileName;
+  const fs::path backup = folder_ / kBackupName;
+  const fs::path temporary = folder_ / "prefs.json.tmp";
+  const fs::path backupTemporary = folder_ / "prefs.json.bak.tmp";
+  if (std::string error = WriteAndSync(temporary, text); !error.empty()) return error;
+  // Keep the current file as the last good copy, but only if it is sound: a hard link then a
   // rename, so prefs.json itself never disappears.
-  if (std::filesystem::exists(main, ec)) {
-    PreferenceStore probe;
-    const std::optional<std::string> current = ReadWholeFile(main);
-    if (current && !probe.Deserialize(*current)) {
-      std::filesystem::remove(backupTemporary, ec);
-      if (::link(main.c_str(), backupTemporary.c_str()) == 0) {
-        std::filesystem::rename(backupTemporary, backup, ec);
-      }
-    }
+  if (mainIsSound_) {
+    fs::remove(backupTemporary, ec);
+    if (::link(main.c_str(), backupTemporary.c_str()) == 0) fs::rename(backupTemporary, backup, ec);
   }
-  std::filesystem::rename(temporary, main, ec);
-  if (ec) return false;
+  fs::rename(temporary, main, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    return ec.message();
+  }
   SyncFolder(folder_);
-  return true;
+  mainIsSound_ = true;
+  return {};
 }
 
 }  // namespace engine

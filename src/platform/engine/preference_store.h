@@ -1,23 +1,31 @@
 #pragma once
 // The preference store: integers and floats by text key; a missing key reads as 0. Each key
-// keeps the kind it was written with. Persisted in prefs.json with an atomic replace and a last
-// good copy (prefs.json.bak): a write goes to a temporary file that is flushed to disk and then
-// renamed over the old one, so a kill at any moment leaves a whole file behind. A corrupt,
-// truncated or hand-edited file is reported once in the log and the last good copy (or nothing)
-// is used instead.
+// keeps the kind it was written with. Persisted in prefs.json (text form: preference_text.h)
+// with an atomic replace and a last good copy (prefs.json.bak): a write goes to a temporary file
+// that is flushed to disk and then renamed over the old one, so a kill at any moment leaves a
+// whole file behind.
+//
+// Loading trusts nothing. Each value is checked against its key's rule (stored_key_rule.h); a
+// value that breaks it is left out, so its owner's default applies. A file that is damaged, edited
+// or written by a newer version is reported in the log once, with what is wrong with it, and kept
+// aside under its own name (prefs.json.damaged-1, prefs.json.newer-1, ...) before anything
+// replaces it; the sound part of it is used. A file that cannot be read at all (not JSON, not a
+// regular file) gives way to the last good copy, or to defaults.
 #include <cstdint>
 #include <filesystem>
-#include <map>
-#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+
+#include "engine/preference_text.h"
+#include "engine/stored_key_rule.h"
 
 namespace engine {
 
 class PreferenceStore {
  public:
   // An empty folder keeps the store in memory only.
-  explicit PreferenceStore(std::filesystem::path folder = {});
+  explicit PreferenceStore(std::filesystem::path folder = {}, StoredKeyRules rules = {});
 
   static constexpr const char* kFileName = "prefs.json";
   static constexpr const char* kBackupName = "prefs.json.bak";
@@ -25,6 +33,8 @@ class PreferenceStore {
   int GetInt(std::string_view key, int fallback = 0) const;
   float GetFloat(std::string_view key, float fallback = 0.0f) const;
   void SetInt(std::string_view key, int value);
+  // A value that is not finite cannot be kept; it is reported once per key and the key keeps
+  // what it held.
   void SetFloat(std::string_view key, float value);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
@@ -32,25 +42,24 @@ class PreferenceStore {
 
   // Reads the folder's file (or its last good copy). Called by the constructor.
   void Load();
-  // Writes if anything changed since the last write; true when the store is on disk.
+  // Writes if anything changed since the last write; true when the store is on disk. A failure is
+  // reported once until a write succeeds again; the next call tries again.
   bool Flush();
   bool Dirty() const { return dirty_; }
   const std::filesystem::path& Folder() const { return folder_; }
-
-  // Text form of the store, also used for the file.
-  std::string Serialize() const;
-  // Replaces the contents from text; nullopt on success, else why the text was refused.
-  std::optional<std::string> Deserialize(std::string_view text);
+  const StoredValues& Values() const { return values_; }
 
  private:
-  std::optional<std::string> LoadFile(const std::filesystem::path& path);
-  bool WriteAtomically(const std::string& text);
+  std::string WriteAtomically(const std::string& text);
 
   std::filesystem::path folder_;
-  std::map<std::string, int, std::less<>> ints_;
-  std::map<std::string, float, std::less<>> floats_;
+  StoredKeyRules rules_;
+  StoredValues values_;
   bool dirty_ = false;
   bool writeFailureReported_ = false;
+  // prefs.json on disk is a sound file that may become the last good copy.
+  bool mainIsSound_ = false;
+  std::set<std::string, std::less<>> nonFiniteReported_;
 };
 
 }  // namespace engine

@@ -1,0 +1,34 @@
+#include "game/stored_keys.h"
+
+#include "gameplay/ball_spawner.h"
+
+namespace vesk::game::keys {
+
+const engine::StoredKeyRules& Rules() {
+  using engine::StoredKeyRule;
+  static const engine::StoredKeyRules rules = {
+      StoredKeyRule::Float(kIncome),
+      StoredKeyRule::Int(kIncomeUpgradeCost),
+      StoredKeyRule::Int(kBallSpeedUpgradeCost),
+      StoredKeyRule::Float(kBallInitialSpeed),
+      StoredKeyRule::Float(kBallClickedSpeed),
+      StoredKeyRule::Int(kMaxRopeCutCount),
+      StoredKeyRule::Int(kHighestScore),
+      StoredKeyRule::Float(kHighestScoreY),
+      // The kind picks the ball's materials and value from lists of one entry per kind.
+      StoredKeyRule::Int(kBallMassId, 0, BallSpawner::kLastBallKind),
+      // Plays are numbered from 1.
+      StoredKeyRule::Int(kLevel, 1),
+      StoredKeyRule::Int(kTotalCash),
+      // The count of kinds bought becomes the kind in use.
+      StoredKeyRule::Int(kBallBuyCount, 0, BallSpawner::kLastBallKind),
+      // A count of upgrades bought.
+      StoredKeyRule::Int(kIncomeUpgradeLevel, 0),
+      StoredKeyRule::Float(kIncomeIncreaseAmount),
+      StoredKeyRule::Int(kHaptic),
+      StoredKeyRule::Int(kSound),
+  };
+  return rules;
+}
+
+}  // namespace vesk::game::keys

@@ -1,0 +1,20 @@
+#pragma once
+// Whole-file reads of files that must be ordinary files. A FIFO, a device or a folder where a file
+// belongs is refused at once (opening a FIFO would wait for a writer for ever), and so is a file
+// larger than the caller allows.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct RegularFileText {
+  std::optional<std::string> text;  // the whole file, when it could be read
+  bool missing = false;             // nothing at the path
+  std::string problem;              // why there is no text ("is not a regular file", ...)
+};
+
+RegularFileText ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+}  // namespace engine
