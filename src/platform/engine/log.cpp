@@ -1,9 +1,11 @@
 #include "engine/log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
+
+#include "engine/line_file.h"
 
 namespace engine {
 namespace {
@@ -11,7 +13,9 @@ namespace {
 struct LogState {
   std::mutex mutex;
   bool toStderr = true;
-  std::ofstream file;
+  std::optional<LineFile> file;
+  std::uint64_t linesLost = 0;  // since the file last took a line
+  std::string lossReason;
   std::map<int, Log::Sink> sinks;
   int nextSinkId = 1;
   LogCounts counts;
@@ -20,6 +24,25 @@ struct LogState {
 LogState& State() {
   static LogState state;
   return state;
+}
+
+void WriteToFile(LogState& state, const std::string& line) {
+  if (state.linesLost > 0) {
+    const std::string note = "[warning] log: " + std::to_string(state.linesLost) + " lines could not be written here (" +
+                             state.lossReason + ")";
+    if (!state.file->Append(note).written) {
+      ++state.linesLost;
+      return;
+    }
+    state.linesLost = 0;
+  }
+  LineFile::Result result = state.file->Append(line);
+  if (result.written) return;
+  if (state.toStderr)
+    std::fprintf(stderr, "[error] log: cannot write %s: %s; its lines are lost until it can be written again\n",
+                 state.file->Path().c_str(), result.problem.c_str());
+  state.lossReason = std::move(result.problem);
+  state.linesLost = 1;
 }
 
 }  // namespace
@@ -46,22 +69,24 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
                  static_cast<int>(message.size()), message.data());
   }
-  if (state.file.is_open()) {
-    state.file << '[' << name << "] " << message << '\n';
-    state.file.flush();
+  if (state.file) {
+    std::string line(1, '[');
+    line.append(name).append("] ").append(message);
+    WriteToFile(state, line);
   }
   for (auto& [id, sink] : state.sinks) sink(level, message);
 }
 
-bool Log::OpenFile(const std::filesystem::path& path) {
+std::string Log::OpenFile(const std::filesystem::path& path) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  state.file.close();
-  if (path.empty()) return true;
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  state.file.open(path, std::ios::app);
-  return state.file.is_open();
+  state.file.reset();
+  state.linesLost = 0;
+  if (path.empty()) return {};
+  state.file.emplace(path, LineFile::Limits{kLogMaxBytes, kLogKeepFreeBytes});
+  std::string problem = state.file->Open();
+  if (!problem.empty()) state.file.reset();
+  return problem;
 }
 
 void Log::CloseFile() { OpenFile({}); }

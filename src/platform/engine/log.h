@@ -1,6 +1,11 @@
 #pragma once
 // The platform log: information, warning and error lines to standard error, to ropefall.log in
 // the data directory, and to any sinks tests add. Safe from any thread.
+//
+// The file is a LineFile: ordinary files only, bounded (the previous one is kept as
+// ropefall.log.1), and it leaves the last kLogKeepFreeBytes of its disk to the saves. Lines that
+// cannot be written (a full disk) are counted; when writing works again, one line says how many
+// were lost, and standard error says once when the file stops taking lines.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,8 +35,12 @@ class Log {
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
   static void Write(LogLevel level, std::string_view message);
 
+  static constexpr std::uintmax_t kLogMaxBytes = 4u << 20;
+  static constexpr std::uintmax_t kLogKeepFreeBytes = 16u << 10;
+
   // Appends to this file from now on (created with its folders); empty path stops file output.
-  static bool OpenFile(const std::filesystem::path& path);
+  // Answers why the file cannot be written (it is a folder, ...), empty when it can.
+  static std::string OpenFile(const std::filesystem::path& path);
   static void CloseFile();
   static void SetStderr(bool enabled);
 

@@ -141,7 +141,7 @@ TEST_F(AnalyticsLogTest, UnwritableFolderIsReportedOnceAndNeverThrows) {
 
   const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_THAT(errors.front(), ::testing::HasSubstr("analytics.jsonl: cannot open it for appending"));
+  EXPECT_THAT(errors.front(), ::testing::HasSubstr("analytics.jsonl: cannot be opened"));
 }
 
 TEST(UtcTimestampTest, IsoTextInUtcWithMilliseconds) {
