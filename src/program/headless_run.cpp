@@ -1,6 +1,7 @@
 #include "program/headless_run.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "engine/engine.h"
@@ -35,7 +36,11 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
   nlohmann::json report = BaseReport(host.FrameCount(), simulated, host.Ticks(), engine::Log::Counts(),
                                      engine::HashSceneState(engine.GetScene()));
   watch.AddTo(report, engine);
-  return WriteReport(options.report, report) ? 0 : 1;
+  if (const std::string problem = WriteReport(options.report, report); !problem.empty()) {
+    std::fprintf(stderr, "ropefall: cannot write the report %s: %s\n", options.report.c_str(), problem.c_str());
+    return 2;
+  }
+  return 0;
 }
 
 }  // namespace program

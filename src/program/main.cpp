@@ -10,9 +10,9 @@
 #include "host/host.h"
 #include "program/headless_run.h"
 #include "program/program_options.h"
+#include "program/run_report.h"
 #include "program/scene_registry.h"
 #include "program/windowed_run.h"
-#include "sdk/settings_source.h"
 #include "services/sdk_setup.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +30,12 @@ int main(int argc, char** argv) {
     std::cout << "ropefall " << ROPEFALL_VERSION << '\n';
     return 0;
   }
+  if (!options.report.empty()) {
+    if (const std::string problem = program::CheckReportPath(options.report); !problem.empty()) {
+      std::fprintf(stderr, "ropefall: --report '%s' %s\n", options.report.c_str(), problem.c_str());
+      return 2;
+    }
+  }
 
   const std::filesystem::path dataDir = options.dataDir.empty() ? program::DefaultDataDir() : options.dataDir;
   std::error_code ec;
@@ -38,7 +44,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ropefall: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
     return 2;
   }
-  engine::Log::OpenFile(dataDir / "ropefall.log");
+  const std::filesystem::path logFile = dataDir / "ropefall.log";
+  if (const std::string problem = engine::Log::OpenFile(logFile); !problem.empty())
+    std::fprintf(stderr, "ropefall: the log %s %s; logging to standard error only\n", logFile.c_str(), problem.c_str());
   host::ListenForStopSignals();
 
   engine::EngineSettings settings;
@@ -49,7 +57,7 @@ int main(int argc, char** argv) {
   settings.headless = options.headless;
   engine::Engine engine(settings);
   const vesk::framework::core::SingletonScene::Scope singletonScene(engine.GetScene());
-  ConfigureSdks(sdk::SettingsSource::FromMain(argc, argv), dataDir, options.headless);
+  ConfigureSdks(options.sdk, dataDir, options.headless);
   program::RegisterScenes(engine);
   engine.LoadSceneNow(program::kFirstScene);
 

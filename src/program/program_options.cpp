@@ -1,10 +1,11 @@
 #include "program/program_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <map>
+#include <set>
+#include <sstream>
 
 #include "program/bots/bot.h"
 #include "program/screenshot_script.h"
@@ -21,166 +22,223 @@ std::optional<Number> ParseNumber(const std::string& text) {
   return value;
 }
 
-struct OptionSpec {
-  bool takesValue;
-  // Applies the value; answers an error text, empty when fine.
-  std::function<std::string(Options&, const std::string&)> apply;
+std::string FloatText(float value) {
+  char text[32];
+  const auto printed = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, printed.ptr);
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
+// Applies a flag's value to the options; answers what was expected, empty when the value is fine.
+using Apply = std::function<std::string(Options&, const std::string& value)>;
+
+struct Flag {
+  std::string name;
+  std::string valueName;  // empty: the flag takes no value
+  std::string help;
+  std::string defaultText;  // shown as "(default ...)"
+  std::string environment;  // read when the flag is not on the command line
+  Apply apply;
 };
 
-const std::map<std::string, OptionSpec>& Specs() {
-  // The SDK stand-ins read their settings from the command line themselves (sdk::SettingsSource);
-  // here they are only accepted and checked.
-  const auto sdkFlag = [](Options&, const std::string&) { return std::string(); };
-  const auto adUnit = [](Options&, const std::string& v) { return v.empty() ? std::string("an ad unit id") : std::string(); };
-  static const std::map<std::string, OptionSpec> specs = {
-      {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
-      {"--seconds",
-       {true,
-        [](Options& o, const std::string& v) {
-          const auto seconds = ParseNumber<double>(v);
-          if (!seconds || !std::isfinite(*seconds) || *seconds <= 0.0) return std::string("a positive number of seconds");
-          o.seconds = *seconds;
-          return std::string();
-        }}},
-      {"--fixed-step",
-       {true,
-        [](Options& o, const std::string& v) {
-          const auto step = ParseNumber<float>(v);
-          if (!step || !std::isfinite(*step) || *step <= 0.0f || *step > 1.0f)
-            return std::string("a step in seconds above 0 and at most 1");
-          o.fixedStep = *step;
-          return std::string();
-        }}},
-      {"--seed",
-       {true,
-        [](Options& o, const std::string& v) {
-          const auto seed = ParseNumber<std::uint32_t>(v);
-          if (!seed) return std::string("a whole number from 0 to 4294967295");
-          o.seed = *seed;
-          return std::string();
-        }}},
-      {"--data-dir",
-       {true,
-        [](Options& o, const std::string& v) {
-          if (v.empty()) return std::string("a folder path");
-          o.dataDir = v;
-          return std::string();
-        }}},
-      {"--report",
-       {true,
-        [](Options& o, const std::string& v) {
-          if (v.empty()) return std::string("a file path");
-          o.report = v;
-          return std::string();
-        }}},
-      {"--bot",
-       {true,
-        [](Options& o, const std::string& v) {
-          if (!MakeBot(v)) {
-            std::string names;
-            for (const std::string& name : BotNames()) names += (names.empty() ? "" : ", ") + name;
-            return "one of " + names;
-          }
-          o.bot = v;
-          return std::string();
-        }}},
-      {"--ad-fail", {false, sdkFlag}},
-      {"--social-fail", {false, sdkFlag}},
-      {"--banner-unit", {true, adUnit}},
-      {"--interstitial-unit", {true, adUnit}},
-      {"--rewarded-unit", {true, adUnit}},
-      {"--screenshot",
-       {true,
-        [](Options& o, const std::string& v) {
-          if (v.empty()) return std::string("a PNG file path");
-          o.screenshot = v;
-          return std::string();
-        }}},
-      {"--frames",
-       {true,
-        [](Options& o, const std::string& v) {
-          const auto frames = ParseNumber<std::uint64_t>(v);
-          if (!frames || *frames == 0) return std::string("a positive whole number of frames");
-          o.frames = *frames;
-          return std::string();
-        }}},
-      {"--screenshot-state",
-       {true,
-        [](Options& o, const std::string& v) {
-          if (!ScreenshotScript::Make(v, 1)) {
-            std::string names;
-            for (const std::string& name : ScreenshotScript::StateNames()) names += (names.empty() ? "" : ", ") + name;
-            return "one of " + names;
-          }
-          o.screenshotState = v;
-          return std::string();
-        }}},
-      {"--help", {false, [](Options& o, const std::string&) { o.showHelp = true; return std::string(); }}},
-      {"--version", {false, [](Options& o, const std::string&) { o.showVersion = true; return std::string(); }}},
+Apply Switch(bool Options::*field) {
+  return [field](Options& o, const std::string&) {
+    o.*field = true;
+    return std::string();
   };
-  return specs;
+}
+
+Apply Path(std::filesystem::path Options::*field, std::string expected) {
+  return [field, expected](Options& o, const std::string& v) {
+    if (v.empty()) return expected;
+    o.*field = v;
+    return std::string();
+  };
+}
+
+Apply AdUnit(std::string sdk::ads::AdSettings::*unit) {
+  return [unit](Options& o, const std::string& v) {
+    if (v.empty()) return std::string("an ad unit id");
+    o.sdk.ads.*unit = v;
+    return std::string();
+  };
+}
+
+// Every flag of the program, in the order the help lists them.
+const std::vector<Flag>& Flags() {
+  static const std::vector<Flag> flags = [] {
+  using sdk::ads::AdSettings;
+  const std::string maxSeconds = std::to_string(static_cast<long long>(kMaxSeconds));
+  const std::string stepRange = FloatText(kMinFixedStep) + " to " + FloatText(kMaxFixedStep);
+  return std::vector<Flag>{
+      {"--headless", "", "no window, no sound, a fixed step per frame", "", "", Switch(&Options::headless)},
+      {"--seconds", "S", "stop after S simulated seconds, at most " + maxSeconds, "", "",
+       [maxSeconds](Options& o, const std::string& v) {
+         const auto seconds = ParseNumber<double>(v);
+         if (!seconds || !(*seconds > 0.0 && *seconds <= kMaxSeconds))
+           return "a number of seconds above 0 and at most " + maxSeconds;
+         o.seconds = *seconds;
+         return std::string();
+       }},
+      {"--fixed-step", "DT", "simulation step in seconds, " + stepRange, "1/60", "",
+       [stepRange](Options& o, const std::string& v) {
+         const auto step = ParseNumber<float>(v);
+         if (!step || !(*step >= kMinFixedStep && *step <= kMaxFixedStep)) return "a step in seconds from " + stepRange;
+         o.fixedStep = *step;
+         return std::string();
+       }},
+      {"--seed", "N", "seed of the random generator", "1", "",
+       [](Options& o, const std::string& v) {
+         const auto seed = ParseNumber<std::uint32_t>(v);
+         if (!seed) return std::string("a whole number from 0 to 4294967295");
+         o.seed = *seed;
+         return std::string();
+       }},
+      {"--data-dir", "DIR", "where preferences and logs live", "$XDG_DATA_HOME/ropefall or ~/.local/share/ropefall", "",
+       Path(&Options::dataDir, "a folder path")},
+      {"--report", "FILE", "write a JSON report of the run at exit", "", "", Path(&Options::report, "a file path")},
+      {"--bot", "NAME",
+       "headless scripted player: idle (never taps), tapper (taps every 0.2 s), player (taps, sells, buys ball kinds "
+       "and income upgrades)",
+       "", "",
+       [](Options& o, const std::string& v) {
+         if (!MakeBot(v)) return "one of " + Joined(BotNames());
+         o.bot = v;
+         return std::string();
+       }},
+      {"--ad-fail", "", "every ad load fails", "", "",
+       [](Options& o, const std::string&) {
+         o.sdk.ads.loadsFail = true;
+         return std::string();
+       }},
+      {"--social-fail", "", "the social network's initialisation fails", "", "",
+       [](Options& o, const std::string&) {
+         o.sdk.socialFails = true;
+         return std::string();
+       }},
+      {"--banner-unit", "ID", "banner ad unit", AdSettings::kDefaultBannerUnit, "ROPEFALL_BANNER_UNIT",
+       AdUnit(&AdSettings::bannerUnit)},
+      {"--interstitial-unit", "ID", "interstitial ad unit", AdSettings::kDefaultInterstitialUnit,
+       "ROPEFALL_INTERSTITIAL_UNIT", AdUnit(&AdSettings::interstitialUnit)},
+      {"--rewarded-unit", "ID", "rewarded ad unit", AdSettings::kDefaultRewardedUnit, "ROPEFALL_REWARDED_UNIT",
+       AdUnit(&AdSettings::rewardedUnit)},
+      {"--screenshot", "FILE", "draw offscreen (no display needed) and write the frame as a PNG", "", "",
+       Path(&Options::screenshot, "a PNG file path")},
+      {"--frames", "N", "frames to run before the screenshot", std::to_string(kDefaultScreenshotFrames), "",
+       [](Options& o, const std::string& v) {
+         const auto frames = ParseNumber<std::uint64_t>(v);
+         if (!frames || *frames == 0) return std::string("a positive whole number of frames");
+         o.frames = *frames;
+         return std::string();
+       }},
+      {"--screenshot-state", "NAME", "the moment to draw: " + Joined(ScreenshotScript::StateNames()),
+       Options().screenshotState, "",
+       [](Options& o, const std::string& v) {
+         if (!ScreenshotScript::Make(v, 1)) return "one of " + Joined(ScreenshotScript::StateNames());
+         o.screenshotState = v;
+         return std::string();
+       }},
+      {"--version", "", "print the version and exit", "", "", Switch(&Options::showVersion)},
+      {"--help", "", "print this text and exit", "", "", Switch(&Options::showHelp)},
+  };
+  }();
+  return flags;
+}
+
+const Flag* FindFlag(std::string_view name) {
+  const auto it = std::find_if(Flags().begin(), Flags().end(), [&](const Flag& flag) { return flag.name == name; });
+  return it != Flags().end() ? &*it : nullptr;
+}
+
+// The help text of one flag: "  --name VALUE" in a column, then what it does, wrapped.
+std::string HelpEntry(const Flag& flag) {
+  constexpr std::size_t kTextColumn = 22;
+  constexpr std::size_t kWidth = 100;
+  std::string text = flag.help;
+  if (!flag.environment.empty() || !flag.defaultText.empty()) {
+    text += " (";
+    if (!flag.environment.empty()) text += "or " + flag.environment + (flag.defaultText.empty() ? "" : "; ");
+    if (!flag.defaultText.empty()) text += "default " + flag.defaultText;
+    text += ")";
+  }
+  std::string line = "  " + flag.name + (flag.valueName.empty() ? "" : " " + flag.valueName);
+  line += std::string(line.size() + 2 <= kTextColumn ? kTextColumn - line.size() : 2, ' ');
+  std::string entry;
+  bool lineHasWords = false;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (lineHasWords && line.size() + 1 + word.size() > kWidth) {
+      entry += line + "\n";
+      line = std::string(kTextColumn, ' ');
+      lineHasWords = false;
+    }
+    line += (lineHasWords ? " " : "") + word;
+    lineHasWords = true;
+  }
+  return entry + line + "\n";
 }
 
 }  // namespace
 
-ParseResult ParseOptions(const std::vector<std::string>& arguments) {
+std::optional<std::string> ProcessEnvironment(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments, const Environment& environment) {
   ParseResult result;
+  std::set<std::string, std::less<>> given;
+  const auto fail = [&](std::string error) {
+    result.error = std::move(error);
+    return result;
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string flag = arguments[i];
+    std::string name = arguments[i];
     std::optional<std::string> inlineValue;
-    if (const auto eq = flag.find('='); eq != std::string::npos && flag.starts_with("--")) {
-      inlineValue = flag.substr(eq + 1);
-      flag = flag.substr(0, eq);
+    if (const auto eq = name.find('='); eq != std::string::npos && name.starts_with("--")) {
+      inlineValue = name.substr(eq + 1);
+      name = name.substr(0, eq);
     }
-    const auto spec = Specs().find(flag);
-    if (spec == Specs().end()) {
-      result.error = "unknown option '" + arguments[i] + "' (see --help)";
-      return result;
-    }
+    const Flag* flag = FindFlag(name);
+    if (!flag) return fail("unknown option '" + arguments[i] + "' (see --help)");
     std::string value;
-    if (spec->second.takesValue) {
+    if (!flag->valueName.empty()) {
       if (inlineValue) {
         value = *inlineValue;
-      } else if (i + 1 < arguments.size()) {
+      } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {
         value = arguments[++i];
+      } else if (i + 1 < arguments.size()) {
+        return fail(name + " needs a value, not the option '" + arguments[i + 1] + "' after it");
       } else {
-        result.error = flag + " needs a value";
-        return result;
+        return fail(name + " needs a value");
       }
     } else if (inlineValue) {
-      result.error = flag + " takes no value";
-      return result;
+      return fail(name + " takes no value");
     }
-    if (std::string problem = spec->second.apply(result.options, value); !problem.empty()) {
-      result.error = flag + " '" + value + "': expected " + problem;
-      return result;
-    }
+    if (std::string expected = flag->apply(result.options, value); !expected.empty())
+      return fail(name + " '" + value + "': expected " + expected);
+    given.insert(name);
+  }
+  for (const Flag& flag : Flags()) {
+    if (flag.environment.empty() || given.contains(flag.name) || !environment) continue;
+    const std::optional<std::string> value = environment(flag.environment);
+    if (!value || value->empty()) continue;  // an empty variable counts as not set
+    if (std::string expected = flag.apply(result.options, *value); !expected.empty())
+      return fail(flag.environment + " '" + *value + "': expected " + expected);
   }
   return result;
 }
 
 std::string HelpText() {
-  return "Usage: ropefall [options]\n"
-         "  --headless          no window, no sound, a fixed step per frame\n"
-         "  --seconds S         stop after S simulated seconds\n"
-         "  --fixed-step DT     simulation step in seconds (default 1/60)\n"
-         "  --seed N            seed of the random generator (default 1)\n"
-         "  --data-dir DIR      where preferences and logs live\n"
-         "                      (default $XDG_DATA_HOME/ropefall or ~/.local/share/ropefall)\n"
-         "  --report FILE       write a JSON report of the run at exit\n"
-         "  --bot NAME          headless scripted player: idle (never taps), tapper (taps every 0.2 s),\n"
-         "                      player (taps, sells, buys ball kinds and income upgrades)\n"
-         "  --ad-fail           every ad load fails\n"
-         "  --social-fail       the social network's initialisation fails\n"
-         "  --banner-unit ID    banner ad unit (or ROPEFALL_BANNER_UNIT; default house-banner)\n"
-         "  --interstitial-unit ID  interstitial ad unit (or ROPEFALL_INTERSTITIAL_UNIT)\n"
-         "  --rewarded-unit ID  rewarded ad unit (or ROPEFALL_REWARDED_UNIT)\n"
-         "  --screenshot FILE   draw offscreen (no display needed) and write the frame as a PNG\n"
-         "  --frames N          frames to run before the screenshot (default 60)\n"
-         "  --screenshot-state NAME  the moment to draw: start (default), warning, tear, settings,\n"
-         "                      interstitial\n"
-         "  --version           print the version and exit\n"
-         "  --help              print this text and exit\n";
+  std::string text = "Usage: ropefall [options]\n";
+  for (const Flag& flag : Flags()) text += HelpEntry(flag);
+  return text;
 }
 
 std::filesystem::path DefaultDataDir() {

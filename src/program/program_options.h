@@ -1,13 +1,29 @@
 #pragma once
-// Command-line options of the ropefall program. A wrong flag or value is an error with a clear
-// message; the program then exits with status 2.
+// Command-line options of the ropefall program. One table of flags (program_options.cpp) makes
+// the parser, the help text and the SDK settings, and the command line is read once, here. A
+// wrong flag or value is an error with a clear message; the program then exits with status 2.
+// A flag that takes a value never takes the next flag as it: "--banner-unit --headless" is an
+// error (a value that starts with "--" is written "--banner-unit=--x").
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "services/sdk_setup.h"
+
 namespace program {
+
+// A step below a millisecond is a thousand frames per simulated second for nothing; above a
+// tenth of a second the ropes no longer hold the balls.
+inline constexpr float kMinFixedStep = 0.001f;
+inline constexpr float kMaxFixedStep = 0.1f;
+// About 31 years; at the smallest step the frame count stays far below 2^64.
+inline constexpr double kMaxSeconds = 1e9;
+// Without --frames a screenshot shows the game a second in.
+inline constexpr std::uint64_t kDefaultScreenshotFrames = 60;
 
 struct Options {
   bool headless = false;
@@ -20,6 +36,7 @@ struct Options {
   std::filesystem::path screenshot;      // draw offscreen and write this PNG; empty: a window
   std::optional<std::uint64_t> frames;   // frames before the screenshot
   std::string screenshotState = "start";  // the moment of play the screenshot shows
+  SdkSettings sdk;  // ad units (flag, else environment variable, else default), failing SDKs
   bool showHelp = false;
   bool showVersion = false;
 };
@@ -29,7 +46,11 @@ struct ParseResult {
   std::string error;  // empty when the command line is sound
 };
 
-ParseResult ParseOptions(const std::vector<std::string>& arguments);
+// The value of an environment variable, if it is set.
+using Environment = std::function<std::optional<std::string>(std::string_view name)>;
+std::optional<std::string> ProcessEnvironment(std::string_view name);
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments, const Environment& environment = ProcessEnvironment);
 std::string HelpText();
 
 // $XDG_DATA_HOME/ropefall, else ~/.local/share/ropefall, else ./ropefall-data.

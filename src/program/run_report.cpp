@@ -1,8 +1,26 @@
 #include "program/run_report.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace program {
+namespace {
+
+std::string OpenProblem(int error) {
+  return error == EISDIR ? "is a folder, not a file" : std::string("cannot be written: ") + std::strerror(error);
+}
+
+// Opens path for writing, making its folder; -1 with errno set when it cannot.
+int OpenForWriting(const std::filesystem::path& path, int flags) {
+  std::error_code ignored;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags, 0644);
+}
+
+}  // namespace
 
 nlohmann::json BaseReport(std::uint64_t frames, double simulatedSeconds, const host::TickTimes& ticks,
                           const engine::LogCounts& log, std::uint64_t stateHash) {
@@ -16,16 +34,29 @@ nlohmann::json BaseReport(std::uint64_t frames, double simulatedSeconds, const h
   };
 }
 
-bool WriteReport(const std::filesystem::path& path, const nlohmann::json& report) {
+std::string CheckReportPath(const std::filesystem::path& path) {
   std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::trunc);
-  out << report.dump(2) << '\n';
-  if (!out) {
-    engine::Log::Error("cannot write the report " + path.string());
-    return false;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  const int fd = OpenForWriting(path, O_APPEND);
+  if (fd < 0) return OpenProblem(errno);
+  ::close(fd);
+  if (!existed) std::filesystem::remove(path, ec);
+  return {};
+}
+
+std::string WriteReport(const std::filesystem::path& path, const nlohmann::json& report) {
+  const std::string text = report.dump(2) + "\n";
+  const int fd = OpenForWriting(path, O_TRUNC);
+  if (fd < 0) return OpenProblem(errno);
+  std::size_t written = 0;
+  int error = 0;
+  while (written < text.size() && error == 0) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno != EINTR) error = errno;
+    if (n > 0) written += static_cast<std::size_t>(n);
   }
-  return true;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error == 0 ? std::string() : std::strerror(error);
 }
 
 }  // namespace program

@@ -1,6 +1,7 @@
 #pragma once
 // The JSON report written at the end of a run (--report FILE).
 #include <filesystem>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +14,10 @@ namespace program {
 // warning and error counts and the fingerprint of the scene.
 nlohmann::json BaseReport(std::uint64_t frames, double simulatedSeconds, const host::TickTimes& ticks,
                           const engine::LogCounts& log, std::uint64_t stateHash);
-// Writes the report; false (with a log line) when the file cannot be written.
-bool WriteReport(const std::filesystem::path& path, const nlohmann::json& report);
+// Whether a report can be written at path, checked before a run: empty, else why not. Nothing
+// is left behind at a path that did not exist.
+std::string CheckReportPath(const std::filesystem::path& path);
+// Writes the report; empty, else why it could not be written (a full disk, /dev/full, ...).
+std::string WriteReport(const std::filesystem::path& path, const nlohmann::json& report);
 
 }  // namespace program

@@ -15,9 +15,6 @@
 namespace program {
 namespace {
 
-// Without --frames a screenshot shows the game a second in.
-constexpr std::uint64_t kDefaultScreenshotFrames = 60;
-
 host::SdlHostSettings GameHostSettings() {
   host::SdlHostSettings settings;
   settings.frame.uiPoses = GameUiPoses();

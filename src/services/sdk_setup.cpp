@@ -3,16 +3,17 @@
 #include <optional>
 
 #include "sdk/ads/ad_network.h"
-#include "sdk/ads/ad_settings.h"
 #include "sdk/social/social_sdk.h"
 #include "services/ad_unit_ids.h"
 
-void ConfigureSdks(const sdk::SettingsSource& settings, const std::filesystem::path& dataDir, bool headless) {
-  const sdk::ads::AdSettings ads = sdk::ads::AdSettings::Read(settings);
-  AdUnitIds::Set(ads);
+void ConfigureSdks(const SdkSettings& settings, const std::filesystem::path& dataDir, bool headless) {
+  AdUnitIds::Set(settings.ads);
   sdk::ads::AdNetworkOptions network = sdk::ads::AdNetwork::Options();
-  network.loadsFail = ads.loadsFail;
+  network.loadsFail = settings.ads.loadsFail;
   network.autoCloseAfter = headless ? std::optional(sdk::ads::kHeadlessAutoClose) : std::nullopt;
   sdk::ads::AdNetwork::Configure(network);
-  sdk::social::Configure(sdk::social::SocialOptions::Read(settings, dataDir));
+  sdk::social::SocialOptions social;
+  social.dataDir = dataDir;
+  social.initFails = settings.socialFails;
+  sdk::social::Configure(social);
 }

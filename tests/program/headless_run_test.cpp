@@ -1,5 +1,6 @@
 // Runs the real program, as a player or CI would.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/case_name.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -28,10 +30,10 @@ constexpr const char* kPlayerBotStateHash = "13739885060712525834";
 
 class HeadlessRunTest : public ::testing::Test {
  protected:
-
-  // Exit status of the program with these arguments; output goes to a file in the folder.
+  // Exit status of the program with these arguments; output goes to a file in the folder. A run
+  // that hangs is stopped after a minute (status 124).
   int Run(const std::string& arguments) {
-    const std::string command = std::string(ROPEFALL_BINARY) + " " + arguments + " > " +
+    const std::string command = "timeout 60 " + std::string(ROPEFALL_BINARY) + " " + arguments + " > " +
                                 (folder / "out.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -44,6 +46,7 @@ class HeadlessRunTest : public ::testing::Test {
     std::ifstream in(folder / "out.txt");
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  std::string Data() const { return " --data-dir " + (folder / "data").string(); }
 
   test_support::TempFolder temp;
   fs::path folder = temp.Path();
@@ -164,12 +167,65 @@ TEST_P(StopSignalTest, EndsTheWindowedGameCleanlyWithThePreferencesWritten) {
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGINT, SIGTERM),
                          [](const ::testing::TestParamInfo<int>& signal) { return signal.param == SIGINT ? "CtrlC" : "Sigterm"; });
 
-TEST_F(HeadlessRunTest, WrongFlagExitsWithStatusTwoAndSaysWhy) {
-  EXPECT_EQ(Run("--headless --seconds soon"), 2);
-  EXPECT_NE(Output().find("--seconds 'soon'"), std::string::npos) << Output();
-  EXPECT_EQ(Run("--fly"), 2);
+// A command line the program cannot use: one line on standard error saying why (the last one,
+// after the game's own log of a run that took place), and status 2.
+struct CommandLineCase {
+  const char* name;
+  std::string arguments;
+  std::string line;
+  friend void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class UnusableCommandLine : public HeadlessRunTest, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(UnusableCommandLine, GivesOneClearLineAndStatusTwo) {
+  EXPECT_EQ(Run(GetParam().arguments + Data()), 2);
+  const std::string output = Output();
+  const std::string line = "ropefall: " + GetParam().line + "\n";
+  EXPECT_TRUE(output.ends_with(line)) << output;
+  EXPECT_EQ(output.find("ropefall: "), output.size() - line.size()) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableCommandLine,
+    ::testing::Values(
+        CommandLineCase{"UnknownFlag", "--fly", "unknown option '--fly' (see --help)"},
+        CommandLineCase{"SecondsNotANumber", "--headless --seconds soon",
+                        "--seconds 'soon': expected a number of seconds above 0 and at most 1000000000"},
+        CommandLineCase{"SecondsThatNeverEnd", "--headless --seconds 1e308",
+                        "--seconds '1e308': expected a number of seconds above 0 and at most 1000000000"},
+        CommandLineCase{"StepOfANanosecond", "--headless --seconds 1 --fixed-step 1e-9",
+                        "--fixed-step '1e-9': expected a step in seconds from 0.001 to 0.1"},
+        CommandLineCase{"AdUnitFollowedByAFlag", "--banner-unit --headless --seconds 1",
+                        "--banner-unit needs a value, not the option '--headless' after it"},
+        CommandLineCase{"ReportOnAFullDevice", "--headless --seconds 1 --report /dev/full",
+                        "cannot write the report /dev/full: No space left on device"},
+        CommandLineCase{"ReportOntoAFolder", "--headless --seconds 1 --report /tmp", "--report '/tmp' is a folder, not a file"}),
+    test_support::CaseName());
+
+TEST_F(HeadlessRunTest, VersionAndHelpExitWithStatusZero) {
   EXPECT_EQ(Run("--version"), 0);
-  EXPECT_NE(Output().find("ropefall "), std::string::npos);
+  EXPECT_EQ(Output().rfind("ropefall ", 0), 0u) << Output();
+  EXPECT_EQ(Run("--help"), 0);
+  EXPECT_EQ(Output().rfind("Usage: ropefall [options]\n", 0), 0u) << Output();
+}
+
+TEST_F(HeadlessRunTest, SaveThatIsAFifoIsSetAsideInsteadOfWaitedOn) {
+  fs::create_directories(folder / "data");
+  ASSERT_EQ(::mkfifo((folder / "data" / "prefs.json").c_str(), 0644), 0);
+  ASSERT_EQ(Run("--headless --seconds 1" + Data()), 0) << Output();
+  EXPECT_NE(Output().find("prefs.json is not a regular file; kept aside as prefs.json.damaged-1"), std::string::npos)
+      << Output();
+  EXPECT_TRUE(fs::is_regular_file(folder / "data" / "prefs.json"));
+}
+
+TEST_F(HeadlessRunTest, LogThatIsAFolderIsSaidOnStandardErrorAndThePlayGoesOn) {
+  fs::create_directories(folder / "data" / "ropefall.log");
+  ASSERT_EQ(Run("--headless --seconds 1" + Data()), 0) << Output();
+  EXPECT_NE(Output().find("ropefall: the log " + (folder / "data" / "ropefall.log").string() +
+                          " is a folder, not a file; logging to standard error only"),
+            std::string::npos)
+      << Output();
 }
 
 }  // namespace

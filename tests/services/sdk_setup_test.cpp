@@ -1,8 +1,9 @@
-// The run's SDK settings: ad unit ids from the command line or the environment, failing loads,
-// and full-screen ads that close themselves only where there is no player (headless).
+// The run's SDK settings reach the stand-ins: ad unit ids, failing loads and initialisation, and
+// full-screen ads that close themselves only where there is no player (headless).
+#include <chrono>
+#include <future>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,14 @@ class SdkSetupTest : public ::testing::Test {
     sdk::social::Configure({});
   }
 
-  static sdk::SettingsSource Source(std::vector<std::string> args, std::string interstitialFromEnvironment = {}) {
-    return sdk::SettingsSource(std::move(args), [interstitialFromEnvironment](std::string_view name) -> std::optional<std::string> {
-      if (name == "ROPEFALL_INTERSTITIAL_UNIT" && !interstitialFromEnvironment.empty()) return interstitialFromEnvironment;
-      return std::nullopt;
-    });
-  }
-
   test_support::TempFolder folder;
 };
 
-TEST_F(SdkSetupTest, AdUnitsComeFromTheCommandLineThenTheEnvironmentThenTheDefaults) {
-  ConfigureSdks(Source({"--headless", "--banner-unit", "b-1"}, "i-env"), folder.Path(), true);
+TEST_F(SdkSetupTest, AdUnitsReachTheAdComponents) {
+  SdkSettings settings;
+  settings.ads.bannerUnit = "b-1";
+  settings.ads.interstitialUnit = "i-env";
+  ConfigureSdks(settings, folder.Path(), true);
   const sdk::ads::AdSettings units = AdUnitIds::Current();
   EXPECT_EQ(units.bannerUnit, "b-1");
   EXPECT_EQ(units.interstitialUnit, "i-env");
@@ -42,12 +39,26 @@ TEST_F(SdkSetupTest, AdUnitsComeFromTheCommandLineThenTheEnvironmentThenTheDefau
 }
 
 TEST_F(SdkSetupTest, HeadlessRunsCloseFullScreenAdsThemselvesAndAdFailFailsEveryLoad) {
-  ConfigureSdks(Source({"--ad-fail"}), folder.Path(), true);
+  SdkSettings failing;
+  failing.ads.loadsFail = true;
+  ConfigureSdks(failing, folder.Path(), true);
   EXPECT_TRUE(sdk::ads::AdNetwork::Options().loadsFail);
   EXPECT_EQ(sdk::ads::AdNetwork::Options().autoCloseAfter, sdk::ads::kHeadlessAutoClose);
-  ConfigureSdks(Source({}), folder.Path(), false);
+  ConfigureSdks({}, folder.Path(), false);
   EXPECT_FALSE(sdk::ads::AdNetwork::Options().loadsFail);
   EXPECT_FALSE(sdk::ads::AdNetwork::Options().autoCloseAfter.has_value());  // the player taps it away
+}
+
+TEST_F(SdkSetupTest, SocialFailMakesTheSocialNetworksInitialisationFail) {
+  for (const bool fails : {true, false}) {
+    SdkSettings settings;
+    settings.socialFails = fails;
+    ConfigureSdks(settings, folder.Path(), true);
+    std::promise<void> completed;
+    sdk::social::Initialize([&] { completed.set_value(); }, nullptr);
+    ASSERT_EQ(completed.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(sdk::social::IsInitialized(), !fails);
+  }
 }
 
 }  // namespace

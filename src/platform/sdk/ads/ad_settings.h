@@ -1,13 +1,7 @@
 #pragma once
-// The ad network settings of a run: the three ad unit ids and whether loads fail. Each id comes
-// from its command-line option, else its environment variable, else the stand-in default:
-//   --banner-unit        ROPEFALL_BANNER_UNIT        "house-banner"
-//   --interstitial-unit  ROPEFALL_INTERSTITIAL_UNIT  "house-interstitial"
-//   --rewarded-unit      ROPEFALL_REWARDED_UNIT      "house-rewarded"
-//   --ad-fail            (command line only)         every load fails
+// The ad network settings of a run: the three ad unit ids and whether loads fail. The program
+// sets them from its command line and environment; these are the stand-in defaults.
 #include <string>
-
-#include "sdk/settings_source.h"
 
 namespace sdk::ads {
 
@@ -20,8 +14,6 @@ struct AdSettings {
   std::string interstitialUnit = kDefaultInterstitialUnit;
   std::string rewardedUnit = kDefaultRewardedUnit;
   bool loadsFail = false;
-
-  static AdSettings Read(const SettingsSource& source);
 };
 
 }  // namespace sdk::ads

@@ -10,13 +10,6 @@
 
 namespace sdk::social {
 
-SocialOptions SocialOptions::Read(const SettingsSource& source, std::filesystem::path dataDir) {
-  SocialOptions options;
-  options.dataDir = std::move(dataDir);
-  options.initFails = source.Flag("--social-fail");
-  return options;
-}
-
 SocialClient::SocialClient(SocialOptions options) : options_(std::move(options)) {
   if (!options_.dataDir.empty()) file_.emplace(options_.dataDir / kFileName);
 }

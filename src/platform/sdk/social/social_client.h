@@ -15,7 +15,6 @@
 #include <optional>
 
 #include "sdk/json_lines_file.h"
-#include "sdk/settings_source.h"
 
 namespace sdk::social {
 
@@ -24,9 +23,6 @@ struct SocialOptions {
   // A network hand-shake's worth, on the task queue's clock; the game must not wait for it.
   std::chrono::milliseconds initDelay{100};
   bool initFails = false;
-
-  // initFails from the --social-fail command-line flag.
-  static SocialOptions Read(const SettingsSource& source, std::filesystem::path dataDir);
 };
 
 class SocialClient {

@@ -1,7 +1,7 @@
 #pragma once
-// The social network SDK as the game calls it: one process-wide SocialClient. The host calls
-// Configure (data directory, --social-fail) before the game initialises; until then the client
-// has no data directory and the default delay.
+// The social network SDK as the game calls it: one process-wide SocialClient. The program calls
+// Configure (data directory, whether initialisation fails) before the game initialises; until
+// then the client has no data directory and the default delay.
 #include "sdk/social/social_client.h"
 
 namespace sdk::social {

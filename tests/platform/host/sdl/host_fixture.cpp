@@ -7,7 +7,6 @@
 #include "program/scene_registry.h"
 #include "scenes/scene_index.h"
 #include "sdk/ads/ad_network.h"
-#include "sdk/settings_source.h"
 #include "services/sdk_setup.h"
 #include "ui/ui_settings.h"
 
@@ -30,7 +29,7 @@ void GameHostTest::SetUp() {
   engineSettings.headless = false;
   engine = std::make_unique<engine::Engine>(engineSettings);
   singletons = std::make_unique<vesk::framework::core::SingletonScene::Scope>(engine->GetScene());
-  ConfigureSdks(sdk::SettingsSource({}), data.Path(), false);
+  ConfigureSdks({}, data.Path(), false);
   program::RegisterScenes(*engine);
   if (settings.beforeLoad) settings.beforeLoad(*engine);
   if (settings.loadGame) engine->LoadSceneNow(scenes::kGameSceneIndex);
