@@ -23,6 +23,7 @@ namespace {
 constexpr float kStoppedStreamRecheckSeconds = 0.25f;
 constexpr int kCapBase = 320;
 constexpr int kCapPerLevel = 10;
+constexpr int kCeilingInCaps = 2;
 
 }  // namespace
 
@@ -41,6 +42,18 @@ int BallSpawner::BallCap() const {
   const vesk::game::PlayerManager* manager = playerManager.Get();
   const int level = manager ? manager->GetBallId() : WrappingAdd(ballMassId, 1);
   return WrappingAdd(WrappingMul(level, kCapPerLevel), kCapBase);
+}
+
+int BallSpawner::BallCeiling() const { return WrappingMul(BallCap(), kCeilingInCaps); }
+
+bool BallSpawner::AtBallCeiling() {
+  const int live = LiveBallCount();
+  if (live <= BallCap()) _ceilingReported = false;
+  if (live < BallCeiling()) return false;
+  if (!_ceilingReported)
+    engine::Log::Info("BallSpawner: " + std::to_string(live) + " live balls, twice the ball cap; no more until a sale");
+  _ceilingReported = true;
+  return true;
 }
 
 int BallSpawner::LiveBallCount() const {
@@ -127,7 +140,7 @@ std::size_t BallSpawner::KindIndex(std::size_t listSize, const char* listName) {
 
 void BallSpawner::SpawnBall() {
   vesk::game::PlayerManager* manager = playerManager.Get();
-  if (!manager || !manager->canSpawnBalls || !ballTemplate) return;
+  if (!manager || !manager->canSpawnBalls || !ballTemplate || AtBallCeiling()) return;
   const glm::vec3 center = spawnPoint ? spawnPoint->Position() : transform().Position();
   const float x = engine().GetRandom().Range(center.x - offset, center.x + offset);
   Ball& ball = scene().CreateFrom(ballTemplate, {x, center.y, 0.0f}, transform().Rotation());

@@ -50,6 +50,9 @@ class BallSpawner : public engine::Component {
 
   // The ball cap: more live balls than this slow the stream.
   int BallCap() const;
+  // Past the cap the stream only slows; at this many live balls it stops until some are sold, so
+  // a game left running for hours stays as fast as in its first minutes.
+  int BallCeiling() const;
 
   void OnFingerDown(const input::Finger& finger);
   void IncreaseBallSpeed();
@@ -85,9 +88,12 @@ class BallSpawner : public engine::Component {
   float SpawnInterval() const;
   // The kind as an index into the per-kind lists, clamped (with one warning) to what they hold.
   std::size_t KindIndex(std::size_t listSize, const char* listName);
+  // True while the live balls fill the ceiling; says so in the log once each time it is reached.
+  bool AtBallCeiling();
 
   engine::RoutineHandle _countBallRoutine;
   bool _onFingerDown = false;
   float _fingerDownTime = 0.0f;
   bool _kindWarned = false;
+  bool _ceilingReported = false;
 };

@@ -82,6 +82,19 @@ TEST_F(BallStreamTest, AboveTheCapTheStreamSlowsAndTheSellButtonOpens) {
   EXPECT_EQ(balls().BallCap(), 520);
 }
 
+TEST_F(BallStreamTest, AtTwiceTheCapTheTrickleStopsWithOneLogLineUntilASale) {
+  const int ceiling = 2 * balls().BallCap();
+  EXPECT_EQ(balls().BallCeiling(), ceiling);
+  for (int i = 0; i < ceiling + 50; ++i) balls().SpawnBall();
+  EXPECT_EQ(balls().LiveBallCount(), ceiling);
+  Frames(60 * 30);  // three balls' worth of the slow stream
+  EXPECT_EQ(balls().LiveBallCount(), ceiling);
+  EXPECT_EQ(log.CountOf("BallSpawner: 660 live balls, twice the ball cap; no more until a sale"), 1);
+  balls().SellAllBalls();
+  Frames(60 * 3);  // the camera returns, a new stack is built
+  EXPECT_GT(balls().LiveBallCount(), 0) << "a sale lets the stream start again";
+}
+
 TEST_F(BallStreamTest, NoBallsWhileSpawningIsHeldButTheRhythmGoesOn) {
   Frames(120);  // the stack is complete: nothing sets the flag again by itself
   manager().canSpawnBalls = false;
