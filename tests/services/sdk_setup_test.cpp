@@ -1,7 +1,5 @@
 // The run's SDK settings reach the stand-ins: ad unit ids, failing loads and initialisation, and
 // full-screen ads that close themselves only where there is no player (headless).
-#include <chrono>
-#include <future>
 #include <optional>
 #include <string>
 
@@ -9,6 +7,7 @@
 
 #include "sdk/ads/ad_network.h"
 #include "sdk/social/social_sdk.h"
+#include "sdk/task_queue.h"
 #include "services/ad_unit_ids.h"
 #include "services/sdk_setup.h"
 #include "support/temp_folder.h"
@@ -54,9 +53,10 @@ TEST_F(SdkSetupTest, SocialFailMakesTheSocialNetworksInitialisationFail) {
     SdkSettings settings;
     settings.socialFails = fails;
     ConfigureSdks(settings, folder.Path(), true);
-    std::promise<void> completed;
-    sdk::social::Initialize([&] { completed.set_value(); }, nullptr);
-    ASSERT_EQ(completed.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    bool completed = false;
+    sdk::social::Initialize([&] { completed = true; }, nullptr);
+    sdk::Tasks().Advance(1.0);  // well past the stand-in's hand-shake
+    ASSERT_TRUE(completed);
     EXPECT_EQ(sdk::social::IsInitialized(), !fails);
   }
 }
