@@ -1,6 +1,6 @@
 #include "game/stored_keys.h"
 
-#include "gameplay/ball_spawner.h"
+#include "game/ball_kind_range.h"
 
 namespace vesk::game::keys {
 
@@ -16,12 +16,12 @@ const engine::StoredKeyRules& Rules() {
       StoredKeyRule::Int(kHighestScore),
       StoredKeyRule::Float(kHighestScoreY),
       // The kind picks the ball's materials and value from lists of one entry per kind.
-      StoredKeyRule::Int(kBallMassId, 0, BallSpawner::kLastBallKind),
+      StoredKeyRule::Int(kBallMassId, 0, kLastBallKind),
       // Plays are numbered from 1.
       StoredKeyRule::Int(kLevel, 1),
       StoredKeyRule::Int(kTotalCash),
       // The count of kinds bought becomes the kind in use.
-      StoredKeyRule::Int(kBallBuyCount, 0, BallSpawner::kLastBallKind),
+      StoredKeyRule::Int(kBallBuyCount, 0, kLastBallKind),
       // A count of upgrades bought.
       StoredKeyRule::Int(kIncomeUpgradeLevel, 0),
       StoredKeyRule::Float(kIncomeIncreaseAmount),
