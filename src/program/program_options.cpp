@@ -70,8 +70,7 @@ Apply AdUnit(std::string sdk::ads::AdSettings::*unit) {
 }
 
 // Every flag of the program, in the order the help lists them.
-const std::vector<Flag>& Flags() {
-  static const std::vector<Flag> flags = [] {
+std::vector<Flag> MakeFlags() {
   using sdk::ads::AdSettings;
   const std::string maxSeconds = std::to_string(static_cast<long long>(kMaxSeconds));
   const std::string stepRange = FloatText(kMinFixedStep) + " to " + FloatText(kMaxFixedStep);
@@ -146,7 +145,10 @@ const std::vector<Flag>& Flags() {
       {"--version", "", "print the version and exit", "", "", Switch(&Options::showVersion)},
       {"--help", "", "print this text and exit", "", "", Switch(&Options::showHelp)},
   };
-  }();
+}
+
+const std::vector<Flag>& Flags() {
+  static const std::vector<Flag> flags = MakeFlags();
   return flags;
 }
 
