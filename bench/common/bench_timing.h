@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <ctime>
 #include <vector>
+
+#include "compat/thread_cpu_clock.h"
 
 namespace bench {
 
@@ -13,11 +14,7 @@ inline double WallMs() {
 }
 
 // CPU time of the calling thread: what it spent itself, not waiting.
-inline double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
+inline double ThreadCpuMs() { return compat::ThreadCpuMilliseconds(); }
 
 inline double Median(std::vector<double> samples) {
   if (samples.empty()) return 0.0;

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
+#include "compat/float_chars.h"
 #include "program/bots/bot.h"
 #include "program/screenshot_script.h"
 
@@ -17,14 +19,20 @@ template <class Number>
 std::optional<Number> ParseNumber(const std::string& text) {
   Number value{};
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  std::from_chars_result parsed;
+  if constexpr (std::is_floating_point_v<Number>) {
+    parsed = compat::FromChars(text.data(), end, value);
+  } else {
+    parsed = std::from_chars(text.data(), end, value);
+  }
+  const auto [ptr, ec] = parsed;
   if (ec != std::errc() || ptr != end) return std::nullopt;
   return value;
 }
 
 std::string FloatText(float value) {
   char text[32];
-  const auto printed = std::to_chars(text, text + sizeof text, value);
+  const auto printed = compat::ToChars(text, text + sizeof text, value);
   return std::string(text, printed.ptr);
 }
 

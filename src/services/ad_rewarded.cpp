@@ -1,9 +1,9 @@
 #include "services/ad_rewarded.h"
 
 #include <array>
-#include <charconv>
 #include <string>
 
+#include "compat/float_chars.h"
 #include "engine/log.h"
 #include "services/ad_unit_ids.h"
 #include "services/main_thread_inbox.h"
@@ -13,7 +13,7 @@ namespace {
 // The default text form of a double: the shortest text that reads back the same (10 -> "10").
 std::string DoubleText(double value) {
   std::array<char, 32> text{};
-  const auto printed = std::to_chars(text.data(), text.data() + text.size(), value);
+  const auto printed = compat::ToChars(text.data(), text.data() + text.size(), value);
   return std::string(text.data(), printed.ptr);
 }
 

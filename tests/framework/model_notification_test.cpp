@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/base_model.h"
+#include "support/build_limits.h"
 
 namespace vesk::testing {
 namespace {
@@ -96,6 +97,7 @@ TEST(ModelNotificationTest, HandlerMayUnsubscribeItselfWhileBeingNotified) {
 }
 
 TEST(ModelNotificationTest, SubscriptionsFromManyThreadsAreNeverLost) {
+  ROPEFALL_NEEDS_THREADS();
   PlainModel model;
   constexpr int kThreads = 4;
   constexpr int kPerThread = 200;

@@ -9,6 +9,7 @@
 
 #include "engine/scene_object.h"
 #include "framework/core/singleton.h"
+#include "support/build_limits.h"
 #include "support/engine_test.h"
 
 namespace vesk::testing {
@@ -150,6 +151,7 @@ TEST_F(SingletonTest, ServicePlacedInASceneInitialisesItselfAtCreation) {
 }
 
 TEST_F(SingletonTest, ReadersOnSeveralThreadsMakeOnlyOne) {
+  ROPEFALL_NEEDS_THREADS();
   using S = Service<9>;
   const std::size_t before = scene().ObjectCount();
   constexpr int kReaders = 4;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/build_limits.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 
@@ -30,6 +31,8 @@ constexpr const char* kPlayerBotStateHash = "13739885060712525834";
 
 class HeadlessRunTest : public ::testing::Test {
  protected:
+  void SetUp() override { ROPEFALL_NEEDS_PROCESSES(); }
+
   // Exit status of the program with these arguments; output goes to a file in the folder. A run
   // that hangs is stopped after a minute (status 124).
   int Run(const std::string& arguments) {

@@ -9,6 +9,7 @@
 #include "engine/scene_object.h"
 #include "sdk/event.h"
 #include "services/main_thread_inbox.h"
+#include "support/build_limits.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -44,6 +45,7 @@ TEST_F(MainThreadInboxTest, IsOneSurvivingObjectPerScene) {
 }
 
 TEST_F(MainThreadInboxTest, AHandlerRaisedElsewhereRunsInTheNextFrameOnTheMainThread) {
+  ROPEFALL_NEEDS_THREADS();
   inbox.Attach(event, &listener, &Listener::Heard);
   RaiseOnAnotherThread(7);
   EXPECT_TRUE(listener.values.empty());
@@ -53,6 +55,7 @@ TEST_F(MainThreadInboxTest, AHandlerRaisedElsewhereRunsInTheNextFrameOnTheMainTh
 }
 
 TEST_F(MainThreadInboxTest, AHandlerWhoseOwnerWasDestroyedMeanwhileDoesNotRun) {
+  ROPEFALL_NEEDS_THREADS();
   std::vector<int> heard;
   Listener& doomed = scene().CreateObject("Doomed").Add<Listener>();
   doomed.journal = &heard;
@@ -64,6 +67,7 @@ TEST_F(MainThreadInboxTest, AHandlerWhoseOwnerWasDestroyedMeanwhileDoesNotRun) {
 }
 
 TEST_F(MainThreadInboxTest, OnceClosedNothingIsPosted) {
+  ROPEFALL_NEEDS_THREADS();
   const std::function<void(int)> callback = inbox.Through<int>([this](int value) { listener.Heard(value); });
   scene().DestroyNow(inbox.object());
   std::thread sdkThread([&] { callback(3); });

@@ -69,6 +69,8 @@ TEST_F(ServiceLookupTest, WithoutANamedSceneTheServiceLooksInItsOwnUntilItGoesAw
   EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
+// Death tests need a process of their own (none in the browser build).
+#if GTEST_HAS_DEATH_TEST
 // Runs body in a fresh process of this binary; the test passes when body answers true.
 template <class Body>
 void InOwnProcess(Body body) {
@@ -106,5 +108,7 @@ TEST(ServiceLookupDeathTest, ALaterSecondServiceIsIgnoredUntilItIsDestroyedThenN
            Check(first.Alive(), "the first lives on");
   });
 }
+
+#endif  // GTEST_HAS_DEATH_TEST
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "framework/utility/float_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+
+#include "compat/float_chars.h"
 
 namespace vesk::framework::utility {
 
@@ -13,7 +14,7 @@ std::string FloatText(float value) {
   if (value == 0.0f) return "0";
   // Room for the longest shortest form of a float ("-1.17549435e-38").
   std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  const auto result = compat::ToChars(buffer.data(), buffer.data() + buffer.size(), value);
   return std::string(buffer.data(), result.ptr);
 }
 

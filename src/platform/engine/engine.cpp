@@ -97,7 +97,7 @@ void Engine::AdvanceRealTimeSystems(double realDelta) {
 }
 
 void Engine::RunFixedSteps() {
-  const double step = time_.FixedStep();
+  const auto step = static_cast<double>(time_.FixedStep());
   fixedAccumulator_ += time_.FrameDeltaSeconds();
   int steps = 0;
   // A small tolerance keeps a frame of exactly one step from slipping by rounding.

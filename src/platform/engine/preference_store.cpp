@@ -35,6 +35,12 @@ std::string WriteAndSync(const fs::path& path, const std::string& text) {
   return std::strerror(error);
 }
 
+// The same bytes under another name, flushed to disk: the last good copy where hard links fail.
+bool CopyAndSync(const fs::path& from, const fs::path& to) {
+  const RegularFileText file = ReadRegularFile(from, kMaxPreferenceFileBytes);
+  return file.text && WriteAndSync(to, *file.text).empty();
+}
+
 void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -194,11 +200,13 @@ std::string PreferenceStore::WriteAtomically(const std::string& text) {
   const fs::path temporary = folder_ / "prefs.json.tmp";
   const fs::path backupTemporary = folder_ / "prefs.json.bak.tmp";
   if (std::string error = WriteAndSync(temporary, text); !error.empty()) return error;
-  // Keep the current file as the last good copy, but only if it is sound: a hard link then a
-  // rename, so prefs.json itself never disappears.
+  // Keep the current file as the last good copy, but only if it is sound: a hard link (or, where
+  // the file system has none, as in the browser, a copy) then a rename, so prefs.json itself
+  // never disappears.
   if (mainIsSound_) {
     fs::remove(backupTemporary, ec);
-    if (::link(main.c_str(), backupTemporary.c_str()) == 0) fs::rename(backupTemporary, backup, ec);
+    if (::link(main.c_str(), backupTemporary.c_str()) == 0 || CopyAndSync(main, backupTemporary))
+      fs::rename(backupTemporary, backup, ec);
   }
   fs::rename(temporary, main, ec);
   if (ec) {

@@ -1,13 +1,14 @@
 #include "engine/preference_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
+
+#include "compat/float_chars.h"
 
 namespace engine {
 namespace {
@@ -47,7 +48,7 @@ std::string Quote(std::string_view key) {
 
 std::string FloatText(float value) {
   char text[32];
-  const auto printed = std::to_chars(text, text + sizeof text, value);
+  const auto printed = compat::ToChars(text, text + sizeof text, value);
   return std::string(text, printed.ptr);
 }
 

@@ -3,13 +3,13 @@
 // the property's name. Subscribing and unsubscribing are safe from any thread: the handler list
 // is immutable and replaced with a compare-and-swap, so a notification walks a stable snapshot.
 // Handlers run synchronously on the thread that raised the notification.
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "compat/atomic_shared_ptr.h"
 #include "engine/event.h"
 #include "engine/event_args.h"
 
@@ -63,7 +63,7 @@ class PropertyChangedEvent {
   template <class Change>
   void Replace(Change&& change);
 
-  std::atomic<std::shared_ptr<const List>> handlers_{std::make_shared<const List>()};
+  compat::AtomicSharedPtr<const List> handlers_{std::make_shared<const List>()};
 };
 
 // Implemented by objects that announce property changes.

@@ -1,9 +1,9 @@
 #include "physics/sphere_contact_batches.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "compat/bit_cast.h"
 #include "physics/contact_projection.h"
 #include "physics/float_lanes.h"
 #include "physics/ids.h"
@@ -30,8 +30,8 @@ Vec3Lanes Gather(const std::vector<glm::vec3>& column, const std::array<std::uin
   const glm::vec3& v1 = column[indices[1]];
   const glm::vec3& v2 = column[indices[2]];
   const glm::vec3& v3 = column[indices[3]];
-  const auto xy01 = std::bit_cast<FloatLanes>(WordLanes{LoadXY(v0), LoadXY(v1)});
-  const auto xy23 = std::bit_cast<FloatLanes>(WordLanes{LoadXY(v2), LoadXY(v3)});
+  const auto xy01 = compat::bit_cast<FloatLanes>(WordLanes{LoadXY(v0), LoadXY(v1)});
+  const auto xy23 = compat::bit_cast<FloatLanes>(WordLanes{LoadXY(v2), LoadXY(v3)});
   return {__builtin_shufflevector(xy01, xy23, 0, 2, 4, 6), __builtin_shufflevector(xy01, xy23, 1, 3, 5, 7),
           FloatLanes{v0.z, v1.z, v2.z, v3.z}};
 }
@@ -44,8 +44,8 @@ FloatLanes Load(const std::array<float, kLaneCount>& values) {
 
 void Scatter(const Vec3Lanes& lanes, const std::array<std::uint32_t, kLaneCount>& indices,
              std::vector<glm::vec3>& column) {
-  const auto xy01 = std::bit_cast<WordLanes>(__builtin_shufflevector(lanes.x, lanes.y, 0, 4, 1, 5));
-  const auto xy23 = std::bit_cast<WordLanes>(__builtin_shufflevector(lanes.x, lanes.y, 2, 6, 3, 7));
+  const auto xy01 = compat::bit_cast<WordLanes>(__builtin_shufflevector(lanes.x, lanes.y, 0, 4, 1, 5));
+  const auto xy23 = compat::bit_cast<WordLanes>(__builtin_shufflevector(lanes.x, lanes.y, 2, 6, 3, 7));
   for (int lane = 0; lane < kLaneCount; ++lane) {
     glm::vec3& v = column[indices[static_cast<std::size_t>(lane)]];
     StoreXY(lane < 2 ? xy01[lane] : xy23[lane - 2], v);

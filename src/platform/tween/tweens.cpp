@@ -93,7 +93,7 @@ void Tweens::Update(double deltaTime) {
       continue;
     }
     tween.elapsed += deltaTime;
-    const double duration = tween.duration;
+    const auto duration = static_cast<double>(tween.duration);
     const bool done = !(duration > 0.0) || tween.elapsed + kDoneEpsilon >= duration;
     Apply(tween, done ? 1.0f : Evaluate(tween.ease, static_cast<float>(tween.elapsed / duration)));
     if (!done) continue;

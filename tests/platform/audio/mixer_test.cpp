@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "log_capture.h"
+#include "support/build_limits.h"
 
 namespace {
 
@@ -189,6 +190,7 @@ TEST(MixerMonoTest, MonoOutputHasOneSamplePerFrame) {
 }
 
 TEST(MixerThreadsTest, PlayingWhileAnotherThreadMixesLosesNoVoice) {
+  ROPEFALL_NEEDS_THREADS();
   constexpr int kShots = 2000;
   Mixer mixer(kRate, 2);
   const audio::SourceId source = mixer.CreateSource();

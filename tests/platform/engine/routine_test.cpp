@@ -41,7 +41,7 @@ struct TimingCase {
   float timeScale;
   double delta;
   int expectedFrames;  // -1: never within the limit
-  friend void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
+  [[maybe_unused]] friend void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 

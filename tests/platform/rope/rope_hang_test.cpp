@@ -10,8 +10,8 @@ namespace {
 // Sag of a catenary of length `length` hung between two points `span` apart at one height:
 // solve length = 2 a sinh(span / 2a) for a by bisection, then sag = a (cosh(span / 2a) - 1).
 float CatenarySag(float spanIn, float lengthIn) {
-  const double span = spanIn;
-  const double length = lengthIn;
+  const auto span = static_cast<double>(spanIn);
+  const auto length = static_cast<double>(lengthIn);
   double low = 1e-3;
   double high = 1e4;
   for (int i = 0; i < 200; ++i) {

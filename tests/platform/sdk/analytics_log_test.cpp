@@ -14,6 +14,7 @@
 
 #include "engine/log.h"
 #include "sdk/utc_time.h"
+#include "support/build_limits.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -106,6 +107,7 @@ TEST_F(AnalyticsLogTest, EventsBeforeInitializeAreWrittenByItInOrder) {
 }
 
 TEST_F(AnalyticsLogTest, EventsFromManyThreadsAreWholeLines) {
+  ROPEFALL_NEEDS_THREADS();
   constexpr int kThreads = 4;
   constexpr int kEventsEach = 50;
   analytics.Initialize(dir.Path());

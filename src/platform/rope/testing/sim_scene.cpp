@@ -1,7 +1,8 @@
 #include "rope/testing/sim_scene.h"
 
-#include <bit>
 #include <cmath>
+
+#include "compat/bit_cast.h"
 
 namespace rope::testing {
 namespace {
@@ -17,7 +18,7 @@ physics::WorldDef WorldDefOf(const SceneDesc& desc) {
 void HashFloats(std::uint64_t& hash, const float* values, std::size_t count) {
   constexpr std::uint64_t kPrime = 1099511628211ull;
   for (std::size_t i = 0; i < count; ++i) {
-    hash ^= std::bit_cast<std::uint32_t>(values[i]);
+    hash ^= compat::bit_cast<std::uint32_t>(values[i]);
     hash *= kPrime;
   }
 }

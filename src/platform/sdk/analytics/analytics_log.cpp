@@ -1,10 +1,10 @@
 #include "sdk/analytics/analytics_log.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
 
+#include "compat/float_chars.h"
 #include "engine/log.h"
 #include "sdk/utc_time.h"
 
@@ -28,9 +28,9 @@ nlohmann::ordered_json FloatValue(std::string_view id, float value) {
     return nullptr;
   }
   char text[32];
-  const auto printed = std::to_chars(text, text + sizeof text, value);
+  const auto printed = compat::ToChars(text, text + sizeof text, value);
   double widened = static_cast<double>(value);
-  std::from_chars(text, printed.ptr, widened);
+  compat::FromChars(text, printed.ptr, widened);
   return widened;
 }
 
