@@ -20,7 +20,7 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
   GameWatch watch;
   host::HostHooks hooks;
   if (bot) hooks.beforeTick = [&](std::uint64_t frame) { bot->BeforeTick(engine, frame); };
-  const double step = options.fixedStep;
+  const auto step = static_cast<double>(options.fixedStep);
   double simulated = 0.0;
   hooks.afterFrame = [&](std::uint64_t) {
     simulated += step;

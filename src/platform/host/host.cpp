@@ -52,7 +52,7 @@ bool Host::RunFrame() {
   engine_.Tick(seconds);
   ticks_.Add(CpuMilliseconds() - start);
   Present();
-  AdvanceSound(engine_.GetTime().RealFrameDelta());
+  AdvanceSound(static_cast<double>(engine_.GetTime().RealFrameDelta()));
   if (hooks_.afterFrame) hooks_.afterFrame(frame_);
   ++frame_;
   if (StopRequested()) {
