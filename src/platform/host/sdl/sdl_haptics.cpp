@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "haptics/pulse.h"
 
 namespace host {
 namespace {
@@ -15,14 +16,6 @@ std::unique_ptr<SdlHaptics> NoDevice(const std::string& why) {
 }
 
 }  // namespace
-
-RumblePulse PulseOf(haptics::Preset preset) {
-  switch (preset) {
-    case haptics::Preset::HeavyImpact: return {0.9f, 120};
-    case haptics::Preset::SoftImpact: break;
-  }
-  return {0.35f, 35};
-}
 
 std::unique_ptr<SdlHaptics> SdlHaptics::Open() {
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return NoDevice(SDL_GetError());
@@ -46,7 +39,7 @@ SdlHaptics::~SdlHaptics() {
 }
 
 void SdlHaptics::Play(haptics::Preset preset) {
-  const RumblePulse pulse = PulseOf(preset);
+  const haptics::Pulse pulse = haptics::PulseOf(preset);
   SDL_HapticRumblePlay(device_, pulse.strength, pulse.milliseconds);
 }
 

@@ -10,14 +10,6 @@ struct _SDL_Haptic;
 
 namespace host {
 
-struct RumblePulse {
-  float strength = 0.0f;  // 0..1
-  unsigned milliseconds = 0;
-};
-
-// How each preset feels: a light tap for a ball, a thump for a torn rope.
-RumblePulse PulseOf(haptics::Preset preset);
-
 class SdlHaptics : public haptics::Backend {
  public:
   // Empty (after one log line) when SDL finds no device that can rumble.

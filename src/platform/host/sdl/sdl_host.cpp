@@ -4,7 +4,7 @@
 
 #include "engine/log.h"
 #include "gfx/renderer.h"
-#include "host/sdl/portrait_fit.h"
+#include "host/portrait_fit.h"
 #include "host/sdl/sdl_audio_output.h"
 #include "host/sdl/sdl_haptics.h"
 

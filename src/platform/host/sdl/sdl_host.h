@@ -15,7 +15,7 @@
 #include "gfx/image_rgba.h"
 #include "gfx/scene/scene_frame_builder.h"
 #include "host/host.h"
-#include "host/sdl/press_mapping.h"
+#include "host/press_mapping.h"
 #include "host/sdl/sdl_gl_context.h"
 
 union SDL_Event;

@@ -1,7 +1,8 @@
 #pragma once
 // Where a touch or click lands in the engine's screen: drawable pixels with the origin at the
 // bottom-left and y up. Windows report mouse points in window units (fewer than pixels on a
-// high-density screen, y down) and touches as fractions of the window (y down).
+// high-density screen, y down; a browser's CSS pixels are such units) and touches as fractions of
+// the window (y down).
 #include <glm/glm.hpp>
 
 namespace host {

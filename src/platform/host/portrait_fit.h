@@ -1,6 +1,7 @@
 #pragma once
 // The window shapes the game is laid out for: portrait, from 9:21 (tall phones) to 9:16. A
-// desktop window resized outside that range is brought back to the nearest shape in it.
+// desktop window resized outside that range is brought back to the nearest shape in it; a browser
+// canvas takes the largest shape in the range that fits its page.
 namespace host {
 
 struct WindowShape {

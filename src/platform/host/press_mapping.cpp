@@ -1,4 +1,4 @@
-#include "host/sdl/press_mapping.h"
+#include "host/press_mapping.h"
 
 namespace host {
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/sdl/portrait_fit.h"
+#include "host/portrait_fit.h"
 
 namespace host {
 

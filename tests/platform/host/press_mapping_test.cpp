@@ -1,7 +1,7 @@
 // Where touches and clicks land in the engine's screen (drawable pixels, origin bottom-left).
 #include <gtest/gtest.h>
 
-#include "host/sdl/press_mapping.h"
+#include "host/press_mapping.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/sdl/portrait_fit.h"
+#include "host/portrait_fit.h"
 
 #include <cmath>
 
