@@ -189,6 +189,7 @@ bool PreferenceStore::Flush() {
   if (writeFailureReported_) Log::Info("preferences: " + main.string() + " written again");
   writeFailureReported_ = false;
   dirty_ = false;
+  ++writeCount_;
   return true;
 }
 

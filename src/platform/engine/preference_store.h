@@ -46,6 +46,9 @@ class PreferenceStore {
   // reported once until a write succeeds again; the next call tries again.
   bool Flush();
   bool Dirty() const { return dirty_; }
+  // How many times the store has been written to its folder: a host that keeps the folder
+  // somewhere else too (the browser's storage) copies it when this changes.
+  std::uint64_t WriteCount() const { return writeCount_; }
   const std::filesystem::path& Folder() const { return folder_; }
   const StoredValues& Values() const { return values_; }
 
@@ -60,6 +63,7 @@ class PreferenceStore {
   // prefs.json on disk is a sound file that may become the last good copy.
   bool mainIsSound_ = false;
   std::set<std::string, std::less<>> nonFiniteReported_;
+  std::uint64_t writeCount_ = 0;
 };
 
 }  // namespace engine

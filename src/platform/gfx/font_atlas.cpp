@@ -18,18 +18,6 @@ constexpr int kGlyphGap = 1;              // texels between packed glyphs, again
 constexpr float kMinLineHeight = 8.0f;    // smaller bakes lose the distance field's detail
 constexpr int kMinPadding = 2;
 
-// Printable ASCII, Latin-1 and the symbols the interface uses as icons.
-std::vector<char32_t> BakedCodePoints() {
-  std::vector<char32_t> codes;
-  for (char32_t c = 0x20; c <= 0x7E; ++c) codes.push_back(c);
-  for (char32_t c = 0xA0; c <= 0xFF; ++c) codes.push_back(c);
-  constexpr std::array<char32_t, 22> kSymbols = {
-      0x2022, 0x2699, 0x266A, 0x266B, 0x2715, 0x2716, 0x2714, 0x2713, 0x25B6, 0x2605, 0x2764,
-      0x26A1, 0x2191, 0x2193, 0x25CF, 0x2630, 0x25BC, 0x25B2, 0x21BB, 0x2261, 0x26C1, 0x2B24};
-  codes.insert(codes.end(), kSymbols.begin(), kSymbols.end());
-  return codes;
-}
-
 // Shelf packing: glyphs fill rows left to right; a new row starts below the tallest so far.
 struct ShelfPacker {
   int width;
@@ -56,6 +44,17 @@ struct BakedBitmap {
 };
 
 }  // namespace
+
+std::vector<char32_t> BakedCodePoints() {
+  std::vector<char32_t> codes;
+  for (char32_t c = 0x20; c <= 0x7E; ++c) codes.push_back(c);
+  for (char32_t c = 0xA0; c <= 0xFF; ++c) codes.push_back(c);
+  constexpr std::array<char32_t, 22> kSymbols = {
+      0x2022, 0x2699, 0x266A, 0x266B, 0x2715, 0x2716, 0x2714, 0x2713, 0x25B6, 0x2605, 0x2764,
+      0x26A1, 0x2191, 0x2193, 0x25CF, 0x2630, 0x25BC, 0x25B2, 0x21BB, 0x2261, 0x26C1, 0x2B24};
+  codes.insert(codes.end(), kSymbols.begin(), kSymbols.end());
+  return codes;
+}
 
 struct FontAtlas::FontFile {
   std::vector<std::uint8_t> bytes;

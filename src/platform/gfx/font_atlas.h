@@ -26,6 +26,10 @@ struct GlyphInfo {
   glm::vec2 uvMax{0.0f};
 };
 
+// The code points an atlas bakes: printable ASCII, Latin-1 and the symbols the interface uses as
+// icons. A font cut down to these (the browser game's) draws everything the game writes.
+std::vector<char32_t> BakedCodePoints();
+
 class FontAtlas {
  public:
   // Empty (after a log line) when the file is missing, unreadable or not a font.

@@ -56,6 +56,18 @@ TEST_F(PreferenceStoreTest, KeepsKindsAndReadsMissingAsZero) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(PreferenceStoreTest, CountsOnlyTheFlushesThatWrite) {
+  PreferenceStore store(folder, kRules);
+  store.SetInt("Level", 1);
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(store.WriteCount(), 1u);
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(store.WriteCount(), 1u) << "nothing changed, nothing written";
+  store.SetInt("Level", 2);
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(store.WriteCount(), 2u);
+}
+
 TEST_F(PreferenceStoreTest, FilesWrittenBeforeTheChecksumStillLoadWithoutAWord) {
   WriteMain(R"({"version": 1, "ints": {"Level": 4, "TotalCash": -20}, "floats": {"Speed": 7.0}})");
   PreferenceStore store(folder, kRules);

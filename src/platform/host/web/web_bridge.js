@@ -1,0 +1,128 @@
+// The page's side of the browser host (host/web): saves in the browser's storage, sound through
+// Web Audio, the vibration call, the colour around the canvas and the page being hidden. Linked
+// with --js-library; each function below is called from the host's C++.
+mergeInto(LibraryManager.library, {
+  // Saves: a folder of the virtual file system kept in IndexedDB. Writes that overlap are
+  // coalesced: one runs, and one more follows it if anything asked meanwhile.
+  $RopefallSaves: {folder: null, writing: false, again: false},
+
+  ropefall_saves_open__deps: ['$RopefallSaves', '$FS', '$IDBFS'],
+  ropefall_saves_open: function(folder, done, user) {
+    var path = UTF8ToString(folder);
+    try {
+      FS.mkdirTree(path);
+      FS.mount(IDBFS, {}, path);
+    } catch (error) {
+      err('[warning] saves: cannot keep ' + path + ' in the browser storage (' + error + '); this visit is not saved');
+      {{{ makeDynCall('vii', 'done') }}}(user, 0);
+      return;
+    }
+    RopefallSaves.folder = path;
+    FS.syncfs(true, function(error) {
+      if (error) err('[warning] saves: cannot read the browser storage (' + error + '); starting afresh');
+      {{{ makeDynCall('vii', 'done') }}}(user, error ? 0 : 1);
+    });
+  },
+
+  ropefall_saves_write__deps: ['$RopefallSaves', '$FS'],
+  ropefall_saves_write: function() {
+    var saves = RopefallSaves;
+    if (!saves.folder) return;
+    if (saves.writing) {
+      saves.again = true;
+      return;
+    }
+    saves.writing = true;
+    FS.syncfs(false, function(error) {
+      saves.writing = false;
+      if (error) err('[warning] saves: cannot write to the browser storage (' + error + ')');
+      if (saves.again) {
+        saves.again = false;
+        _ropefall_saves_write();
+      }
+    });
+  },
+
+  // Sound: the mixer's samples are scheduled back to back as short buffers. Browsers keep an
+  // audio context suspended until the player first touches the page; the first touch, click or
+  // key resumes it.
+  $RopefallAudio: {context: null, next: 0},
+
+  ropefall_audio_open__deps: ['$RopefallAudio'],
+  ropefall_audio_open: function() {
+    var AudioContextType = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextType) return 0;
+    try {
+      RopefallAudio.context = new AudioContextType();
+    } catch (error) {
+      return 0;
+    }
+    var resume = function() {
+      if (RopefallAudio.context.state === 'suspended') RopefallAudio.context.resume();
+    };
+    ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function(name) {
+      document.addEventListener(name, resume, true);
+    });
+    return 1;
+  },
+
+  ropefall_audio_running__deps: ['$RopefallAudio'],
+  ropefall_audio_running: function() {
+    return RopefallAudio.context && RopefallAudio.context.state === 'running' ? 1 : 0;
+  },
+
+  ropefall_audio_queued_seconds__deps: ['$RopefallAudio'],
+  ropefall_audio_queued_seconds: function() {
+    var audio = RopefallAudio;
+    return audio.context ? Math.max(0, audio.next - audio.context.currentTime) : 0;
+  },
+
+  // Plays `frames` interleaved float frames at `rate` after what is queued (or, after a gap, a
+  // little ahead of now).
+  ropefall_audio_push__deps: ['$RopefallAudio'],
+  ropefall_audio_push: function(samples, frames, channels, rate, lead) {
+    var audio = RopefallAudio;
+    var buffer = audio.context.createBuffer(channels, frames, rate);
+    var first = samples >> 2;
+    for (var c = 0; c < channels; ++c) {
+      var data = buffer.getChannelData(c);
+      for (var i = 0; i < frames; ++i) data[i] = HEAPF32[first + i * channels + c];
+    }
+    var source = audio.context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.context.destination);
+    var start = Math.max(audio.next, audio.context.currentTime + lead);
+    source.start(start);
+    audio.next = start + buffer.duration;
+  },
+
+  // Haptics: the vibration call, where the browser has one. Browsers refuse it (with a console
+  // line) before the player has touched the page, so until then it is not called.
+  ropefall_can_vibrate: function() {
+    return typeof navigator.vibrate === 'function' ? 1 : 0;
+  },
+
+  ropefall_vibrate: function(milliseconds) {
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    navigator.vibrate(milliseconds);
+  },
+
+  // The page around the canvas, in the colour the game draws at the canvas's edges.
+  ropefall_page_colour: function(red, green, blue) {
+    var colour = 'rgb(' + red + ',' + green + ',' + blue + ')';
+    document.body.style.backgroundColor = colour;
+    var meta = document.querySelector('meta[name="theme-color"]');
+    if (meta) meta.setAttribute('content', colour);
+  },
+
+  // The page is being left (closed, navigated away, put in the back-forward cache): the host
+  // writes its saves. pageshow brings a page back from that cache.
+  ropefall_on_page_hide: function(hidden, shown, user) {
+    window.addEventListener('pagehide', function() {
+      {{{ makeDynCall('vi', 'hidden') }}}(user);
+    });
+    window.addEventListener('pageshow', function(event) {
+      if (event.persisted) {{{ makeDynCall('vi', 'shown') }}}(user);
+    });
+  },
+});

@@ -1,0 +1,102 @@
+#pragma once
+// The browser host: a WebGL2 canvas in the page, filling the host contract (see host/host.h). The
+// page's touches and left clicks become presses, its keys keys; the page hidden is the game in the
+// background (the saves are written), shown again the game back. The browser calls one frame
+// per animation frame with the real time since the last; the renderer draws the scene at the
+// frame's render point; the mixer plays through Web Audio, the haptic presets on the vibration
+// call, and the data folder is kept in the browser's storage (host/web/web_saves.h).
+//
+// The canvas takes the largest portrait shape (9:21 .. 9:16) that fits the page, centred, in the
+// colour the shaft fades to around it; its drawable is its CSS size times the screen's pixel
+// ratio, so it stays sharp on high-density screens, and follows resizing and rotation. The host
+// knows nothing of the game.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "gfx/frame_stats.h"
+#include "gfx/scene/scene_frame_builder.h"
+#include "host/host.h"
+#include "host/press_mapping.h"
+#include "host/web/web_saves.h"
+
+namespace gfx {
+class Renderer;
+}
+
+namespace host {
+
+class WebAudioOutput;
+class WebHaptics;
+
+struct WebHostSettings {
+  std::string canvas = "#canvas";  // CSS selector of the page's canvas
+  std::filesystem::path fontPath;  // the font in the virtual file system
+  int msaaSamples = 4;
+  gfx::SceneFrameSettings frame;
+};
+
+class WebHost : public Host {
+ public:
+  // Empty, with the reason in error, when the page has no WebGL2 or the renderer does not start.
+  // Sound and haptics are optional and never fail creation.
+  static std::unique_ptr<WebHost> Create(engine::Engine& engine, WebHostSettings settings, HostHooks hooks,
+                                         std::string& error);
+  ~WebHost() override;
+
+  // Hands the frames to the browser: one RunFrame per animation frame from now on. The host
+  // must live as long as the page.
+  void StartFrameLoop();
+
+  const gfx::FrameStats& LastFrameStats() const;
+  PixelSize Drawable() const { return drawable_; }
+  bool AudioPlaying() const;
+
+ protected:
+  void PumpEvents() override;
+  void WaitWhilePaused() override;
+  double FrameSeconds() override;
+  void Render() override;
+  void AdvanceSound(double seconds) override;
+
+ private:
+  // What the page's callbacks saw, applied at the start of the next frame.
+  struct PageEvent {
+    enum class Kind { Press, Key, Shown, Resized, ContextLost, ContextRestored };
+    Kind kind;
+    glm::vec2 point{0.0f};  // a press, in CSS pixels from the canvas's top-left corner
+    std::string key;
+  };
+
+  WebHost(engine::Engine& engine, WebHostSettings settings, HostHooks hooks);
+  bool Start(std::string& error);
+  bool StartRenderer(std::string& error);
+  void ListenToPage();
+  void Queue(PageEvent::Kind kind);
+  // The page is hidden or left: the game pauses and its saves are written.
+  void ToBackground();
+  void Apply(const PageEvent& event);
+  void FitCanvas();
+  void ColourPage(const gfx::FrameDesc& frame);
+  bool Frame();
+
+  WebHostSettings settings_;
+  std::intptr_t context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  std::unique_ptr<gfx::Renderer> renderer_;
+  std::unique_ptr<WebAudioOutput> audio_;
+  std::unique_ptr<WebHaptics> haptics_;
+  WebSaves saves_;
+  gfx::SceneFrameBuilder frames_;
+  std::vector<PageEvent> events_;
+  glm::vec2 cssSize_{0.0f};
+  PixelSize drawable_;
+  std::uint32_t pageColour_ = 0xFFFFFFFF;  // none yet
+  double lastFrameMs_ = 0.0;  // the page's clock at the last frame
+  bool contextLost_ = false;
+
+  friend struct WebHostCallbacks;
+};
+
+}  // namespace host

@@ -1,0 +1,100 @@
+// ropefall in the browser: the game's program for the page. Keeps its data folder in the
+// browser's storage, builds the engine with the game's scenes once the folder is loaded and hands
+// it to the browser host, which runs a frame per animation frame from then on. main returns at
+// once: the game lives on the heap for as long as the page.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene_hash.h"
+#include "framework/core/singleton_scene.h"
+#include "host/web/web_host.h"
+#include "host/web/web_saves.h"
+#include "program/game_controls.h"
+#include "program/game_report.h"
+#include "program/run_report.h"
+#include "program/scene_registry.h"
+#include "sdk/settings_source.h"
+#include "services/sdk_setup.h"
+
+namespace {
+
+// The data folder in the page's file system, kept in the browser's storage.
+constexpr const char* kDataFolder = "/ropefall";
+
+struct BrowserGame {
+  explicit BrowserGame(const engine::EngineSettings& settings) : engine(settings), singletonScene(engine.GetScene()) {}
+
+  engine::Engine engine;
+  vesk::framework::core::SingletonScene::Scope singletonScene;
+  std::unique_ptr<host::WebHost> host;
+  program::GameWatch watch;
+  double realSeconds = 0.0;
+  std::string state;  // the last answer of ropefall_state
+};
+
+BrowserGame* game = nullptr;
+
+// The page's keys: space taps the play area, S sells.
+void OnKey(std::string_view key) {
+  engine::Engine& engine = game->engine;
+  if (key == "Space") {
+    game->host->PressAt(program::PlayAreaPoint(engine.ScreenSize()));
+  } else if (key == "S") {
+    if (engine::Button* sell = program::SellButton(engine.GetScene())) sell->Click();
+  }
+}
+
+void StartGame() {
+  engine::EngineSettings settings;
+  settings.dataFolder = kDataFolder;
+  settings.headless = false;
+  game = new BrowserGame(settings);
+  ConfigureSdks(sdk::SettingsSource({}), kDataFolder, false);
+  program::RegisterScenes(game->engine);
+  game->engine.LoadSceneNow(program::kFirstScene);
+
+  host::WebHostSettings hostSettings;
+  hostSettings.fontPath = ROPEFALL_BROWSER_FONT;
+  hostSettings.frame.uiPoses = program::GameUiPoses();
+  host::HostHooks hooks;
+  hooks.onKey = OnKey;
+  hooks.afterFrame = [](std::uint64_t) {
+    game->realSeconds += static_cast<double>(game->engine.GetTime().RealFrameDelta());
+    game->watch.AfterTick(game->engine);
+  };
+  std::string error;
+  game->host = host::WebHost::Create(game->engine, std::move(hostSettings), std::move(hooks), error);
+  if (!game->host) {
+    engine::Log::Error("cannot start the game in this browser: " + error);
+    return;
+  }
+  game->host->StartFrameLoop();
+}
+
+}  // namespace
+
+// The game's state for the page's tests, as the JSON of a headless run's report (see the README)
+// with the frame's drawing: drawCalls, drawable (width, height) and audioPlaying. Empty before the
+// game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
+  if (!game || !game->host) return "";
+  host::WebHost& host = *game->host;
+  nlohmann::json state = program::BaseReport(host.FrameCount(), game->realSeconds, host.Ticks(),
+                                             engine::Log::Counts(), engine::HashSceneState(game->engine.GetScene()));
+  game->watch.AddTo(state, game->engine);
+  state["drawCalls"] = host.LastFrameStats().drawCalls;
+  state["drawable"] = {host.Drawable().width, host.Drawable().height};
+  state["audioPlaying"] = host.AudioPlaying();
+  game->state = state.dump();
+  return game->state.c_str();
+}
+
+int main() {
+  host::WebSaves::Open(kDataFolder, [](bool) { StartGame(); });
+  return 0;
+}
