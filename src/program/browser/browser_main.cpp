@@ -63,7 +63,9 @@ void StartGame() {
   hostSettings.frame.uiPoses = program::GameUiPoses();
   host::HostHooks hooks;
   hooks.onKey = OnKey;
-  hooks.afterFrame = [](std::uint64_t) {
+  hooks.afterFrame = [](std::uint64_t frame) {
+    // The page's tests and the first-frame figure time the game's first picture by this mark.
+    if (frame == 0) EM_ASM(performance.mark('ropefall-first-frame'));
     game->realSeconds += static_cast<double>(game->engine.GetTime().RealFrameDelta());
     game->watch.AfterTick(game->engine);
   };
