@@ -20,6 +20,7 @@
 #include "program/scene_registry.h"
 #include "sdk/settings_source.h"
 #include "services/sdk_setup.h"
+#include "ui/ui_settings.h"
 
 namespace {
 
@@ -78,11 +79,36 @@ void StartGame() {
   game->host->StartFrameLoop();
 }
 
+// Where a press on each of the game's buttons lands, in CSS pixels from the canvas's top-left
+// corner; null while the button cannot be pressed (hidden, greyed out or covered).
+nlohmann::json PressPoints() {
+  const engine::Engine& engine = game->engine;
+  const engine::Scene& scene = game->engine.GetScene();
+  const UiSettings* shop = scene.FindFirst<UiSettings>();
+  const std::pair<const char*, const engine::Button*> buttons[] = {
+      {"sell", program::SellButton(scene)},
+      {"buyBall", shop ? shop->buyBallButton.Get() : nullptr},
+      {"incomeUpgrade", shop ? shop->incomeUpgradeButton.Get() : nullptr},
+      {"settings", program::SettingsButton(scene)},
+      {"houseAdClose", program::HouseAdCloseButton(scene)},
+  };
+  const glm::vec2 drawable = game->host->Drawable().AsVec();
+  const glm::vec2 cssPerPixel = game->host->CssSize() / drawable;
+  nlohmann::json points = nlohmann::json::object();
+  for (const auto& [name, button] : buttons) {
+    const std::optional<glm::vec2> point = program::PressPoint(engine, button);
+    points[name] = point ? nlohmann::json{point->x * cssPerPixel.x, (drawable.y - point->y) * cssPerPixel.y}
+                         : nlohmann::json(nullptr);
+  }
+  return points;
+}
+
 }  // namespace
 
 // The game's state for the page's tests, as the JSON of a headless run's report (see the README)
-// with the frame's drawing: drawCalls, drawable (width, height) and audioPlaying. Empty before the
-// game has started.
+// with the frame's drawing (drawCalls; drawable and cssSize, width and height), audioPlaying, the
+// haptic presets played (softHaptics, heavyHaptics) and pressPoints. Empty before the game has
+// started.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   if (!game || !game->host) return "";
   host::WebHost& host = *game->host;
@@ -91,7 +117,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   game->watch.AddTo(state, game->engine);
   state["drawCalls"] = host.LastFrameStats().drawCalls;
   state["drawable"] = {host.Drawable().width, host.Drawable().height};
+  state["cssSize"] = {host.CssSize().x, host.CssSize().y};
   state["audioPlaying"] = host.AudioPlaying();
+  const haptics::Haptics& haptics = game->engine.Haptics();
+  state["softHaptics"] = haptics.PlayedCount(haptics::Preset::SoftImpact);
+  state["heavyHaptics"] = haptics.PlayedCount(haptics::Preset::HeavyImpact);
+  state["pressPoints"] = PressPoints();
   game->state = state.dump();
   return game->state.c_str();
 }

@@ -52,6 +52,8 @@ class WebHost : public Host {
 
   const gfx::FrameStats& LastFrameStats() const;
   PixelSize Drawable() const { return drawable_; }
+  // The canvas's size in the page (CSS pixels).
+  glm::vec2 CssSize() const { return cssSize_; }
   bool AudioPlaying() const;
 
  protected:

@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""The browser game in a real Chromium: served on 127.0.0.1, driven through touches, clicks and
+keys, read through the game's exported state query. One play runs through the checks in order
+(each needs the one before); a failed check ends the run."""
+import argparse
+import json
+import socket
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent.parent / "web"))
+import png  # noqa: E402
+import serve  # noqa: E402
+from browser import Browser, brief  # noqa: E402
+
+# A few seconds for the first picture; the figure itself is measured by bench/web.
+FIRST_FRAME_SECONDS = 10
+# Rates of spawning are compared over windows this long (game seconds do not run before them).
+RATE_WINDOW_SECONDS = 2.5
+# A sale worth more than the next ball kind's price (320 with the first income level).
+BALLS_FOR_A_PURCHASE = 330
+# The canvas's picture must hold at least this many colours: shading, trails, text.
+PICTURE_COLOURS = 500
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def play_area(state):
+    """The middle of the shaft (the programs' PlayAreaPoint), in CSS pixels of the canvas."""
+    width, height = state["cssSize"]
+    return (width * 0.5, height * 0.45)
+
+
+def fills_one_side(size, width, height):
+    """The canvas fits the page and reaches across it one way (it keeps a portrait shape)."""
+    fits = size[0] <= width + 0.5 and size[1] <= height + 0.5
+    return fits and (abs(size[0] - width) <= 1 or abs(size[1] - height) <= 1)
+
+
+class Play:
+    def __init__(self, url, profile, artifacts):
+        self.url, self.profile, self.artifacts = url, profile, artifacts
+        self.browser = Browser(profile)
+        self.figures = {}
+        self.kept = None  # cash and ball kind after the purchase
+
+    def close(self):
+        self.browser.close()
+
+    def spawn_rate(self, press):
+        """Balls spawned per game second while `press` runs every 0.1 s (or nothing happens)."""
+        first = self.browser.state()
+        deadline = time.monotonic() + RATE_WINDOW_SECONDS
+        while time.monotonic() < deadline:
+            if press:
+                press()
+            time.sleep(0.1)
+        last = self.browser.state()
+        return (last["liveBalls"] - first["liveBalls"]) / max(last["gameSeconds"] - first["gameSeconds"], 1e-6)
+
+    def tap(self):
+        self.browser.touch(play_area(self.browser.state()))
+
+    # The checks, in order.
+
+    def loads_and_draws(self):
+        started = time.monotonic()
+        self.browser.open(self.url)
+        state = self.browser.wait_for("the first frame", lambda s: s["frames"] >= 1, FIRST_FRAME_SECONDS)
+        mark = self.browser.script("const m = performance.getEntriesByName('ropefall-first-frame');"
+                                   " return m.length ? m[0].startTime : null;")
+        self.figures["firstFrameMs"] = mark
+        assert mark is not None, "no first-frame mark"
+        return f"first frame {mark:.0f} ms after navigation ({time.monotonic() - started:.1f} s to the first poll), {brief(state)}"
+
+    def webgl2_canvas(self):
+        webgl2 = self.browser.script("const gl = document.getElementById('canvas').getContext('webgl2');"
+                                     " return gl instanceof WebGL2RenderingContext && !gl.isContextLost();")
+        assert webgl2, "the canvas has no live WebGL2 context"
+        state = self.browser.state()
+        ratio = self.browser.script("return window.devicePixelRatio;")
+        width, height = state["cssSize"]
+        assert 9 / 21 - 1e-3 <= width / height <= 9 / 16 + 1e-3, f"canvas {width}x{height} is not a portrait phone shape"
+        assert state["drawable"] == [round(width * ratio), round(height * ratio)], \
+            f"drawable {state['drawable']} is not the CSS size {width}x{height} times the pixel ratio {ratio}"
+        assert state["drawCalls"] > 0, "nothing drawn"
+        return f"WebGL2, canvas {width:.0f}x{height:.0f} CSS px, drawable {state['drawable']}, {state['drawCalls']} draw calls"
+
+    def refits_on_resize(self):
+        # A phone turned on its side and back, on a screen of two pixels per CSS pixel.
+        shapes = []
+        for width, height in ((800, 400), (400, 800)):
+            self.browser.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                             deviceScaleFactor=2, mobile=True)
+            state = self.browser.wait_for(f"the canvas refitted to {width}x{height}",
+                                          lambda s, w=width, h=height: fills_one_side(s["cssSize"], w, h), 5)
+            css_width, css_height = state["cssSize"]
+            assert css_width <= width and css_height <= height, f"canvas {state['cssSize']} outside {width}x{height}"
+            assert 9 / 21 - 1e-3 <= css_width / css_height <= 9 / 16 + 1e-3, f"canvas {state['cssSize']} not portrait"
+            assert state["drawable"] == [round(css_width * 2), round(css_height * 2)], \
+                f"drawable {state['drawable']} for {state['cssSize']} at two pixels per CSS pixel"
+            shapes.append(f"{width}x{height} -> {css_width:.0f}x{css_height:.0f} CSS, {state['drawable']} pixels")
+        self.browser.cdp("Emulation.clearDeviceMetricsOverride")
+        self.browser.wait_for("the canvas back in the window", lambda s: s["drawable"][0] == round(s["cssSize"][0]), 5)
+        return "; ".join(shapes)
+
+    def presses_speed_up_the_stream(self):
+        idle = self.spawn_rate(None)
+        touched = self.spawn_rate(self.tap)
+        clicked = self.spawn_rate(lambda: self.browser.click(play_area(self.browser.state())))
+        assert touched > 1.5 * idle, f"touches: {touched:.1f} balls/s against {idle:.1f} without"
+        assert clicked > 1.5 * idle, f"clicks: {clicked:.1f} balls/s against {idle:.1f} without"
+        state = self.browser.state()
+        assert state["audioPlaying"], "the first touch did not start the sound"
+        return f"balls per second: {idle:.1f} idle, {touched:.1f} touching, {clicked:.1f} clicking; sound playing"
+
+    def a_rope_tears(self):
+        state = self.browser.wait_for("a tear", lambda s: s["ropesCut"] >= 1, 60, between=0.1, act=self.tap)
+        assert state["heavyHaptics"] >= 1, "no heavy haptic pulse at the tear"
+        return f"rope {state['cutRopeIds'][0]} torn at {state['cutSeconds'][0]:.1f} s of game time"
+
+    def a_sale_raises_the_cash(self):
+        state = self.browser.wait_for(f"{BALLS_FOR_A_PURCHASE} balls", lambda s: s["liveBalls"] >= BALLS_FOR_A_PURCHASE,
+                                      150, between=0.1, act=self.tap)
+        cash = state["cash"]
+        self.figures["tickMsAtThePile"] = state["tickMs"]
+        self.browser.key("KeyS", "s")
+        sold = self.browser.wait_for("the sale", lambda s: s["sales"] >= 1, 5)
+        assert sold["cash"] > cash, f"cash {sold['cash']} after the sale, {cash} before"
+        return f"S sold {state['liveBalls']} balls: cash {cash} -> {sold['cash']}"
+
+    def buying_a_ball_kind(self):
+        def close_any_house_ad():
+            point = self.browser.state()["pressPoints"]["houseAdClose"]
+            if point:
+                self.browser.click(point)
+        state = self.browser.wait_for("the buy button", lambda s: s["pressPoints"]["buyBall"] is not None, 10,
+                                      act=close_any_house_ad)
+        self.browser.click(state["pressPoints"]["buyBall"])
+        bought = self.browser.wait_for("the purchase", lambda s: s["ballKind"] == state["ballKind"] + 1, 5)
+        assert bought["cash"] < state["cash"], "the purchase cost nothing"
+        self.kept = {"cash": bought["cash"], "ballKind": bought["ballKind"]}
+        return f"ball kind {bought['ballKind']} bought: cash {state['cash']} -> {bought['cash']}"
+
+    def wait_for_saves(self):
+        # The store writes at the end of the frame; the copy to the browser's storage follows.
+        self.browser.wait_for("the saved purchase", lambda s: s["frames"] > 0, 2)
+        time.sleep(1.0)
+
+    def expect_kept(self, what):
+        state = self.browser.wait_for(f"the game {what}", lambda s: s["frames"] >= 1, FIRST_FRAME_SECONDS)
+        got = {"cash": state["cash"], "ballKind": state["ballKind"]}
+        assert got == self.kept, f"{what}: {got}, before {self.kept}"
+        return f"{what}: cash {got['cash']}, ball kind {got['ballKind']}"
+
+    def a_reload_keeps_them(self):
+        self.wait_for_saves()
+        self.browser.driver.refresh()
+        return self.expect_kept("after a reload")
+
+    def installable(self):
+        registration = self.browser.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.ready.then(r => done({active: !!r.active, scope: r.scope,"
+            " controlled: !!navigator.serviceWorker.controller}), e => done({error: String(e)}));")
+        assert registration.get("active"), f"no active service worker: {registration}"
+        manifest = self.browser.cdp("Page.getAppManifest")
+        assert not manifest.get("errors"), f"manifest errors: {manifest.get('errors')}"
+        parsed = json.loads(manifest["data"])
+        for key, value in (("name", "Ropefall"), ("display", "fullscreen"), ("orientation", "portrait")):
+            assert parsed.get(key) == value, f"manifest {key}: {parsed.get(key)!r}"
+        sizes = sorted(icon["sizes"] for icon in parsed["icons"])
+        for icon in parsed["icons"]:
+            fetched = self.browser.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "fetch(arguments[0]).then(r => r.ok ? r.arrayBuffer() : null).then(b => done(b ? b.byteLength : 0));",
+                icon["src"])
+            assert fetched > 0, f"icon {icon['src']} does not load"
+        return f"service worker active at {registration['scope']}; manifest parses, icons {sizes}"
+
+    def starts_offline(self):
+        self.browser.cdp("Network.enable")
+        self.browser.cdp("Network.emulateNetworkConditions", offline=True, latency=0,
+                         downloadThroughput=-1, uploadThroughput=-1)
+        try:
+            self.browser.driver.refresh()
+            return self.expect_kept("offline, from the service worker")
+        finally:
+            self.browser.cdp("Network.emulateNetworkConditions", offline=False, latency=0,
+                             downloadThroughput=-1, uploadThroughput=-1)
+
+    def a_new_browser_keeps_them(self):
+        self.wait_for_saves()
+        self.browser.close()
+        self.browser = Browser(self.profile)
+        self.browser.open(self.url)
+        return self.expect_kept("in a new browser on the same profile")
+
+    def a_real_picture(self):
+        self.browser.wait_for("a few frames", lambda s: s["frames"] >= 30, 10)
+        shot = self.browser.canvas_png()
+        path = self.artifacts / "canvas.png"
+        path.write_bytes(shot)
+        colours = len(png.read(shot).colours())
+        assert colours >= PICTURE_COLOURS, f"the canvas shows {colours} colours"
+        return f"{colours} colours, kept as {path}"
+
+    def no_errors_in_the_console(self):
+        self.browser.read_console()
+        errors = [text for level, text in self.browser.console if level == "SEVERE" or "[error]" in text]
+        assert not errors, "console errors:\n  " + "\n  ".join(errors[:10])
+        state = self.browser.state()
+        assert state["logErrors"] == 0, f"{state['logErrors']} error lines in the game's log"
+        return f"{len(self.browser.console)} console lines, none an error"
+
+
+CHECKS = [
+    ("the page loads and draws", Play.loads_and_draws),
+    ("the canvas is WebGL2, portrait and sharp", Play.webgl2_canvas),
+    ("the canvas refits to a turned, denser screen", Play.refits_on_resize),
+    ("touches and clicks speed up the stream", Play.presses_speed_up_the_stream),
+    ("a rope tears", Play.a_rope_tears),
+    ("a sale raises the cash", Play.a_sale_raises_the_cash),
+    ("a ball kind is bought", Play.buying_a_ball_kind),
+    ("a reload keeps cash and ball kind", Play.a_reload_keeps_them),
+    ("installable: service worker and manifest", Play.installable),
+    ("it starts offline", Play.starts_offline),
+    ("a new browser keeps cash and ball kind", Play.a_new_browser_keeps_them),
+    ("the canvas is a real picture", Play.a_real_picture),
+    ("no error in the console", Play.no_errors_in_the_console),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True, type=Path, help="the built game (build/web/site)")
+    parser.add_argument("--artifacts", required=True, type=Path, help="where the screenshot and figures go")
+    options = parser.parse_args()
+    options.artifacts.mkdir(parents=True, exist_ok=True)
+    server = serve.make_server(options.site, free_port())
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    passed = failed = 0
+    with tempfile.TemporaryDirectory(prefix="ropefall-chromium-") as profile:
+        play = Play(url, profile, options.artifacts)
+        try:
+            for name, check in CHECKS:
+                started = time.monotonic()
+                try:
+                    detail = check(play)
+                except Exception as error:  # noqa: BLE001 - every failure is reported the same way
+                    failed += 1
+                    print(f"FAILED {name}: {error}", flush=True)
+                    break
+                passed += 1
+                print(f"ok {name} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+        finally:
+            play.close()
+            server.shutdown()
+    (options.artifacts / "figures.json").write_text(json.dumps(play.figures, indent=2) + "\n")
+    skipped = len(CHECKS) - passed - failed
+    print(f"browser: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
