@@ -4,6 +4,8 @@
 // once: the game lives on the heap for as long as the page.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,8 @@
 #include "engine/log.h"
 #include "engine/scene_hash.h"
 #include "framework/core/singleton_scene.h"
+#include "gameplay/ball_spawner.h"
+#include "host/cpu_clock.h"
 #include "host/web/web_host.h"
 #include "host/web/web_saves.h"
 #include "program/game_controls.h"
@@ -27,6 +31,30 @@ namespace {
 // The data folder in the page's file system, kept in the browser's storage.
 constexpr const char* kDataFolder = "/ropefall";
 
+// The CPU time of the last frames (tick with its drawing, then the sound), from before the tick
+// to the end of the frame: what a frame costs at whatever the game shows now.
+class RecentFrames {
+ public:
+  void Start() { start_ = host::CpuMilliseconds(); }
+  void End() {
+    times_[next_++ % times_.size()] = host::CpuMilliseconds() - start_;
+  }
+  nlohmann::json Figures() const {
+    const std::size_t count = std::min<std::size_t>(next_, times_.size());
+    std::vector<double> sorted(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(count));
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double fraction) {
+      return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1))];
+    };
+    return {{"frames", count}, {"p50", at(0.5)}, {"p90", at(0.9)}, {"max", at(1.0)}};
+  }
+
+ private:
+  std::array<double, 120> times_{};  // two seconds at 60 frames a second
+  std::size_t next_ = 0;
+  double start_ = 0.0;
+};
+
 struct BrowserGame {
   explicit BrowserGame(const engine::EngineSettings& settings) : engine(settings), singletonScene(engine.GetScene()) {}
 
@@ -34,6 +62,7 @@ struct BrowserGame {
   vesk::framework::core::SingletonScene::Scope singletonScene;
   std::unique_ptr<host::WebHost> host;
   program::GameWatch watch;
+  RecentFrames recentFrames;
   double realSeconds = 0.0;
   std::string state;  // the last answer of ropefall_state
 };
@@ -64,11 +93,13 @@ void StartGame() {
   hostSettings.frame.uiPoses = program::GameUiPoses();
   host::HostHooks hooks;
   hooks.onKey = OnKey;
+  hooks.beforeTick = [](std::uint64_t) { game->recentFrames.Start(); };
   hooks.afterFrame = [](std::uint64_t frame) {
     // The page's tests and the first-frame figure time the game's first picture by this mark.
     if (frame == 0) EM_ASM(performance.mark('ropefall-first-frame'));
     game->realSeconds += static_cast<double>(game->engine.GetTime().RealFrameDelta());
     game->watch.AfterTick(game->engine);
+    game->recentFrames.End();
   };
   std::string error;
   game->host = host::WebHost::Create(game->engine, std::move(hostSettings), std::move(hooks), error);
@@ -107,8 +138,8 @@ nlohmann::json PressPoints() {
 
 // The game's state for the page's tests, as the JSON of a headless run's report (see the README)
 // with the frame's drawing (drawCalls; drawable and cssSize, width and height), audioPlaying, the
-// haptic presets played (softHaptics, heavyHaptics) and pressPoints. Empty before the game has
-// started.
+// haptic presets played (softHaptics, heavyHaptics), pressPoints, ballCap and recentFrameMs (the
+// CPU time of the last two seconds' frames: p50, p90, max). Empty before the game has started.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   if (!game || !game->host) return "";
   host::WebHost& host = *game->host;
@@ -123,6 +154,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   state["softHaptics"] = haptics.PlayedCount(haptics::Preset::SoftImpact);
   state["heavyHaptics"] = haptics.PlayedCount(haptics::Preset::HeavyImpact);
   state["pressPoints"] = PressPoints();
+  if (const BallSpawner* spawner = game->engine.GetScene().FindFirst<BallSpawner>()) state["ballCap"] = spawner->BallCap();
+  state["recentFrameMs"] = game->recentFrames.Figures();
   game->state = state.dump();
   return game->state.c_str();
 }

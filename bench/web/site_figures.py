@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Figures of the browser game as a player gets it, from the web preset's build/web/site:
+  - download: page, script, wasm and its embedded data, raw and gzip-compressed (goal <= 1 MB);
+  - first frame after navigation in headless Chromium, cold (a fresh profile each time; goal <= 1 s);
+  - a frame's CPU time at the ball cap (tick with its drawing, then the sound), from the game's own
+    frame timer, over the last two seconds.
+    /usr/bin/python3 bench/web/site_figures.py [--loads 5]"""
+import argparse
+import gzip
+import statistics
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "web"))
+sys.path.insert(0, str(ROOT / "tests/web"))
+import serve  # noqa: E402
+from browser import Browser  # noqa: E402
+from browser_test import free_port, play_area  # noqa: E402
+
+DOWNLOAD = ["index.html", "ropefall.js", "ropefall.wasm"]
+
+
+def download_sizes(site):
+    raw = compressed = 0
+    for name in DOWNLOAD:
+        data = (site / name).read_bytes()
+        packed = len(gzip.compress(data, compresslevel=9))
+        print(f"  {name:14s} {len(data) / 1024:8.1f} KiB, gzip {packed / 1024:7.1f} KiB")
+        raw += len(data)
+        compressed += packed
+    print(f"download: {raw / 1024:.1f} KiB, gzip {compressed / 1024:.1f} KiB (goal <= 1024)")
+
+
+def first_frame(url, loads):
+    marks = []
+    for _ in range(loads):
+        with tempfile.TemporaryDirectory(prefix="ropefall-figures-") as profile:
+            browser = Browser(profile)
+            try:
+                browser.open(url)
+                browser.wait_for("the first frame", lambda s: s["frames"] >= 1, 20)
+                marks.append(browser.script("return performance.getEntriesByName('ropefall-first-frame')[0].startTime;"))
+            finally:
+                browser.close()
+    print(f"first frame after navigation, cold: median {statistics.median(marks):.0f} ms "
+          f"(of {', '.join(f'{m:.0f}' for m in marks)}; goal <= 1000)")
+
+
+def frame_at_the_cap(url):
+    with tempfile.TemporaryDirectory(prefix="ropefall-figures-") as profile:
+        browser = Browser(profile)
+        try:
+            browser.open(url)
+            browser.wait_for("the first frame", lambda s: s["frames"] >= 1, 20)
+            tap = lambda: browser.touch(play_area(browser.state()))  # noqa: E731
+            state = browser.wait_for("the ball cap", lambda s: s["liveBalls"] >= s["ballCap"], 240, between=0.1, act=tap)
+            time.sleep(2.5)  # two seconds of frames at the cap, untouched
+            state = browser.state()
+            frames = state["recentFrameMs"]
+            print(f"frame CPU at the ball cap ({state['liveBalls']} balls, drawable {state['drawable']}): "
+                  f"p50 {frames['p50']:.2f} ms, p90 {frames['p90']:.2f} ms, max {frames['max']:.2f} ms "
+                  f"over {frames['frames']} frames; {state['drawCalls']} draw calls")
+        finally:
+            browser.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--site", type=Path, default=ROOT / "build/web/site")
+    parser.add_argument("--loads", type=int, default=5)
+    options = parser.parse_args()
+    if not (options.site / "ropefall.wasm").exists():
+        print(f"site_figures: no game in {options.site}; scripts/web --no-serve builds it", file=sys.stderr)
+        return 1
+    download_sizes(options.site)
+    server = serve.make_server(options.site, free_port())
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    try:
+        first_frame(url, options.loads)
+        frame_at_the_cap(url)
+    finally:
+        server.shutdown()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
