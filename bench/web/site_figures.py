@@ -10,16 +10,14 @@ import gzip
 import statistics
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "web"))
 sys.path.insert(0, str(ROOT / "tests/web"))
-import serve  # noqa: E402
 from browser import Browser  # noqa: E402
-from browser_test import free_port, play_area  # noqa: E402
+from browser_test import Site, play_area  # noqa: E402
 
 DOWNLOAD = ["index.html", "ropefall.js", "ropefall.wasm"]
 
@@ -77,14 +75,12 @@ def main():
         print(f"site_figures: no game in {options.site}; scripts/web --no-serve builds it", file=sys.stderr)
         return 1
     download_sizes(options.site)
-    server = serve.make_server(options.site, free_port())
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    site = Site(options.site)
     try:
-        first_frame(url, options.loads)
-        frame_at_the_cap(url)
+        first_frame(site.url, options.loads)
+        frame_at_the_cap(site.url)
     finally:
-        server.shutdown()
+        site.stop()
     return 0
 
 

@@ -27,6 +27,27 @@ BALLS_FOR_A_PURCHASE = 330
 PICTURE_COLOURS = 500
 
 
+class Site:
+    """The game served on 127.0.0.1; stopping it takes the network away from the page and from
+    its service worker alike."""
+
+    def __init__(self, folder):
+        self.folder, self.port, self.server = folder, free_port(), None
+        self.start()
+
+    @property
+    def url(self):
+        return f"http://127.0.0.1:{self.port}/"
+
+    def start(self):
+        self.server = serve.make_server(self.folder, self.port)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -46,8 +67,8 @@ def fills_one_side(size, width, height):
 
 
 class Play:
-    def __init__(self, url, profile, artifacts):
-        self.url, self.profile, self.artifacts = url, profile, artifacts
+    def __init__(self, site, profile, artifacts):
+        self.site, self.url, self.profile, self.artifacts = site, site.url, profile, artifacts
         self.browser = Browser(profile)
         self.figures = {}
         self.kept = None  # cash and ball kind after the purchase
@@ -156,7 +177,8 @@ class Play:
         time.sleep(1.0)
 
     def expect_kept(self, what):
-        state = self.browser.wait_for(f"the game {what}", lambda s: s["frames"] >= 1, FIRST_FRAME_SECONDS)
+        # The shop's figures appear once the start-up scene has handed over to the game scene.
+        state = self.browser.wait_for(f"the game {what}", lambda s: "cash" in s, FIRST_FRAME_SECONDS)
         got = {"cash": state["cash"], "ballKind": state["ballKind"]}
         assert got == self.kept, f"{what}: {got}, before {self.kept}"
         return f"{what}: cash {got['cash']}, ball kind {got['ballKind']}"
@@ -169,8 +191,10 @@ class Play:
     def installable(self):
         registration = self.browser.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
-            "navigator.serviceWorker.ready.then(r => done({active: !!r.active, scope: r.scope,"
-            " controlled: !!navigator.serviceWorker.controller}), e => done({error: String(e)}));")
+            "const late = new Promise(resolve => setTimeout(() => resolve(null), 10000));"
+            "Promise.race([navigator.serviceWorker.ready, late]).then("
+            " r => done(r ? {active: !!r.active, scope: r.scope} : {error: 'none became ready in 10 s'}),"
+            " e => done({error: String(e)}));")
         assert registration.get("active"), f"no active service worker: {registration}"
         manifest = self.browser.cdp("Page.getAppManifest")
         assert not manifest.get("errors"), f"manifest errors: {manifest.get('errors')}"
@@ -187,15 +211,12 @@ class Play:
         return f"service worker active at {registration['scope']}; manifest parses, icons {sizes}"
 
     def starts_offline(self):
-        self.browser.cdp("Network.enable")
-        self.browser.cdp("Network.emulateNetworkConditions", offline=True, latency=0,
-                         downloadThroughput=-1, uploadThroughput=-1)
+        self.site.stop()
         try:
             self.browser.driver.refresh()
-            return self.expect_kept("offline, from the service worker")
+            return self.expect_kept("with the server gone, from the service worker")
         finally:
-            self.browser.cdp("Network.emulateNetworkConditions", offline=False, latency=0,
-                             downloadThroughput=-1, uploadThroughput=-1)
+            self.site.start()
 
     def a_new_browser_keeps_them(self):
         self.wait_for_saves()
@@ -245,12 +266,10 @@ def main():
     parser.add_argument("--artifacts", required=True, type=Path, help="where the screenshot and figures go")
     options = parser.parse_args()
     options.artifacts.mkdir(parents=True, exist_ok=True)
-    server = serve.make_server(options.site, free_port())
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    site = Site(options.site)
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="ropefall-chromium-") as profile:
-        play = Play(url, profile, options.artifacts)
+        play = Play(site, profile, options.artifacts)
         try:
             for name, check in CHECKS:
                 started = time.monotonic()
@@ -264,7 +283,7 @@ def main():
                 print(f"ok {name} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
         finally:
             play.close()
-            server.shutdown()
+            site.stop()
     (options.artifacts / "figures.json").write_text(json.dumps(play.figures, indent=2) + "\n")
     skipped = len(CHECKS) - passed - failed
     print(f"browser: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
