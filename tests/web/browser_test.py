@@ -60,6 +60,12 @@ def play_area(state):
     return (width * 0.5, height * 0.45)
 
 
+def css_rgb(hex_colour):
+    """'#0e2537' as a browser's computed style writes it: 'rgb(14, 37, 55)'."""
+    red, green, blue = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    return f"rgb({red}, {green}, {blue})"
+
+
 def fills_one_side(size, width, height):
     """The canvas fits the page and reaches across it one way (it keeps a portrait shape)."""
     fits = size[0] <= width + 0.5 and size[1] <= height + 0.5
@@ -113,7 +119,12 @@ class Play:
         assert state["drawable"] == [round(width * ratio), round(height * ratio)], \
             f"drawable {state['drawable']} is not the CSS size {width}x{height} times the pixel ratio {ratio}"
         assert state["drawCalls"] > 0, "nothing drawn"
-        return f"WebGL2, canvas {width:.0f}x{height:.0f} CSS px, drawable {state['drawable']}, {state['drawCalls']} draw calls"
+        # At the top of the shaft the page around the canvas is the installed app's theme colour.
+        page = self.browser.script("return getComputedStyle(document.body).backgroundColor;")
+        theme = json.loads((self.site.folder / "manifest.webmanifest").read_text())["theme_color"]
+        assert page == css_rgb(theme), f"the page around the canvas is {page}, the manifest's theme {theme}"
+        return (f"WebGL2, canvas {width:.0f}x{height:.0f} CSS px, drawable {state['drawable']}, "
+                f"{state['drawCalls']} draw calls, page {page}")
 
     def refits_on_resize(self):
         # A phone turned on its side and back, on a screen of two pixels per CSS pixel.
