@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "program/program_options.h"
+#include "support/build_limits.h"
 #include "support/case_name.h"
 
 namespace program {
@@ -102,6 +103,7 @@ TEST(ProgramOptions, AdUnitsComeFromTheCommandLineThenTheEnvironmentThenTheDefau
 
 // The README's "Command line" block is the program's own --help, word for word.
 TEST(ProgramOptions, TheReadmeShowsTheHelpTextAsItIs) {
+  ROPEFALL_NEEDS_HOST_FILE_SYSTEM();
   std::ifstream readme(std::string(ROPEFALL_SOURCE_DIR) + "/README.md");
   ASSERT_TRUE(readme) << "README.md not found";
   std::string line;

@@ -67,7 +67,7 @@ TEST_F(SaleTest, ASaleResetsThePlayShowsTheInterstitialWhenDueAndAFreshStackFoll
     double sinceCoolDownStart;
     bool interstitial;
   };
-  const SaleCase sales[] = {{"early", 0.0, false}, {"after the cool-down", AdInterstitial::interCooldown, true}};
+  const SaleCase sales[] = {{"early", 0.0, false}, {"after the cool-down", static_cast<double>(AdInterstitial::interCooldown), true}};
   const auto palette = scenes::RopePalette().ropeGradientColorList;
   RopeSpawner& ropeSpawner = Only<RopeSpawner>();
   for (const SaleCase& sale : sales) {

@@ -22,7 +22,6 @@
 #include "program/game_report.h"
 #include "program/run_report.h"
 #include "program/scene_registry.h"
-#include "sdk/settings_source.h"
 #include "services/sdk_setup.h"
 #include "ui/ui_settings.h"
 
@@ -84,7 +83,7 @@ void StartGame() {
   settings.dataFolder = kDataFolder;
   settings.headless = false;
   game = new BrowserGame(settings);
-  ConfigureSdks(sdk::SettingsSource({}), kDataFolder, false);
+  ConfigureSdks(SdkSettings{}, kDataFolder, false);
   program::RegisterScenes(game->engine);
   game->engine.LoadSceneNow(program::kFirstScene);
 

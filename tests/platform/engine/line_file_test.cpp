@@ -10,6 +10,7 @@
 
 #include "engine/line_file.h"
 #include "engine/log.h"
+#include "support/build_limits.h"
 #include "support/temp_folder.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ TEST(LineFileTest, HoldsLinesBackWhileItsDiskIsShortOfTheReserveAndGoesOnAfter) 
 }
 
 TEST(LineFileTest, SomethingOtherThanAFileIsRefusedAtOnce) {
+  ROPEFALL_NEEDS_HOST_FILE_SYSTEM();
   TempFolder temp;
   std::filesystem::create_directories(temp.Path() / "folder");
   ASSERT_EQ(::mkfifo((temp.Path() / "fifo").c_str(), 0644), 0);
@@ -54,6 +56,7 @@ TEST(LineFileTest, SomethingOtherThanAFileIsRefusedAtOnce) {
 // A real failing disk: a child process lowers its own file-size limit, so that writes past it
 // fail as they would on a full disk, then lifts it again.
 TEST(LogFileTest, ResumesWhenWritesWorkAgainAndSaysHowManyLinesWereLost) {
+  ROPEFALL_NEEDS_PROCESSES();
   TempFolder temp;
   const std::filesystem::path path = temp.Path() / "ropefall.log";
   const pid_t child = ::fork();

@@ -15,6 +15,7 @@
 
 #include "engine/log.h"
 #include "engine/preference_store.h"
+#include "support/build_limits.h"
 #include "support/run_count.h"
 #include "support/temp_folder.h"
 
@@ -36,6 +37,7 @@ constexpr int kFillers = 40;
 }
 
 TEST(PreferenceStoreKillTest, EveryKillLeavesTheLastCompletedWriteOrANewerOne) {
+  ROPEFALL_NEEDS_PROCESSES();
   const int kills = test_support::RunCount("ROPEFALL_KILLS", 100);
   test_support::TempFolder temp;
   const std::filesystem::path folder = temp.Path() / "prefs";

@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/preference_store.h"
+#include "support/build_limits.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 
@@ -224,6 +225,7 @@ TEST_F(PreferenceStoreTest, EachDamagedFileIsKeptUnderANameOfItsOwn) {
 }
 
 TEST_F(PreferenceStoreTest, SomethingOtherThanAFileWhereTheSaveBelongsIsRefusedAtOnce) {
+  ROPEFALL_NEEDS_HOST_FILE_SYSTEM();
   fs::create_directories(folder);
   ::alarm(20);  // opening a FIFO for reading would wait for a writer for ever
   for (const bool fifo : {true, false}) {
