@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/regular_file.h"
+
 namespace program {
 namespace {
 
@@ -49,12 +51,7 @@ std::string WriteReport(const std::filesystem::path& path, const nlohmann::json&
   const int fd = OpenForWriting(path, O_TRUNC);
   if (fd < 0) return OpenProblem(errno);
   std::size_t written = 0;
-  int error = 0;
-  while (written < text.size() && error == 0) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) written += static_cast<std::size_t>(n);
-  }
+  int error = engine::WriteAll(fd, text, written);
   if (::close(fd) != 0 && error == 0) error = errno;
   return error == 0 ? std::string() : std::strerror(error);
 }

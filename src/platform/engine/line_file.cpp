@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/regular_file.h"
+
 namespace engine {
 namespace {
 
@@ -69,15 +71,9 @@ LineFile::Result LineFile::Append(std::string_view line) {
   std::string text(line);
   text.push_back('\n');
   std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd_, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : ENOSPC;
-      if (written > 0 && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) size_ += written;  // could not take it back
-      return {false, std::strerror(error)};
-    }
-    written += static_cast<std::size_t>(n);
+  if (const int error = WriteAll(fd_, text, written); error != 0) {
+    if (written > 0 && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) size_ += written;  // could not take it back
+    return {false, std::strerror(error)};
   }
   size_ += written;
   return {true, {}};

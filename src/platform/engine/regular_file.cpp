@@ -48,4 +48,15 @@ RegularFileText ReadRegularFile(const std::filesystem::path& path, std::size_t m
   return result;
 }
 
+int WriteAll(int fd, std::string_view text, std::size_t& written) {
+  written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    written += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace engine

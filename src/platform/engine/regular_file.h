@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -16,5 +17,10 @@ struct RegularFileText {
 };
 
 RegularFileText ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Writes all of text to an open file, going on after interruptions: 0 once it is all written,
+// else the error that stopped it (ENOSPC when the disk took nothing more). `written` says how
+// much got there either way.
+int WriteAll(int fd, std::string_view text, std::size_t& written);
 
 }  // namespace engine
