@@ -34,6 +34,19 @@ constexpr Color kWarningColor{1.0f, 0.12f, 0.08f, 1.0f};
 constexpr Color kPegColor{0.86f, 0.88f, 0.92f, 1.0f};
 constexpr Color kLabelOutline{0.05f, 0.04f, 0.10f, 0.85f};
 
+// The shaft in the game's look: blue rock at the top, violet far down, warm lamps.
+ShaftDesc PreviewShaft(float depthMeters) {
+  ShaftDesc shaft;
+  shaft.depthMeters = depthMeters;
+  shaft.metersToDeepest = 120.0f;
+  shaft.backWallZ = 6.0f;
+  shaft.bandSpacing = 1.6f;
+  shaft.topColor = {0.16f, 0.42f, 0.62f, 1.0f};
+  shaft.deepColor = {0.22f, 0.07f, 0.32f, 1.0f};
+  shaft.lampColor = {1.0f, 0.78f, 0.42f, 1.0f};
+  return shaft;
+}
+
 float RopeY(int index) { return kTopRopeY - kRopeSpacing * static_cast<float>(index); }
 float RopeSag(int index) { return index == 0 ? kLoadedSag : kRestingSag; }
 
@@ -181,7 +194,7 @@ FrameDesc BuildPreviewFrame(const PreviewSettings& settings) {
   FrameDesc frame;
   frame.camera.position = glm::vec3(0.0f, kCameraY, -10.0f);
   frame.camera.verticalFovDegrees = 60.0f;
-  frame.shaft.depthMeters = settings.depthMeters;
+  frame.shaft = PreviewShaft(settings.depthMeters);
   AddRopes(settings, frame);
   AddBalls(settings, frame);
   AddLabels(settings, frame);

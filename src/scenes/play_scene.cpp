@@ -37,6 +37,13 @@ engine::Camera& BuildCamera(engine::Scene& scene) {
   auto& camera = object.Add<engine::Camera>();
   camera.isMain = true;
   camera.fieldOfView = t::kCameraFov;
+  auto& look = object.Add<engine::ShaftLook>();
+  look.topColor = t::kShaftTopColor;
+  look.deepColor = t::kShaftDeepColor;
+  look.lampColor = t::kShaftLampColor;
+  look.metersToDeepest = t::kShaftMetersToDeepest;
+  look.backWallZ = t::kShaftBackWallZ;
+  look.bandSpacing = t::kShaftBandSpacing;
   return camera;
 }
 

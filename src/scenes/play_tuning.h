@@ -21,6 +21,14 @@ inline constexpr float kWallDepth = 4.0f;         // deeper than any ball strays
 inline constexpr float kBallSpawnAboveCamera = 3.2f;  // just above the top edge of the view
 inline constexpr float kBallSpawnHalfWidth = 1.6f;
 
+// The shaft's look: daylight blue rock near the mouth turning violet far down, warm lamps.
+inline constexpr engine::Color kShaftTopColor{0.16f, 0.42f, 0.62f, 1.0f};
+inline constexpr engine::Color kShaftDeepColor{0.22f, 0.07f, 0.32f, 1.0f};
+inline constexpr engine::Color kShaftLampColor{1.0f, 0.78f, 0.42f, 1.0f};
+inline constexpr float kShaftMetersToDeepest = 120.0f;  // about forty ropes down
+inline constexpr float kShaftBackWallZ = 6.0f;          // well behind the ropes and the pile
+inline constexpr float kShaftBandSpacing = 1.6f;        // about two bands between ropes
+
 // Balls.
 inline constexpr float kBallRadius = 0.12f;
 inline constexpr int kDefaultSpawnSpeed = 4;      // balls per second in the normal stream

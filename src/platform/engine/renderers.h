@@ -1,5 +1,6 @@
 #pragma once
-// Render data the renderer draws: mesh renderers, trails and particle effects.
+// Render data the renderer draws: mesh renderers, trails, particle effects and the look of the
+// shaft behind the scene.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -74,6 +75,19 @@ class ParticleEffect : public Component {
 class ParticleEffectRenderer : public Component {
  public:
   MaterialPtr material;
+};
+
+// How the shaft around the main camera looks: put on the camera's object. Its colours drift from
+// the top palette to the deep one as the camera goes down; rock bands repeat every bandSpacing
+// world units; small lamps on the side walls glow in lampColor (alpha 0 hides them).
+class ShaftLook : public Component {
+ public:
+  Color topColor{0.5f, 0.5f, 0.5f, 1.0f};
+  Color deepColor{0.5f, 0.5f, 0.5f, 1.0f};
+  Color lampColor = colors::kClear;
+  float metersToDeepest = 100.0f;  // camera depth at which the deep palette is fully reached
+  float backWallZ = 6.0f;          // back wall plane, behind the scene
+  float bandSpacing = 1.5f;
 };
 
 }  // namespace engine

@@ -23,17 +23,18 @@ struct CameraDesc {
   float farPlane = 100.0f;
 };
 
-// The shaft the ropes hang in: a back wall and two side walls with rock bands in world y,
-// so they scroll with the camera; colours drift from the top palette to the deep one.
+// The shaft the scene stands in: a back wall and two side walls with rock bands in world y,
+// so they scroll with the camera; colours drift from the top palette to the deep one. The
+// defaults are plain grey rock without lamps; the scene gives its own look.
 struct ShaftDesc {
-  float depthMeters = 0.0f;        // how deep the player is; drives the colour shift
-  float metersToDeepest = 120.0f;  // depth at which the deep palette is fully reached
+  float depthMeters = 0.0f;        // how deep the camera is; drives the colour shift
+  float metersToDeepest = 100.0f;  // depth at which the deep palette is fully reached
   float halfWidth = 3.5f;          // side walls at x = -halfWidth and +halfWidth
-  float backWallZ = 6.0f;          // back wall plane, behind the ropes
-  float bandSpacing = 1.6f;        // world units between rock bands
-  Color topColor{0.16f, 0.42f, 0.62f, 1.0f};
-  Color deepColor{0.22f, 0.07f, 0.32f, 1.0f};
-  Color lampColor{1.0f, 0.78f, 0.42f, 1.0f};  // small wall lamps; alpha 0 hides them
+  float backWallZ = 6.0f;          // back wall plane, behind the scene
+  float bandSpacing = 1.5f;        // world units between rock bands
+  Color topColor{0.5f, 0.5f, 0.5f, 1.0f};
+  Color deepColor{0.5f, 0.5f, 0.5f, 1.0f};
+  Color lampColor{0.0f, 0.0f, 0.0f, 0.0f};  // small wall lamps; alpha 0 hides them
 };
 
 // A rope drawn as a round tube through its particle positions (at least two points).

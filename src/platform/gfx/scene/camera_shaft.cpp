@@ -38,9 +38,17 @@ std::optional<float> ShaftHalfWidth(Walls walls, float centerX) {
   return halfWidth >= kMinHalfWidth ? std::optional<float>(halfWidth) : std::nullopt;
 }
 
-ShaftDesc ShaftTracker::Update(Walls walls, const CameraDesc& camera) {
+ShaftDesc ShaftTracker::Update(Walls walls, const CameraDesc& camera, const engine::ShaftLook* look) {
   topY_ = std::max(topY_.value_or(camera.position.y), camera.position.y);
   ShaftDesc shaft;
+  if (look && look->Enabled()) {
+    shaft.metersToDeepest = look->metersToDeepest;
+    shaft.backWallZ = look->backWallZ;
+    shaft.bandSpacing = look->bandSpacing;
+    shaft.topColor = look->topColor;
+    shaft.deepColor = look->deepColor;
+    shaft.lampColor = look->lampColor;
+  }
   shaft.depthMeters = *topY_ - camera.position.y;
   if (const std::optional<float> halfWidth = ShaftHalfWidth(walls, camera.position.x)) shaft.halfWidth = *halfWidth;
   return shaft;

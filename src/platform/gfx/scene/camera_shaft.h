@@ -1,11 +1,13 @@
 #pragma once
 // The frame's camera from the scene's main camera, and the shaft around it: its depth is how
-// far the camera has gone below the highest point it has been at, and its side walls stand where
-// the scene's static walls (box colliders left and right of the camera) have their inner faces.
+// far the camera has gone below the highest point it has been at, its side walls stand where
+// the scene's static walls (box colliders left and right of the camera) have their inner faces,
+// and it looks as the ShaftLook on the camera's object says (plain grey rock without one).
 #include <optional>
 #include <span>
 
 #include "engine/camera.h"
+#include "engine/renderers.h"
 #include "gfx/frame_desc.h"
 #include "physics/scene/box_collider.h"
 
@@ -22,8 +24,9 @@ std::optional<float> ShaftHalfWidth(Walls walls, float centerX);
 
 class ShaftTracker {
  public:
-  // The shaft around the camera; remembers the highest camera height as the top.
-  ShaftDesc Update(Walls walls, const CameraDesc& camera);
+  // The shaft around the camera; remembers the highest camera height as the top. look may be
+  // null.
+  ShaftDesc Update(Walls walls, const CameraDesc& camera, const engine::ShaftLook* look);
 
  private:
   std::optional<float> topY_;

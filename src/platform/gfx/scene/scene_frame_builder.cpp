@@ -1,6 +1,7 @@
 #include "gfx/scene/scene_frame_builder.h"
 
 #include "engine/renderers.h"
+#include "engine/scene_object.h"
 #include "engine/ui.h"
 #include "gfx/scene/body_collectors.h"
 #include "gfx/scene/rope_collector.h"
@@ -23,9 +24,10 @@ void SceneFrameBuilder::Clear() {
 const FrameDesc& SceneFrameBuilder::Build(engine::Engine& engine, glm::vec2 screenSize) {
   Clear();
   scanner_.Scan(engine.GetScene(), contents_);
-  if (const std::optional<CameraDesc> camera = CameraFrom(contents_.MainCamera())) {
+  const engine::Camera* mainCamera = contents_.MainCamera();
+  if (const std::optional<CameraDesc> camera = CameraFrom(mainCamera)) {
     frame_.camera = *camera;
-    frame_.shaft = shaft_.Update(contents_.walls, *camera);
+    frame_.shaft = shaft_.Update(contents_.walls, *camera, mainCamera->object().Find<engine::ShaftLook>());
   }
   CollectWorld(engine.GetTime().GameSeconds());
   CollectScreen(screenSize);

@@ -147,6 +147,32 @@ TEST_F(SceneFrameTest, CameraAndShaftFollowTheMainCameraAndTheWalls) {
   EXPECT_FLOAT_EQ(Frame().shaft.depthMeters, 0.0f);
 }
 
+TEST_F(SceneFrameTest, TheShaftLooksAsTheLookOnTheCameraSays) {
+  // Without a look: plain grey rock, no lamps.
+  const ShaftDesc plain = Frame().shaft;
+  EXPECT_EQ(plain.topColor, plain.deepColor);
+  EXPECT_FLOAT_EQ(plain.lampColor.a, 0.0f);
+
+  auto& look = camera->object().Add<engine::ShaftLook>();
+  look.topColor = kBallBlue;
+  look.deepColor = kRopeBase;
+  look.lampColor = kTint;
+  look.metersToDeepest = 42.0f;
+  look.backWallZ = 9.0f;
+  look.bandSpacing = 0.8f;
+  const ShaftDesc shaft = Frame().shaft;
+  EXPECT_EQ(shaft.topColor, kBallBlue);
+  EXPECT_EQ(shaft.deepColor, kRopeBase);
+  EXPECT_EQ(shaft.lampColor, kTint);
+  EXPECT_FLOAT_EQ(shaft.metersToDeepest, 42.0f);
+  EXPECT_FLOAT_EQ(shaft.backWallZ, 9.0f);
+  EXPECT_FLOAT_EQ(shaft.bandSpacing, 0.8f);
+  EXPECT_NEAR(shaft.halfWidth, 2.78f, 1e-4f);  // the walls still place the sides
+
+  look.SetEnabled(false);
+  EXPECT_EQ(Frame().shaft.topColor, plain.topColor);
+}
+
 TEST_F(SceneFrameTest, ARopeIsOneTubeThroughItsParticlesAndATornOneIsTwo) {
   const FrameDesc& whole = Frame();
   ASSERT_EQ(whole.ropes.size(), 1u);
