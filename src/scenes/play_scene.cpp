@@ -72,9 +72,14 @@ SoundManager& BuildSound(engine::Scene& scene) {
   auto& sound = object.Add<SoundManager>();
   const audio::Synth synth(scene.engine().Mixer().SampleRate());
   sound.audioSource = source;
-  sound.ropeCutSound = std::make_shared<audio::AudioClip>(synth.RopeSnap());
+  audio::AudioClip snap = synth.RopeSnap();
+  snap.pitchVariation = t::kRopeCutPitchVariation;
+  sound.ropeCutSound = std::make_shared<audio::AudioClip>(std::move(snap));
   sound.ropeCutSoundVolume = t::kRopeCutVolume;
-  sound.ballDropSound = std::make_shared<audio::AudioClip>(synth.BallTick());
+  audio::AudioClip drop = synth.BallDrop();
+  drop.pitchVariation = t::kBallDropPitchVariation;
+  drop.volumeVariation = t::kBallDropVolumeVariation;
+  sound.ballDropSound = std::make_shared<audio::AudioClip>(std::move(drop));
   sound.ballDropSoundVolume = t::kBallDropVolume;
   sound.ballSellSound = std::make_shared<audio::AudioClip>(synth.SaleChime());
   sound.ballSellSoundVolume = t::kBallSellVolume;

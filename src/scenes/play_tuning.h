@@ -97,6 +97,9 @@ inline constexpr engine::Color kHouseAdAccentBall{1.0f, 0.78f, 0.20f, 1.0f};
 // Sound.
 inline constexpr float kRopeCutVolume = 0.8f;
 inline constexpr float kBallDropVolume = 0.25f;   // many per second: kept quiet
+inline constexpr float kBallDropPitchVariation = 0.08f;   // each drop a little higher or lower...
+inline constexpr float kBallDropVolumeVariation = 0.25f;  // ...and softer or louder: a patter, not a drone
+inline constexpr float kRopeCutPitchVariation = 0.04f;    // no two tears quite alike
 inline constexpr float kBallSellVolume = 0.7f;
 
 }  // namespace scenes::tuning

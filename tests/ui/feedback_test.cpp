@@ -1,6 +1,7 @@
 // What the player hears and feels at a spawn, a tap, a tear and a sale: the mixer's output
 // compared sample for sample with the clip the scene gives that moment, played alone at its
-// volume, and the haptic presets as the haptics switch lets them through.
+// volume (both mixers seeded alike, so a clip that varies from play to play varies the same),
+// and the haptic presets as the haptics switch lets them through.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -15,6 +16,8 @@
 
 namespace shop_testing {
 namespace {
+
+constexpr std::uint32_t kVariationSeed = 12345;
 
 class FeedbackTest : public ShopTest {
  protected:
@@ -35,6 +38,7 @@ class FeedbackTest : public ShopTest {
   // The same span of a mixer that plays nothing but `clip` at `volume`, or nothing at all.
   std::vector<float> Alone(const engine::AudioClipPtr& clip, float volume) {
     audio::Mixer mixer(eng().Mixer().SampleRate(), eng().Mixer().Channels());
+    mixer.SeedVariation(kVariationSeed);
     if (clip) mixer.PlayOneShot(mixer.CreateSource(), clip, volume);
     std::vector<float> out(static_cast<std::size_t>(frames * mixer.Channels()));
     mixer.Mix(out.data(), frames);
@@ -93,6 +97,7 @@ TEST_F(FeedbackTest, EachMomentPlaysItsOwnClipAndHaptic) {
     manager().canSpawnBalls = false;  // no ball comes unless the moment brings one
     Heard();
     const std::uint64_t soft = Played(haptics::Preset::SoftImpact), heavy = Played(haptics::Preset::HeavyImpact);
+    eng().Mixer().SeedVariation(kVariationSeed);
     moment.happen();
     EXPECT_TRUE(SameSound(Heard(), Alone(moment.clip, moment.volume)));
     EXPECT_EQ(Played(haptics::Preset::SoftImpact) - soft, moment.soft);
@@ -112,6 +117,7 @@ TEST_F(FeedbackTest, TheHapticsSwitchSilencesThePresetsButNotTheSound) {
     Heard();
     const std::uint64_t soft = Played(haptics::Preset::SoftImpact);
     const std::size_t before = spawner().balls.size();
+    eng().Mixer().SeedVariation(kVariationSeed);
     ASSERT_TRUE(TapUntil([&] { return spawner().balls.size() > before; }, 120));
     EXPECT_TRUE(SameSound(Heard(), Alone(sound->ballDropSound, sound->ballDropSoundVolume)));
     EXPECT_EQ(Played(haptics::Preset::SoftImpact) - soft, on ? 1u : 0u);

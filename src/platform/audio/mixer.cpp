@@ -18,6 +18,10 @@ constexpr int kDefaultChannels = 2;
 constexpr std::size_t kMaxVoices = 64;
 // Below the knee the sum passes unchanged; above it, it bends smoothly towards 1.
 constexpr float kSoftClipKnee = 0.8f;
+constexpr std::uint32_t kDefaultVariationSeed = 0x0D1CEu;
+// A clip may ask for at most this much: beyond it a drop would sound like another clip.
+constexpr float kMaxPitchVariation = 0.5f;
+constexpr float kMaxVolumeVariation = 1.0f;
 
 void Warn(const std::string& message) { LogMessage(LogSeverity::Warning, "Mixer: " + message); }
 
@@ -53,7 +57,8 @@ float SampleAt(const std::vector<float>& samples, double position) {
 
 }  // namespace
 
-Mixer::Mixer(int sampleRate, int channels) : sampleRate_(sampleRate), channels_(channels) {
+Mixer::Mixer(int sampleRate, int channels)
+    : sampleRate_(sampleRate), channels_(channels), variationState_(kDefaultVariationSeed) {
   if (sampleRate_ <= 0) {
     Warn("sample rate " + std::to_string(sampleRate) + " is not usable; using " + std::to_string(kDefaultSampleRate));
     sampleRate_ = kDefaultSampleRate;
@@ -111,16 +116,35 @@ void Mixer::PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, 
   }
   // A one-shot may be louder than its source's volume, but not without bound.
   constexpr float kMaxVolumeScale = 4.0f;
-  const float volume = CheckedVolume(volumeScale, kMaxVolumeScale, "one-shot volume");
-  const double step = static_cast<double>(clip->sampleRate) / static_cast<double>(sampleRate_);
+  float volume = CheckedVolume(volumeScale, kMaxVolumeScale, "one-shot volume");
+  double step = static_cast<double>(clip->sampleRate) / static_cast<double>(sampleRate_);
+  // NaN or out of range: no variation, or the most there may be.
+  const float pitchVariation = std::isnan(clip->pitchVariation) ? 0.0f : std::clamp(clip->pitchVariation, 0.0f, kMaxPitchVariation);
+  const float volumeVariation =
+      std::isnan(clip->volumeVariation) ? 0.0f : std::clamp(clip->volumeVariation, 0.0f, kMaxVolumeVariation);
   std::lock_guard lock(mutex_);
   if (FindSource(source) == nullptr) {
     Warn("one-shot on unknown source " + std::to_string(source) + "; nothing played");
     return;
   }
+  if (pitchVariation > 0.0f) step *= 1.0 + static_cast<double>(pitchVariation * NextVariation());
+  if (volumeVariation > 0.0f) volume *= 1.0f + volumeVariation * NextVariation();
   // Nobody has mixed for a while (no audio device): the oldest waiting voice makes room.
   if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
   voices_.push_back({source, std::move(clip), volume, 0.0, step});
+}
+
+void Mixer::SeedVariation(std::uint32_t seed) {
+  std::lock_guard lock(mutex_);
+  variationState_ = seed != 0 ? seed : kDefaultVariationSeed;
+}
+
+float Mixer::NextVariation() {
+  // xorshift32: the same sequence on every platform and library.
+  variationState_ ^= variationState_ << 13;
+  variationState_ ^= variationState_ >> 17;
+  variationState_ ^= variationState_ << 5;
+  return static_cast<float>(variationState_ >> 8) / 8388608.0f - 1.0f;
 }
 
 void Mixer::SetListenerVolume(float volume) {

@@ -1,7 +1,9 @@
 #pragma once
 // Our software mixer: sums overlapping one-shots into a float output stream. Sources are
 // identified by an id so each can be muted on its own; the listener volume scales the sum.
-// Voices are added on the main thread and mixed on the audio device's thread.
+// Voices are added on the main thread and mixed on the audio device's thread. A clip's pitch
+// and volume variation is drawn from the mixer's own seeded generator, one draw per one-shot,
+// so the same plays in the same order always sound the same.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,8 +28,11 @@ class Mixer {
   bool SourceMuted(SourceId source) const;
   void SetSourceVolume(SourceId source, float volume);
 
-  // Starts a one-shot of clip on source at volumeScale; overlaps whatever already plays.
+  // Starts a one-shot of clip on source at volumeScale (varied as the clip says); overlaps
+  // whatever already plays.
   void PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale);
+  // Restarts the variation's generator.
+  void SeedVariation(std::uint32_t seed);
 
   void SetListenerVolume(float volume);  // global: 0 silences everything
   float ListenerVolume() const;
@@ -54,6 +59,7 @@ class Mixer {
   static const Source* FindSource(const std::vector<Source>& sources, SourceId id);
   Source* FindSource(SourceId id);
   void TakeNewVoices();  // the mixing thread's hand-over, under mutex_
+  float NextVariation();  // in [-1, 1), under mutex_
   void AddVoice(Voice& voice, float gain, float* out, int frames) const;
   void FinishOutput(float* out, int frames, float listenerVolume) const;
 
@@ -62,6 +68,7 @@ class Mixer {
   int channels_;
   float listenerVolume_ = 1.0f;
   SourceId nextSource_ = 1;
+  std::uint32_t variationState_;
   std::vector<Source> sources_;
   std::vector<Voice> voices_;    // started since the last Mix
   std::size_t mixingCount_ = 0;  // size of mixing_ as of the last hand-over

@@ -37,6 +37,7 @@ struct Tone {
   double amplitude;
   double attackSeconds;   // linear rise, so the start does not click
   double decaySeconds;    // time constant of the exponential fall
+  double startSeconds = 0.0;  // where in the clip it begins
 };
 
 class ClipBuilder {
@@ -53,8 +54,9 @@ class ClipBuilder {
 
   void AddTone(const Tone& tone) {
     double phase = 0.0;
-    for (std::size_t i = 0; i < samples_.size(); ++i) {
-      const double t = Seconds(i);
+    const auto first = static_cast<std::size_t>(std::lround(tone.startSeconds * rate_));
+    for (std::size_t i = first; i < samples_.size(); ++i) {
+      const double t = Seconds(i) - tone.startSeconds;
       const double glide = std::exp(-t / tone.glideSeconds);
       const double frequency = tone.endFrequency + (tone.frequency - tone.endFrequency) * glide;
       samples_[i] += static_cast<float>(tone.amplitude * Envelope(t, tone.attackSeconds, tone.decaySeconds) * std::sin(phase));
@@ -62,14 +64,16 @@ class ClipBuilder {
     }
   }
 
-  // Noise through a one-pole filter: high-pass keeps the crack bright, low-pass gives the body.
+  // Noise through a filter: high-pass (one pole) keeps the crack bright; low-pass (two poles, so
+  // no hiss rides on a long tail) gives the body.
   void AddFilteredNoise(Noise& noise, double cutoffHz, bool highPass, double amplitude, double attack, double decay) {
     const float alpha = static_cast<float>(1.0 - std::exp(-kTwoPi * cutoffHz / rate_));
-    float lowPassed = 0.0f;
+    float lowPassed = 0.0f, lowPassedTwice = 0.0f;
     for (std::size_t i = 0; i < samples_.size(); ++i) {
       const float white = noise.Next();
       lowPassed += alpha * (white - lowPassed);
-      const float filtered = highPass ? white - lowPassed : lowPassed;
+      lowPassedTwice += alpha * (lowPassed - lowPassedTwice);
+      const float filtered = highPass ? white - lowPassed : lowPassedTwice;
       samples_[i] += static_cast<float>(amplitude * Envelope(Seconds(i), attack, decay)) * filtered;
     }
   }
@@ -104,29 +108,40 @@ Synth::Synth(int sampleRate, std::uint32_t seed) : sampleRate_(sampleRate), seed
 }
 
 AudioClip Synth::RopeSnap() const {
-  ClipBuilder clip(sampleRate_, 0.30);
+  ClipBuilder clip(sampleRate_, 0.60);
   Noise noise(seed_);
-  clip.AddFilteredNoise(noise, 1500.0, /*highPass=*/true, 1.0, 0.0005, 0.018);   // the crack
-  clip.AddFilteredNoise(noise, 900.0, /*highPass=*/false, 1.2, 0.001, 0.045);    // fibres giving way
-  clip.AddTone({95.0, 45.0, 0.04, 0.8, 0.002, 0.07});                            // the low thump
-  return clip.Finish("rope_snap", 0.9f, 0.02);
+  clip.AddFilteredNoise(noise, 2000.0, /*highPass=*/true, 0.7, 0.0005, 0.012);   // the crack
+  clip.AddFilteredNoise(noise, 900.0, /*highPass=*/false, 1.2, 0.001, 0.05);     // fibres giving way
+  clip.AddFilteredNoise(noise, 180.0, /*highPass=*/false, 4.0, 0.004, 0.2);      // the rumble it leaves
+  clip.AddTone({120.0, 40.0, 0.07, 1.0, 0.003, 0.18});                           // the heavy thump
+  clip.AddTone({420.0, 150.0, 0.05, 0.3, 0.002, 0.09});                          // the rope's twang as it whips
+  return clip.Finish("rope_snap", 0.92f, 0.08);
 }
 
-AudioClip Synth::BallTick() const {
-  ClipBuilder clip(sampleRate_, 0.08);
-  clip.AddTone({1300.0, 1150.0, 0.01, 1.0, 0.0015, 0.012});  // a pluck that sags a little in pitch
-  clip.AddTone({2600.0, 2300.0, 0.01, 0.3, 0.0015, 0.006});
-  return clip.Finish("ball_tick", 0.35f, 0.01);
+AudioClip Synth::BallDrop() const {
+  ClipBuilder clip(sampleRate_, 0.12);
+  // A soft wooden "tock": a low-mid tone that falls in pitch as it dies, with a little body under
+  // it and nothing bright, so many a second stay pleasant.
+  clip.AddTone({620.0, 360.0, 0.012, 1.0, 0.003, 0.028});
+  clip.AddTone({1240.0, 720.0, 0.012, 0.18, 0.003, 0.012});
+  clip.AddTone({210.0, 170.0, 0.02, 0.35, 0.004, 0.035});
+  return clip.Finish("ball_drop", 0.35f, 0.03);
 }
 
 AudioClip Synth::SaleChime() const {
-  constexpr double kFundamental = 880.0;  // A5: bright without being shrill
-  ClipBuilder clip(sampleRate_, 1.4);
-  // Bell partial ratios (a struck bar's 1 : 2.76 : 5.40), each higher one shorter-lived.
-  clip.AddTone({kFundamental, kFundamental, 1.0, 1.0, 0.004, 0.55});
-  clip.AddTone({kFundamental * 2.76, kFundamental * 2.76, 1.0, 0.45, 0.004, 0.25});
-  clip.AddTone({kFundamental * 5.40, kFundamental * 5.40, 1.0, 0.2, 0.004, 0.10});
-  return clip.Finish("sale_chime", 0.7f, 0.06);
+  // A rising major arpeggio of bells (C6 E6 G6 C7), the last one ringing on: a reward, not an alarm.
+  constexpr double kNotes[] = {1046.5, 1318.5, 1568.0, 2093.0};
+  constexpr double kNoteGap = 0.075;
+  ClipBuilder clip(sampleRate_, 1.3);
+  for (std::size_t n = 0; n < std::size(kNotes); ++n) {
+    const bool last = n + 1 == std::size(kNotes);
+    const double start = kNoteGap * static_cast<double>(n);
+    const double ring = last ? 0.45 : 0.16;
+    clip.AddTone({kNotes[n], kNotes[n], 1.0, 1.0, 0.003, ring, start});
+    clip.AddTone({kNotes[n] * 2.0, kNotes[n] * 2.0, 1.0, 0.25, 0.002, ring * 0.4, start});  // brightness
+    clip.AddTone({kNotes[n] * 3.0, kNotes[n] * 3.0, 1.0, 0.08, 0.002, ring * 0.2, start});
+  }
+  return clip.Finish("sale_chime", 0.7f, 0.1);
 }
 
 }  // namespace audio

@@ -180,6 +180,65 @@ TEST_F(MixerTest, OutOfRangeVolumesAreClampedWithAWarning) {
   EXPECT_EQ(log.Lines().size(), 2u);
 }
 
+// A constant clip that asks for variation: its level gives each play's volume, its length
+// (at the varied rate) each play's pitch.
+std::shared_ptr<const AudioClip> VariedClip(float pitch, float volume) {
+  AudioClip clip{"varied", kRate, std::vector<float>(1000, 0.1f)};
+  clip.pitchVariation = pitch;
+  clip.volumeVariation = volume;
+  return std::make_shared<const AudioClip>(std::move(clip));
+}
+
+// One play alone: its level and how many frames it lasts.
+struct Play {
+  float level = 0.0f;
+  int frames = 0;
+};
+
+Play PlayAlone(Mixer& mixer, audio::SourceId source, const std::shared_ptr<const AudioClip>& clip) {
+  mixer.PlayOneShot(source, clip, 1.0f);
+  std::vector<float> out(2 * 2000);
+  mixer.Mix(out.data(), 2000);
+  Play play{out[0], 0};
+  for (int f = 0; f < 2000; ++f) play.frames += out[2 * static_cast<std::size_t>(f)] != 0.0f ? 1 : 0;
+  return play;
+}
+
+TEST_F(MixerTest, AClipThatAsksForVariationSoundsALittleDifferentEachTimeWithinItsBounds) {
+  const auto clip = VariedClip(0.08f, 0.25f);
+  std::vector<float> levels;
+  std::vector<int> lengths;
+  for (int i = 0; i < 20; ++i) {
+    const Play play = PlayAlone(mixer, source, clip);
+    EXPECT_GE(play.level, 0.1f * 0.75f - 1e-6f);
+    EXPECT_LE(play.level, 0.1f * 1.25f + 1e-6f);
+    // A higher pitch plays the clip faster, so shorter: 1000 frames within 8 % either way.
+    EXPECT_GE(play.frames, 1000 / 1.08 - 1);
+    EXPECT_LE(play.frames, 1000 / 0.92 + 1);
+    levels.push_back(play.level);
+    lengths.push_back(play.frames);
+  }
+  std::sort(levels.begin(), levels.end());
+  std::sort(lengths.begin(), lengths.end());
+  EXPECT_GT(levels.back() - levels.front(), 0.02f) << "the volumes hardly vary";
+  EXPECT_GT(lengths.back() - lengths.front(), 60) << "the pitches hardly vary";
+}
+
+TEST_F(MixerTest, TheVariationIsTheSameForTheSameSeedAndAbsentWhenNotAskedFor) {
+  const auto clip = VariedClip(0.08f, 0.25f);
+  const auto sequence = [&](std::uint32_t seed) {
+    mixer.SeedVariation(seed);
+    std::vector<float> levels;
+    for (int i = 0; i < 5; ++i) levels.push_back(PlayAlone(mixer, source, clip).level);
+    return levels;
+  };
+  EXPECT_EQ(sequence(7), sequence(7));
+  EXPECT_NE(sequence(7), sequence(8));
+  const Play plain = PlayAlone(mixer, source, VariedClip(0.0f, 0.0f));
+  EXPECT_FLOAT_EQ(plain.level, 0.1f);
+  EXPECT_EQ(plain.frames, 1000);
+}
+
 TEST(MixerMonoTest, MonoOutputHasOneSamplePerFrame) {
   Mixer mono(kRate, 1);
   const audio::SourceId source = mono.CreateSource();

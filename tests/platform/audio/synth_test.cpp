@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -75,35 +76,65 @@ TEST_P(SynthClipTest, FollowsTheSampleRate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, SynthClipTest,
-    ::testing::Values(ClipCase{"rope_snap", &Synth::RopeSnap, 0.15, 0.5, 0.95f},
-                      ClipCase{"ball_tick", &Synth::BallTick, 0.03, 0.15, 0.5f},
+    ::testing::Values(ClipCase{"rope_snap", &Synth::RopeSnap, 0.4, 0.8, 0.95f},
+                      ClipCase{"ball_drop", &Synth::BallDrop, 0.05, 0.2, 0.5f},
                       ClipCase{"sale_chime", &Synth::SaleChime, 0.8, 2.0, 0.95f}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The frequency, among those listed, with the most power between from and to seconds.
+double LoudestOf(const AudioClip& clip, std::initializer_list<double> frequencies, double from, double to) {
+  AudioClip window = clip;
+  const auto begin = static_cast<std::size_t>(from * clip.sampleRate);
+  const auto end = std::min(clip.samples.size(), static_cast<std::size_t>(to * clip.sampleRate));
+  window.samples.assign(clip.samples.begin() + static_cast<std::ptrdiff_t>(begin),
+                        clip.samples.begin() + static_cast<std::ptrdiff_t>(end));
+  double best = 0.0, bestPower = -1.0;
+  for (double f : frequencies) {
+    const double power = PowerAt(window, f, to - from);
+    if (power > bestPower) {
+      best = f;
+      bestPower = power;
+    }
+  }
+  return best;
+}
 
 TEST(SynthTest, SnapNoiseFollowsTheSeed) {
   EXPECT_NE(Synth(48000, 1).RopeSnap().samples, Synth(48000, 2).RopeSnap().samples);
 }
 
-TEST(SynthTest, TickIsQuieterThanTheSnap) {
+TEST(SynthTest, TheDropIsQuieterAndShorterThanTheSnap) {
   const Synth synth;
-  EXPECT_LT(Peak(synth.BallTick()) * 2.0f, Peak(synth.RopeSnap()));
+  EXPECT_LT(Peak(synth.BallDrop()) * 2.0f, Peak(synth.RopeSnap()));
+  EXPECT_LT(synth.BallDrop().DurationSeconds() * 3.0f, synth.RopeSnap().DurationSeconds());
 }
 
-TEST(SynthTest, SnapHasALowThumpUnderItsBurst) {
+TEST(SynthTest, TheSnapHasWeight) {
+  // Most of its power lies low, under 120 Hz, and it lingers: a tenth of a second in it still
+  // booms well above the drop's whole body.
   const Synth synth;
-  EXPECT_GT(PowerAt(synth.RopeSnap(), 70.0, 0.1), 50.0 * PowerAt(synth.BallTick(), 70.0, 0.1));
+  const AudioClip snap = synth.RopeSnap();
+  EXPECT_GT(PowerAt(snap, 60.0, 0.2), 10.0 * PowerAt(snap, 3000.0, 0.2));
+  EXPECT_GT(PowerAt(snap, 70.0, 0.1), 50.0 * PowerAt(synth.BallDrop(), 70.0, 0.1));
+  EXPECT_EQ(LoudestOf(snap, {50.0, 100.0, 400.0, 1500.0, 4000.0}, 0.1, 0.3), 50.0);
 }
 
-TEST(SynthTest, TickHasNothingHighUp) {
-  const AudioClip tick = Synth().BallTick();
-  EXPECT_GT(PowerAt(tick, 1250.0, 0.05), 1000.0 * PowerAt(tick, 12000.0, 0.05));
+TEST(SynthTest, TheDropIsSoftAndFallsInPitch) {
+  const AudioClip drop = Synth().BallDrop();
+  EXPECT_GT(PowerAt(drop, 500.0, 0.06), 1000.0 * PowerAt(drop, 8000.0, 0.06));  // nothing bright
+  const double early = LoudestOf(drop, {360.0, 450.0, 560.0, 620.0}, 0.0, 0.01);
+  const double late = LoudestOf(drop, {360.0, 450.0, 560.0, 620.0}, 0.03, 0.06);
+  EXPECT_GT(early, late);
 }
 
-TEST(SynthTest, ChimeRingsAtItsBellPartials) {
+TEST(SynthTest, TheChimeRisesLikeAReward) {
+  // Its notes climb a major chord, C6 to C7, one after another.
   const AudioClip chime = Synth().SaleChime();
-  const double between = PowerAt(chime, 1600.0, 0.5);
-  EXPECT_GT(PowerAt(chime, 880.0, 0.5), 100.0 * between);
-  EXPECT_GT(PowerAt(chime, 880.0 * 2.76, 0.5), 10.0 * between);
+  const std::initializer_list<double> chord = {1046.5, 1318.5, 1568.0, 2093.0};
+  EXPECT_EQ(LoudestOf(chime, chord, 0.0, 0.07), 1046.5);
+  EXPECT_EQ(LoudestOf(chime, chord, 0.08, 0.145), 1318.5);
+  EXPECT_EQ(LoudestOf(chime, chord, 0.155, 0.22), 1568.0);
+  EXPECT_EQ(LoudestOf(chime, chord, 0.3, 0.8), 2093.0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
   const audio::Synth synth;
   bool ok = true;
-  for (const audio::AudioClip& clip : {synth.RopeSnap(), synth.BallTick(), synth.SaleChime()}) {
+  for (const audio::AudioClip& clip : {synth.RopeSnap(), synth.BallDrop(), synth.SaleChime()}) {
     const std::filesystem::path file = folder / (clip.name + ".wav");
     ok = audio::WriteWav16(file, clip) && ok;
     std::cout << file.string() << ": " << clip.DurationSeconds() << " s\n";
