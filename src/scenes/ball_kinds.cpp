@@ -31,9 +31,9 @@ const std::array<BallKind, kBallKindCount>& BallKinds() {
 }
 
 engine::Color TrailColorOf(const BallKind& kind) {
-  // A lighter, fading copy of the ball's colour.
-  const glm::vec3 light = glm::mix(glm::vec3(kind.color), glm::vec3(1.0f), 0.35f);
-  return {light, 0.55f};
+  // The ball's own colour, a touch lighter, and half see-through even at its head.
+  const glm::vec3 light = glm::mix(glm::vec3(kind.color), glm::vec3(1.0f), 0.15f);
+  return {light, 0.5f};
 }
 
 }  // namespace scenes

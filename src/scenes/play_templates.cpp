@@ -47,7 +47,11 @@ engine::Template<Ball> BallTemplate() {
     auto& mesh = root.Add<engine::MeshRenderer>();
     mesh.mesh = engine::MeshKind::Sphere;
     auto& trail = root.Add<engine::TrailRenderer>();
-    trail.startWidth = 2.0f * t::kBallRadius;
+    trail.startWidth = t::kTrailWidth;
+    trail.maxLength = t::kTrailMaxLength;
+    trail.minLength = t::kTrailMinLength;
+    trail.pointSpacing = t::kTrailPointSpacing;
+    trail.time = t::kTrailSeconds;
     root.Add<physics::SphereCollider>().radius = t::kBallRadius;
     auto& body = root.Add<physics::RigidBody>();
     // Balls pile in the plane of the ropes.

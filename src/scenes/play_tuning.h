@@ -31,6 +31,13 @@ inline constexpr float kShaftBandSpacing = 1.6f;        // about two bands betwe
 
 // Balls.
 inline constexpr float kBallRadius = 0.12f;
+// Trails read as motion lines: a third of a ball wide, at most four balls long, so the many
+// trails of a sale stay streaks with the shaft showing between them.
+inline constexpr float kTrailWidth = 0.7f * kBallRadius;
+inline constexpr float kTrailMaxLength = 8.0f * kBallRadius;
+inline constexpr float kTrailSeconds = 0.2f;
+inline constexpr float kTrailMinLength = 1.5f * kBallRadius;  // shorter, it hides behind its ball
+inline constexpr float kTrailPointSpacing = 0.02f;  // under two pixels; a pile's jitter records nothing
 inline constexpr int kDefaultSpawnSpeed = 4;      // balls per second in the normal stream
 inline constexpr int kTapSpawnSpeed = 15;         // a tap quadruples the stream for half a second
 inline constexpr float kSlowSpawnSpeed = 0.1f;    // above the cap: one ball every 10 s, so the cap holds

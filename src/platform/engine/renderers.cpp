@@ -10,7 +10,13 @@ MaterialPtr MeshRenderer::OwnMaterial() {
 }
 
 void TrailRenderer::Record(glm::vec3 position, double now) {
-  if (emitting) points.push_back({position, now});
+  if (emitting) {
+    if (!points.empty() && glm::distance(points.back().position, position) <= pointSpacing) {
+      points.RenewNewest(now);
+    } else {
+      points.push_back({position, now});
+    }
+  }
   while (!points.empty() && now - points.front().time > static_cast<double>(time)) points.pop_front();
 }
 

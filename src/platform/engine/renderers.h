@@ -35,11 +35,17 @@ class MeshRenderer : public Component {
   MaterialPtr own_;
 };
 
-// A fading line behind a moving object; the renderer records the points.
+// A fading line behind a moving object; the renderer records the points (a resting object keeps
+// one, renewed).
 class TrailRenderer : public Component {
  public:
   MaterialPtr material;
   float time = 0.35f;  // seconds a point stays
+  float maxLength = 0.0f;  // world units the drawn line reaches back at most; 0: no bound
+  float minLength = 0.0f;  // a line reaching back less than this is not drawn (hidden by its object)
+  // A point nearer than this to the newest one only renews it: an object at rest, or jittering
+  // in a pile, keeps one point instead of piling up copies of it.
+  float pointSpacing = 0.005f;
   float startWidth = 0.1f;
   float endWidth = 0.0f;
   bool emitting = true;

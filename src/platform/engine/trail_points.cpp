@@ -5,6 +5,7 @@
 namespace engine {
 
 void TrailPoints::push_back(const TrailPoint& point) {
+  if (size_ > 0) slots_[(head_ + size_ - 1) & (slots_.size() - 1)] = newest_;  // its renewed time
   if (size_ == slots_.size()) {
     // Unrolled into twice the slots, oldest first.
     std::vector<TrailPoint> grown(slots_.empty() ? 32 : 2 * slots_.size());
@@ -13,6 +14,7 @@ void TrailPoints::push_back(const TrailPoint& point) {
     head_ = 0;
   }
   slots_[(head_ + size_) & (slots_.size() - 1)] = point;
+  newest_ = point;
   ++size_;
   ++version_;
 }
@@ -22,6 +24,10 @@ void TrailPoints::pop_front() {
   head_ = (head_ + 1) & (slots_.size() - 1);
   --size_;
   ++version_;
+}
+
+void TrailPoints::RenewNewest(double time) {
+  if (size_ > 0) newest_.time = time;
 }
 
 void TrailPoints::clear() {

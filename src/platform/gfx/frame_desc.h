@@ -52,10 +52,11 @@ struct BallDesc {
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
-// A fading ribbon behind a moving object; points run from oldest to newest.
+// A fading line behind a moving object; points run from oldest to newest. It is brightest and
+// widest at the newest point, tapers and fades to nothing at the oldest, and is soft across.
 struct TrailDesc {
   std::vector<glm::vec3> points;
-  float width = 0.1f;  // at the newest point; it tapers to nothing at the oldest
+  float width = 0.1f;  // at the newest point
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
 };
 

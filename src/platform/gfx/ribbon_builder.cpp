@@ -22,18 +22,23 @@ glm::vec3 SideAt(const std::vector<glm::vec3>& points, std::size_t i, glm::vec3 
 }  // namespace
 
 void AppendTrailRibbon(const TrailDesc& trail, glm::vec3 cameraPosition, RibbonMesh& mesh) {
-  const std::vector<glm::vec3> points = DropRepeatedPoints(trail.points);
+  DropRepeatedPointsInto(trail.points, mesh.distinct);
+  const std::vector<glm::vec3>& points = mesh.distinct;
   if (points.size() < 2) return;
   const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
-  const float last = static_cast<float>(points.size() - 1);
+  float length = 0.0f;
+  for (std::size_t i = 1; i < points.size(); ++i) length += glm::distance(points[i - 1], points[i]);
   glm::vec3 side(1.0f, 0.0f, 0.0f);
+  float along = 0.0f;  // from the oldest point
   for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0) along += glm::distance(points[i - 1], points[i]);
     side = SideAt(points, i, cameraPosition, side);
-    const float age = static_cast<float>(i) / last;  // 0 oldest, 1 newest
-    const glm::vec3 offset = side * (0.5f * trail.width * age);
-    const glm::vec4 color(glm::vec3(trail.color), trail.color.a * age);
-    mesh.vertices.push_back({points[i] - offset, color});
-    mesh.vertices.push_back({points[i] + offset, color});
+    const float freshness = length > 0.0f ? std::clamp(along / length, 0.0f, 1.0f) : 1.0f;  // 0 oldest, 1 newest
+    const glm::vec3 offset = side * (0.5f * trail.width * freshness);
+    // Fades faster than it narrows, so the tail is a wisp rather than a wedge.
+    const glm::vec4 color(glm::vec3(trail.color), trail.color.a * freshness * freshness);
+    mesh.vertices.push_back({points[i] - offset, color, -1.0f});
+    mesh.vertices.push_back({points[i] + offset, color, 1.0f});
   }
   for (std::uint32_t i = 0; i + 1 < static_cast<std::uint32_t>(points.size()); ++i) {
     const std::uint32_t a = first + 2 * i;

@@ -1,6 +1,7 @@
 #pragma once
 // Camera-facing ribbons for ball trails: two vertices per trail point, widening and growing
-// more opaque from the oldest point to the newest.
+// more opaque along the path from the oldest point to the newest (by length, not by point, so
+// uneven steps do not make it blotchy), and soft towards both edges.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -12,11 +13,13 @@ namespace gfx {
 struct RibbonVertex {
   glm::vec3 position{0.0f};
   glm::vec4 color{1.0f};
+  float across = 0.0f;  // -1 on one edge, +1 on the other
 };
 
 struct RibbonMesh {
   std::vector<RibbonVertex> vertices;
   std::vector<std::uint32_t> indices;
+  std::vector<glm::vec3> distinct;  // scratch: the trail being built without repeated points
 
   void Clear() {
     vertices.clear();

@@ -8,19 +8,25 @@ namespace {
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aAcross;
 uniform mat4 uViewProjection;
 out vec4 vColor;
+out float vAcross;
 void main() {
   vColor = aColor;
+  vAcross = aAcross;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kFragment = R"(
 in vec4 vColor;
+in float vAcross;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(vColor.rgb * vColor.a, vColor.a);  // premultiplied
+  // Soft towards the edges: a line of light, not a strip of paint.
+  float alpha = vColor.a * (1.0 - vAcross * vAcross);
+  fragColor = vec4(vColor.rgb * alpha, alpha);  // premultiplied
 }
 )";
 
@@ -32,7 +38,9 @@ bool TrailPass::Init(std::string& error) {
   if (!program_) return false;
   viewProjection_ = program_->Location("uViewProjection");
   mesh_.Init({static_cast<GLsizei>(sizeof(RibbonVertex)),
-              {{0, 3, offsetof(RibbonVertex, position)}, {1, 4, offsetof(RibbonVertex, color)}}});
+              {{0, 3, offsetof(RibbonVertex, position)},
+               {1, 4, offsetof(RibbonVertex, color)},
+               {2, 1, offsetof(RibbonVertex, across)}}});
   return true;
 }
 

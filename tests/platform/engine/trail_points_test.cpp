@@ -61,5 +61,22 @@ TEST(TrailPoints, HoldWhatAQueueHolds) {
   for (std::size_t i = 1; i < versions.size(); ++i) EXPECT_NE(versions[i], versions[i - 1]) << i;
 }
 
+TEST(TrailPoints, ARenewedNewestPointKeepsItsNewTimeOnceOthersFollowIt) {
+  engine::TrailPoints ring;
+  ring.push_back({glm::vec3(1.0f), 0.0});
+  ring.push_back({glm::vec3(2.0f), 0.1});
+  const std::uint64_t version = ring.Version();
+  ring.RenewNewest(0.5);
+  EXPECT_EQ(ring.Version(), version) << "the path is unchanged";
+  EXPECT_EQ(ring.back().time, 0.5);
+  EXPECT_EQ(ring[1].time, 0.5);
+  for (int i = 0; i < 40; ++i) ring.push_back({glm::vec3(3.0f + static_cast<float>(i)), 1.0 + i});  // and grows
+  EXPECT_EQ(ring[1].position, glm::vec3(2.0f));
+  EXPECT_EQ(ring[1].time, 0.5);
+  ring.clear();
+  ring.RenewNewest(9.0);  // empty: nothing happens
+  EXPECT_TRUE(ring.empty());
+}
+
 }  // namespace
 }  // namespace engine

@@ -35,6 +35,22 @@ TEST(RibbonBuilder, WidensAndBrightensTowardsTheNewestPoint) {
   EXPECT_LT(width(1), width(3));
 }
 
+TEST(RibbonBuilder, FadesByLengthNotByPointAndIsSoftAcross) {
+  // Most points bunched at the newest end: the middle of the path is still half faded.
+  TrailDesc trail = VerticalTrail(2);
+  trail.points = {{0.0f, 2.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.1f, 0.0f}, {0.0f, 0.05f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+  RibbonMesh mesh;
+  AppendTrailRibbon(trail, glm::vec3(0.0f, 0.0f, -10.0f), mesh);
+  ASSERT_EQ(mesh.vertices.size(), 10u);
+  const auto width = [&](std::size_t point) {
+    return glm::length(mesh.vertices[2 * point + 1].position - mesh.vertices[2 * point].position);
+  };
+  EXPECT_NEAR(width(1), 0.5f * trail.width, 1e-5f);  // halfway along
+  EXPECT_NEAR(mesh.vertices[2].color.a, 0.25f * trail.color.a, 1e-5f);  // fades faster than it narrows
+  EXPECT_FLOAT_EQ(mesh.vertices[2].across, -1.0f);
+  EXPECT_FLOAT_EQ(mesh.vertices[3].across, 1.0f);
+}
+
 TEST(RibbonBuilder, SpreadsAcrossTheView) {
   // A vertical trail seen along z spreads along x, not towards the camera.
   RibbonMesh mesh;

@@ -31,6 +31,31 @@ float TrailSpan(const engine::TrailPoints& points) {
 // measured point by point differs from the bound's parts by a few float roundings at most.
 bool SurelyShorter(float spanBound, float limit) { return spanBound * (1.0f + kSpanBoundMargin) < limit; }
 
+// The points from the newest back along the path for at most maxLength (all of them when it is
+// not above 0), oldest first; the oldest one kept is moved in to lie exactly maxLength back.
+void CopyBoundedTrail(const engine::TrailPoints& points, float maxLength, std::vector<glm::vec3>& out) {
+  out.clear();
+  out.reserve(points.size());
+  if (!(maxLength > 0.0f)) {
+    for (const engine::TrailRenderer::Point& point : points) out.push_back(point.position);
+    return;
+  }
+  float left = maxLength;
+  out.push_back(points.back().position);
+  for (std::size_t i = points.size() - 1; i > 0 && left > 0.0f; --i) {
+    const glm::vec3 newer = points[i].position;
+    const glm::vec3 older = points[i - 1].position;
+    const float step = glm::distance(newer, older);
+    if (step > left) {
+      out.push_back(newer + (older - newer) * (left / step));
+      break;
+    }
+    out.push_back(older);
+    left -= step;
+  }
+  std::reverse(out.begin(), out.end());
+}
+
 bool MemoHolds(const TrailMemo& memo, const engine::TrailPoints& points) {
   return memo.valid && memo.version == points.Version();
 }
@@ -56,8 +81,8 @@ void CollectBall(const engine::MeshRenderer& renderer, const physics::SphereColl
   ball.color = colors.Of(renderer.DrawMaterial().get());
 }
 
-void RecordAndCollectTrail(engine::TrailRenderer& trail, double now, TrailMemo* memo,
-                           std::vector<TrailDesc>& out) {
+void RecordAndCollectTrail(engine::TrailRenderer& trail, double now, TrailMemo* memo, MainColorMemo& colors,
+                           std::vector<TrailDesc>& out, std::vector<TrailDesc>& spares) {
   const glm::vec3 position = trail.transform().Position();
   const bool known = memo && MemoHolds(*memo, trail.points);
   trail.Record(position, now);  // adds at most this one point, and drops old ones
@@ -70,24 +95,35 @@ void RecordAndCollectTrail(engine::TrailRenderer& trail, double now, TrailMemo* 
     }
     return;
   }
-  const float minSpan = kMinTrailLengthPerWidth * trail.startWidth;
+  const float minSpan = std::max(kMinTrailLengthPerWidth * trail.startWidth, trail.minLength);
   const glm::vec3 newest = trail.points.back().position;
   if (known && SurelyShorter(memo->reach + glm::distance(memo->anchor, newest), minSpan)) {
     Remember(*memo, trail.points);
     return;
   }
-  const float span = TrailSpan(trail.points);
-  if (memo) {
-    memo->anchor = newest;
-    memo->reach = span;
-    Remember(*memo, trail.points);
+  if (glm::distance(trail.points.front().position, newest) >= minSpan) {
+    // Long enough by its oldest point alone, as a moving ball's trail is: drawn without measuring
+    // every point. Its memo is for trails at rest; this one moves.
+    if (memo) memo->valid = false;
+  } else {
+    const float span = TrailSpan(trail.points);
+    if (memo) {
+      memo->anchor = newest;
+      memo->reach = span;
+      Remember(*memo, trail.points);
+    }
+    if (span < minSpan) return;
   }
-  if (span < minSpan) return;
-  TrailDesc& desc = out.emplace_back();
-  desc.points.reserve(trail.points.size());
-  for (const engine::TrailRenderer::Point& point : trail.points) desc.points.push_back(point.position);
+  if (spares.empty()) {
+    out.emplace_back();
+  } else {
+    out.push_back(std::move(spares.back()));
+    spares.pop_back();
+  }
+  TrailDesc& desc = out.back();
+  CopyBoundedTrail(trail.points, trail.maxLength, desc.points);
   desc.width = trail.startWidth;
-  desc.color = MainColorOf(trail.material.get());
+  desc.color = colors.Of(trail.material.get());
 }
 
 void CollectPeg(const engine::MeshRenderer& renderer, std::vector<PegDesc>& out) {

@@ -29,10 +29,13 @@ struct TrailMemo {
 };
 
 // Records the object's position at `now` (scaled seconds), then appends the trail when its
-// points span more than a sliver (a resting ball's trail is all one point and draws nothing).
+// points span more than a sliver and the trail's minLength (a resting ball's trail is all one
+// point and draws nothing), reaching back from the newest point for at most its maxLength.
 // `memo` (may be null) is the trail's own from the previous frame; it is updated.
-void RecordAndCollectTrail(engine::TrailRenderer& trail, double now, TrailMemo* memo,
-                           std::vector<TrailDesc>& out);
+// `spares` (taken from, may be empty) lends its descriptions' point storage; the colour is read
+// through `colors`.
+void RecordAndCollectTrail(engine::TrailRenderer& trail, double now, TrailMemo* memo, MainColorMemo& colors,
+                           std::vector<TrailDesc>& out, std::vector<TrailDesc>& spares);
 
 // A rope end point turned about z as its object is.
 void CollectPeg(const engine::MeshRenderer& renderer, std::vector<PegDesc>& out);

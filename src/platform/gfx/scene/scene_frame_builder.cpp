@@ -14,6 +14,7 @@ void SceneFrameBuilder::Clear() {
   // clear() keeps each list's storage, so a steady scene allocates nothing per frame.
   frame_.ropes.clear();
   frame_.balls.clear();
+  for (TrailDesc& trail : frame_.trails) spareTrails_.push_back(std::move(trail));
   frame_.trails.clear();
   frame_.pegs.clear();
   frame_.bursts.clear();
@@ -35,7 +36,8 @@ const FrameDesc& SceneFrameBuilder::Build(engine::Engine& engine, glm::vec2 scre
 }
 
 void SceneFrameBuilder::CollectWorld(double now) {
-  MainColorMemo ballColors;  // this frame's only
+  // This frame's only: a material's colours may change between frames.
+  MainColorMemo ballColors, trailColors;
   for (std::size_t i = 0; i < contents_.meshes.size(); ++i) {
     const engine::MeshRenderer* renderer = contents_.meshes[i];
     if (!renderer->visible || !renderer->Enabled()) continue;
@@ -49,7 +51,8 @@ void SceneFrameBuilder::CollectWorld(double now) {
   }
   for (std::size_t i = 0; i < contents_.trails.size(); ++i) {
     engine::TrailRenderer* trail = contents_.trails[i];
-    if (trail->Enabled()) RecordAndCollectTrail(*trail, now, contents_.trailMemos[i], frame_.trails);
+    if (trail->Enabled())
+      RecordAndCollectTrail(*trail, now, contents_.trailMemos[i], trailColors, frame_.trails, spareTrails_);
   }
   for (const engine::ParticleEffect* effect : contents_.effects)
     if (effect->Enabled()) CollectBurst(*effect, now, frame_.bursts);

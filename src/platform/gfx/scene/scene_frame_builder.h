@@ -32,6 +32,8 @@ class SceneFrameBuilder {
   void Clear();
 
   SceneFrameSettings settings_;
+  // Trails of earlier frames, kept for their point storage: many balls move in a busy frame.
+  std::vector<TrailDesc> spareTrails_;
   SceneScanner scanner_;
   SceneContents contents_;
   ShaftTracker shaft_;

@@ -213,6 +213,19 @@ TEST_F(SceneFrameTest, ABallIsASphereInItsMaterialColourAndLeavesATrailWhileItMo
   EXPECT_EQ(desc.color, kTrailColor);
   EXPECT_FLOAT_EQ(desc.width, 0.4f);
 
+  // A bounded trail reaches back along its path no further than its length.
+  const float unboundedOldest = desc.points.front().y;
+  trail->maxLength = 0.25f;
+  const FrameDesc& bounded = builder.Build(engine, kScreen);
+  ASSERT_EQ(bounded.trails.size(), 1u);
+  const std::vector<glm::vec3>& points = bounded.trails[0].points;
+  EXPECT_EQ(points.back(), ball->Position());
+  float length = 0.0f;
+  for (std::size_t i = 1; i < points.size(); ++i) length += glm::distance(points[i - 1], points[i]);
+  EXPECT_NEAR(length, 0.25f, 1e-5f);
+  EXPECT_LT(points.front().y, unboundedOldest);
+  trail->maxLength = 0.0f;
+
   // At rest again, the old points fade out and the trail goes.
   for (int i = 0; i < 40; ++i) Frame();
   EXPECT_TRUE(Frame().trails.empty());
