@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/player_manager.h"
 #include "program/bots/bot.h"
 #include "program/game_controls.h"
+#include "rope/scene/simulated_rope.h"
 #include "sdk/ads/ad_network.h"
 #include "services/ad_interstitial.h"
 
@@ -23,10 +27,17 @@ constexpr std::uint64_t kFramesAfterTear = 8;
 constexpr std::uint64_t kFramesToSettle = 30;
 // Game seconds past the interstitial's cool-down before the sale, to spare.
 constexpr double kCooldownSpareSeconds = 1.0;
-// Mid-play: a rope a few down the stack (stronger, so its warning lasts), with a tenth or less of
-// its resistance left, where the warning shading is plain.
+// Mid-play: a rope a few down the stack (stronger, so its warning lasts), with so little of its
+// resistance left that the warning shading is at its strongest (5 / remaining reaches 1), and the
+// camera come down to it.
 constexpr int kWarningAfterCuts = 2;
-constexpr std::int32_t kWarningTenthsLeft = 1;
+constexpr std::int32_t kFullWarningLeft = 5;
+// A sale after this many tears, so a good pile flies; the picture a third of a second into the
+// flight, when the balls are on their way up and their trails at full length.
+constexpr int kSaleAfterCuts = 3;
+constexpr std::uint64_t kFramesIntoSale = 10;
+// A tall phone: 9:21.
+constexpr ShotSize kTallPhone{360, 840};
 
 const vesk::game::PlayerManager* Play(engine::Engine& engine) {
   return engine.GetScene().FindFirst<vesk::game::PlayerManager>();
@@ -45,11 +56,21 @@ Stage Then(Stage stage, std::function<void(engine::Engine&)> act) {
   return stage;
 }
 
+// The camera has come down to the current rope after the last tear (it stops a rope spacing above it).
+bool CameraSettled(engine::Engine& engine, const vesk::game::PlayerManager& play) {
+  constexpr float kCameraAboveRope = 3.0f;
+  constexpr float kSettled = 0.05f;
+  const engine::Camera* camera = engine.GetScene().MainCamera();
+  const rope::SimulatedRope* rope = play.CurrentRope();
+  return camera && rope &&
+         std::abs(camera->transform().Position().y - (rope->transform().Position().y + kCameraAboveRope)) < kSettled;
+}
+
 bool RopeInWarning(engine::Engine& engine) {
   const vesk::game::PlayerManager* play = Play(engine);
   if (!play || !play->CurrentRope()) return false;
   const std::int32_t left = play->RemainingRopeResistance();
-  return play->cutRopeCount >= kWarningAfterCuts && left > 0 && left * 10 <= kWarningTenthsLeft * play->ropeResistance;
+  return play->cutRopeCount >= kWarningAfterCuts && left > 0 && left <= kFullWarningLeft && CameraSettled(engine, *play);
 }
 
 // True from the first frame after a tear that follows the stage's start.
@@ -63,17 +84,29 @@ std::function<bool(engine::Engine&)> NextTear() {
   };
 }
 
-bool MaySell(engine::Engine& engine) {
+bool SellButtonReady(engine::Engine& engine) {
   const vesk::game::PlayerManager* play = Play(engine);
   const engine::Button* sell = SellButton(engine.GetScene());
-  return play && play->canSellBalls && sell && sell->acceptsPresses &&
+  return play && play->canSellBalls && sell && sell->acceptsPresses;
+}
+
+bool MaySell(engine::Engine& engine) {
+  return SellButtonReady(engine) &&
          engine.GetTime().GameSeconds() >= static_cast<double>(AdInterstitial::interCooldown) + kCooldownSpareSeconds;
 }
+
+bool SaleWorthShowing(engine::Engine& engine) {
+  const vesk::game::PlayerManager* play = Play(engine);
+  return SellButtonReady(engine) && play->cutRopeCount >= kSaleAfterCuts;
+}
+
+void Sell(engine::Engine& engine) { PressButton(engine, SellButton(engine.GetScene())); }
 
 struct Recipe {
   const char* name;
   bool taps;
   std::function<std::vector<Stage>(std::uint64_t frames)> stages;
+  ShotSize size{};
 };
 
 const std::vector<Recipe>& Recipes() {
@@ -94,25 +127,33 @@ const std::vector<Recipe>& Recipes() {
       {"interstitial", true,
        [](std::uint64_t frames) {
          return std::vector<Stage>{
-             WaitFrames(frames), Then(WaitFor(MaySell), [](engine::Engine& e) { PressButton(e, SellButton(e.GetScene())); }),
+             WaitFrames(frames), Then(WaitFor(MaySell), Sell),
              WaitFor([](engine::Engine&) { return sdk::ads::AdNetwork::ShowingAd().has_value(); }),
              WaitFrames(kFramesToSettle)};
        }},
+      {"sale", true,
+       [](std::uint64_t frames) {
+         return std::vector<Stage>{WaitFrames(frames), Then(WaitFor(SaleWorthShowing), Sell), WaitFrames(kFramesIntoSale)};
+       }},
+      {"tall", true,
+       [](std::uint64_t frames) { return std::vector<Stage>{WaitFrames(frames), WaitFor(RopeInWarning)}; },
+       kTallPhone},
   };
   return recipes;
 }
 
 }  // namespace
 
-ScreenshotScript::ScreenshotScript(std::vector<Stage> stages, bool taps)
-    : stages_(std::move(stages)), tapper_(taps ? MakeBot("tapper") : nullptr) {}
+ScreenshotScript::ScreenshotScript(std::vector<Stage> stages, bool taps, ShotSize size)
+    : stages_(std::move(stages)), tapper_(taps ? MakeBot("tapper") : nullptr), size_(size) {}
 
 ScreenshotScript::~ScreenshotScript() = default;
 
 std::unique_ptr<ScreenshotScript> ScreenshotScript::Make(const std::string& state, std::uint64_t frames) {
   for (const Recipe& recipe : Recipes())
     if (state == recipe.name)
-      return std::unique_ptr<ScreenshotScript>(new ScreenshotScript(recipe.stages(std::max<std::uint64_t>(frames, 1)), recipe.taps));
+      return std::unique_ptr<ScreenshotScript>(
+          new ScreenshotScript(recipe.stages(std::max<std::uint64_t>(frames, 1)), recipe.taps, recipe.size));
   return nullptr;
 }
 

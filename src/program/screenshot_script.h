@@ -6,6 +6,8 @@
 //   tear          tapping until a rope tears, a few frames after the tear
 //   settings      the settings panel opened after --frames frames
 //   interstitial  tapping, a sale once the interstitial's cool-down has passed, the house ad up
+//   sale          tapping until three ropes have torn, then a sale: the balls a moment into their flight
+//   tall          the warning moment on a tall phone (9:21, 360x840)
 // If the moment does not come within a few simulated minutes the picture is taken anyway, with a
 // warning in the log.
 #include <cstdint>
@@ -22,12 +24,20 @@ namespace program {
 
 class Bot;
 
+// The window a screenshot is drawn in, in pixels.
+struct ShotSize {
+  int width = 540;
+  int height = 960;
+};
+
 class ScreenshotScript {
  public:
   // Nullptr for an unknown state name. `frames`: frames of play before the script acts.
   static std::unique_ptr<ScreenshotScript> Make(const std::string& state, std::uint64_t frames);
   static std::vector<std::string> StateNames();
   ~ScreenshotScript();
+
+  ShotSize Size() const { return size_; }
 
   // Before every tick: the script's taps and clicks.
   void BeforeTick(engine::Engine& engine, std::uint64_t frame);
@@ -42,13 +52,14 @@ class ScreenshotScript {
   };
 
  private:
-  ScreenshotScript(std::vector<Stage> stages, bool taps);
+  ScreenshotScript(std::vector<Stage> stages, bool taps, ShotSize size);
   void Advance(engine::Engine& engine, std::uint64_t frame);
 
   std::vector<Stage> stages_;
   std::size_t stage_ = 0;
   std::uint64_t stageStart_ = 0;
   std::unique_ptr<Bot> tapper_;
+  ShotSize size_;
 };
 
 }  // namespace program

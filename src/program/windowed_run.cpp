@@ -65,6 +65,8 @@ int Screenshot(const Options& options, engine::Engine& engine) {
   }
   host::SdlHostSettings settings = GameHostSettings();
   settings.offscreen = true;
+  settings.window.width = script->Size().width;
+  settings.window.height = script->Size().height;
   settings.window.visible = false;
   settings.window.vsync = false;
   settings.fixedStep = options.fixedStep;

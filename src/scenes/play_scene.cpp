@@ -37,6 +37,7 @@ engine::Camera& BuildCamera(engine::Scene& scene) {
   auto& camera = object.Add<engine::Camera>();
   camera.isMain = true;
   camera.fieldOfView = t::kCameraFov;
+  camera.horizontalFieldOfView = t::kCameraHorizontalFov;
   auto& look = object.Add<engine::ShaftLook>();
   look.topColor = t::kShaftTopColor;
   look.deepColor = t::kShaftDeepColor;

@@ -140,11 +140,17 @@ std::shared_ptr<rope::RopeBlueprint> StretchingRopeBlueprint() {
 }
 
 std::shared_ptr<rope::RopeBlueprint> PlacedRopeBlueprint() {
-  // Slightly longer than the span, with a shallow dip in the middle so it starts hanging.
-  const float half = t::kPlacedRopeSpan * 0.5f;
-  const float dip = half * std::sqrt(t::kPlacedRopeSlack * t::kPlacedRopeSlack - 1.0f);
+  // Slightly longer than the span and already hanging in a smooth curve (a parabola whose length
+  // is the span times the slack: length ~ span (1 + 8/3 (sag / span)^2)), so a rope that has
+  // just been placed shows no kink.
+  const float span = t::kPlacedRopeSpan;
+  const float sag = span * std::sqrt(3.0f * (t::kPlacedRopeSlack - 1.0f) / 8.0f);
   rope::RopeBlueprintDef def;
-  def.path = {{-half, 0.0f, 0.0f}, {0.0f, -dip, 0.0f}, {half, 0.0f, 0.0f}};
+  def.path.clear();
+  for (int i = 0; i <= t::kPlacedRopePathPoints; ++i) {
+    const float u = 2.0f * static_cast<float>(i) / static_cast<float>(t::kPlacedRopePathPoints) - 1.0f;  // -1 .. 1
+    def.path.push_back({0.5f * span * u, -sag * (1.0f - u * u), 0.0f});
+  }
   def.particleCount = t::kPlacedRopeParticles;
   def.thickness = t::kRopeThickness;
   return std::make_shared<rope::RopeBlueprint>(def);

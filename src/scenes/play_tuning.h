@@ -7,9 +7,14 @@ namespace scenes::tuning {
 
 // Layout.
 inline constexpr float kCameraStartY = 5.0f;      // the camera returns here after a sale
-inline constexpr float kCameraZ = -10.0f;         // 60 degree view: ~11.5 units high, ~6.5 wide at 9:16
-inline constexpr float kCameraFov = 60.0f;
-inline constexpr float kCameraPitch = 15.0f;      // looks down: the top rope mid-screen, the next above the shop
+inline constexpr float kCameraZ = -12.0f;         // far enough back that the shaft's walls barely converge
+// The view keeps the shaft's width on every screen from 9:16 to 9:21: 6.7 units across at the
+// ropes (walls 5.56 apart, the rope labels at their left ends); taller screens see further down.
+inline constexpr float kCameraHorizontalFov = 30.4f;
+inline constexpr float kCameraFov = 51.5f;        // the vertical angle this gives at 9:16
+// Looks down so that, between the top bar and the shop, the pile on the top rope, the next rope
+// and its label are all in view (on 9:16: from 3.7 above the top rope to 4.4 below it).
+inline constexpr float kCameraPitch = 18.0f;
 inline constexpr float kSpawnSideX = 2.7f;        // rope ends just inside the screen edges
 inline constexpr float kSpawnSideY = 5.0f;        // the first rope hangs at 5 - 3 = 2, 3 below the camera
 inline constexpr int kRopeSpacing = 3;            // shows two or three ropes at once
@@ -18,7 +23,7 @@ inline constexpr float kWallHeight = 40000.0f;    // the shaft is deep enough fo
 inline constexpr float kWallGap = 0.08f;          // walls just outside the rope ends keep the pile on
 inline constexpr float kWallTopAboveStart = 20.0f;  // no ball flies out over the top
 inline constexpr float kWallDepth = 4.0f;         // deeper than any ball strays from the ropes' plane
-inline constexpr float kBallSpawnAboveCamera = 3.2f;  // just above the top edge of the view
+inline constexpr float kBallSpawnAboveCamera = 3.2f;  // above the top edge of the view on 9:21, under the top bar on 9:16
 inline constexpr float kBallSpawnHalfWidth = 1.6f;
 
 // The shaft's look: daylight blue rock near the mouth turning violet far down, warm lamps.
@@ -58,6 +63,7 @@ inline constexpr int kRopeIncreaseMultiplier = 2;
 inline constexpr float kPlacedRopeSpan = 2.0f * kSpawnSideX;
 inline constexpr float kPlacedRopeSlack = 1.03f;  // a slight sag between the end points
 inline constexpr int kPlacedRopeParticles = 48;   // particle gaps stay below a ball's diameter
+inline constexpr int kPlacedRopePathPoints = 32;  // the placed rope's curve, smooth at any size on screen
 inline constexpr float kStretchingRopeLength = 1.2f;  // drawn out like a rubber band while placed
 inline constexpr int kStretchingRopeParticles = 24;
 inline constexpr float kRopeThickness = 0.07f;

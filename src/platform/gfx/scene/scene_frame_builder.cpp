@@ -25,12 +25,16 @@ void SceneFrameBuilder::Clear() {
 const FrameDesc& SceneFrameBuilder::Build(engine::Engine& engine, glm::vec2 screenSize) {
   Clear();
   scanner_.Scan(engine.GetScene(), contents_);
+  const double now = engine.GetTime().GameSeconds();
   const engine::Camera* mainCamera = contents_.MainCamera();
-  if (const std::optional<CameraDesc> camera = CameraFrom(mainCamera)) {
+  const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 0.0f;
+  if (const std::optional<CameraDesc> camera = CameraFrom(mainCamera, aspect)) {
     frame_.camera = *camera;
-    frame_.shaft = shaft_.Update(contents_.walls, *camera, mainCamera->object().Find<engine::ShaftLook>());
+    const engine::SceneObject& cameraObject = mainCamera->object();
+    frame_.shaft = shaft_.Update(contents_.walls, *camera, cameraObject.Find<engine::ShaftLook>());
+    frame_.camera.position += ShakeOffset(cameraObject.Find<engine::CameraShake>(), now);
   }
-  CollectWorld(engine.GetTime().GameSeconds());
+  CollectWorld(now);
   CollectScreen(screenSize);
   return frame_;
 }

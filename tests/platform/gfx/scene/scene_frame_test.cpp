@@ -1,7 +1,10 @@
 // Frames built from a small scene: what each kind of render data in the scene turns into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -144,6 +147,45 @@ TEST_F(SceneFrameTest, CameraAndShaftFollowTheMainCameraAndTheWalls) {
   EXPECT_FLOAT_EQ(Frame().shaft.depthMeters, 6.0f);
   // Back at the top, the shaft is shallow again.
   camera->SetPosition({0.0f, 5.0f, -10.0f});
+  EXPECT_FLOAT_EQ(Frame().shaft.depthMeters, 0.0f);
+}
+
+TEST_F(SceneFrameTest, ACameraThatKeepsItsWidthWidensItsHeightOnTallerScreens) {
+  auto& mainCamera = *camera->object().Find<engine::Camera>();
+  mainCamera.horizontalFieldOfView = 30.0f;
+  const auto verticalAt = [&](glm::vec2 screen) {
+    engine.Tick(kFrame);
+    return builder.Build(engine, screen).camera.verticalFovDegrees;
+  };
+  const float wide = verticalAt({540.0f, 960.0f});
+  const float tall = verticalAt({360.0f, 840.0f});
+  EXPECT_GT(tall, wide);
+  // The same width on both: tan(h / 2) = aspect x tan(v / 2).
+  for (const auto& [screen, vertical] : {std::pair{glm::vec2(540.0f, 960.0f), wide}, std::pair{glm::vec2(360.0f, 840.0f), tall}})
+    EXPECT_NEAR(std::tan(glm::radians(0.5f * vertical)) * screen.x / screen.y, std::tan(glm::radians(15.0f)), 1e-5f);
+  mainCamera.horizontalFieldOfView = 0.0f;
+  EXPECT_FLOAT_EQ(verticalAt({360.0f, 840.0f}), 50.0f);
+}
+
+TEST_F(SceneFrameTest, AShakeJittersThePictureNotTheCameraAndDiesAway) {
+  auto& shake = camera->object().Add<engine::CameraShake>();
+  shake.amplitude = 0.2f;
+  shake.duration = 0.3f;
+  const glm::vec3 still = camera->Position();
+  EXPECT_EQ(Frame().camera.position, still);
+  shake.Play();
+  float largest = 0.0f;
+  for (int i = 0; i < 12; ++i) {
+    const glm::vec3 offset = Frame().camera.position - still;
+    EXPECT_LE(glm::length(offset), 0.2f * 1.3f);
+    EXPECT_FLOAT_EQ(offset.z, 0.0f);
+    largest = std::max(largest, glm::length(offset));
+    EXPECT_EQ(camera->Position(), still);
+  }
+  EXPECT_GT(largest, 0.05f);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(Frame().camera.position, still);
+  // The shaft's depth follows the camera, not the jitter.
   EXPECT_FLOAT_EQ(Frame().shaft.depthMeters, 0.0f);
 }
 
