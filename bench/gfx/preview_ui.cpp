@@ -63,6 +63,12 @@ class Layout {
     return element;
   }
 
+  UiElementDesc& Icon(glm::vec2 at, glm::vec2 size, Color color, IconShape icon) {
+    UiElementDesc& element = Image(at, size, color, SpriteShape::Icon);
+    element.icon = icon;
+    return element;
+  }
+
   std::vector<UiElementDesc> Take() { return std::move(elements_); }
 
  private:
@@ -74,8 +80,7 @@ class Layout {
 void AddCounters(Layout& ui) {
   const float w = ui.Width();
   ui.Image({kMargin, kMargin}, {196, kPillHeight}, kPanel, SpriteShape::RoundedRect, 29, 6);
-  ui.Image({kMargin + 6, kMargin + 5}, {48, 48}, kGold, SpriteShape::Ball);
-  ui.Text({kMargin + 6, kMargin + 5}, {48, 48}, "$", 30, Color(0.55f, 0.32f, 0.0f, 1.0f));
+  ui.Icon({kMargin + 6, kMargin + 5}, {48, 48}, kGold, IconShape::Coin);
   ui.Text({kMargin + 66, kMargin}, {120, kPillHeight}, "1250", 34, kWhite, HorizontalAlign::Left);
 
   const float countLeft = w - kMargin - kPillHeight - 12 - 164;
@@ -85,7 +90,7 @@ void AddCounters(Layout& ui) {
 
   ui.Image({w - kMargin - kPillHeight, kMargin}, {kPillHeight, kPillHeight}, kWhite,
            SpriteShape::Circle, 0, 6);
-  ui.Text({w - kMargin - kPillHeight, kMargin}, {kPillHeight, kPillHeight}, "\u2699", 40, kInk);
+  ui.Icon({w - kMargin - kPillHeight + 12, kMargin + 12}, {kPillHeight - 24, kPillHeight - 24}, kInk, IconShape::Gear);
 }
 
 // The corner fill image: a ring that fills clockwise as the next ball comes due.
@@ -107,7 +112,7 @@ void AddShopButtons(Layout& ui) {
   ui.Image({kMargin, top}, {side, kButtonHeight}, kBallBlue, SpriteShape::RoundedRect, 26, 9);
   ui.ButtonText({kMargin, top + 8}, {side, 30}, "BUY BALL", 21);
   ui.Image({kMargin + 22, top + 46}, {46, 46}, kBallBlue, SpriteShape::Ball, 0, 3);
-  ui.ButtonText({kMargin + 68, top + 46}, {20, 46}, "\u25B6", 18);
+  ui.Icon({kMargin + 69, top + 59}, {20, 20}, kWhite, IconShape::ArrowRight);
   ui.Image({kMargin + 88, top + 46}, {46, 46}, kNextBall, SpriteShape::Ball, 0, 3);
   ui.ButtonText({kMargin, top + 100}, {side, 40}, "$ 90", 32);
 

@@ -20,6 +20,8 @@ inline constexpr const char* kIncomeUpgradeLevel = "IncomeUpgradeLevel";
 inline constexpr const char* kIncomeIncreaseAmount = "IncomeIncreaseAmount";  // float
 inline constexpr const char* kHaptic = "Haptic";
 inline constexpr const char* kSound = "Sound";
+// Ours, not the shop's or the play's: 1 once the first-play hint has been shown.
+inline constexpr const char* kTapHint = "TapHint";
 
 // The kind and range of each key above, checked whenever the store loads.
 const engine::StoredKeyRules& Rules();

@@ -24,6 +24,7 @@
 #include "scenes/play_templates.h"
 #include "scenes/play_tuning.h"
 #include "scenes/rope_palette.h"
+#include "ui/tear_feedback.h"
 
 namespace scenes {
 namespace {
@@ -45,6 +46,10 @@ engine::Camera& BuildCamera(engine::Scene& scene) {
   look.metersToDeepest = t::kShaftMetersToDeepest;
   look.backWallZ = t::kShaftBackWallZ;
   look.bandSpacing = t::kShaftBandSpacing;
+  auto& shake = object.Add<engine::CameraShake>();
+  shake.amplitude = t::kTearShakeUnits;
+  shake.duration = t::kTearShakeSeconds;
+  shake.frequency = t::kTearShakeRate;
   return camera;
 }
 
@@ -65,6 +70,21 @@ engine::TextLabel& AddWorldLabel(engine::Scene& scene, engine::SceneObject& owne
   auto& label = text.Add<engine::TextLabel>();
   label.fontSize = fontSize;
   return label;
+}
+
+void BuildTearFeedback(engine::Scene& scene, vesk::game::PlayerManager& manager, engine::Camera& camera,
+                       CurrentScore& currentScore, HighScore& highScore) {
+  engine::SceneObject& popupObject = scene.CreateObject("Tear Popup");
+  engine::TextLabel& popup = AddWorldLabel(scene, popupObject, t::kTearPopupFont);
+  popup.color = t::kTearPopupColor;
+  auto& feedback = scene.CreateObject("TearFeedback").Add<TearFeedback>();
+  feedback.playerManager = manager;
+  feedback.cameraShake = camera.object().Find<engine::CameraShake>();
+  feedback.popup = popup;
+  feedback.currentDepthLabel = currentScore.transform();
+  feedback.bestDepthLabel = highScore.transform();
+  feedback.metresPerTear = t::kRopeSpacing;
+  feedback.popupSeconds = t::kTearPopupSeconds;
 }
 
 SoundManager& BuildSound(engine::Scene& scene) {
@@ -132,7 +152,7 @@ void SetUpRopeSpawner(RopeSpawner& spawner, engine::SceneObject& solver, engine:
 }  // namespace
 
 PlayScene BuildPlay(engine::Scene& scene) {
-  BuildCamera(scene);
+  engine::Camera& camera = BuildCamera(scene);
   engine::SceneObject& solverObject = scene.CreateObject("Solver");
   auto& solver = solverObject.Add<rope::SolverComponent>();
   BuildShaft(scene);
@@ -209,6 +229,7 @@ PlayScene BuildPlay(engine::Scene& scene) {
 
   checker.solver = solver;
   checker.playerManager = manager;
+  BuildTearFeedback(scene, manager, camera, currentScore, highScore);
   return {&manager, &ballSpawner, &ropeSpawner, &sound};
 }
 

@@ -27,11 +27,13 @@ engine::MaterialPtr MakeMaterial(const char* name, const char* shader, engine::C
 }
 
 engine::ParticleEffect& AddTearEffect(engine::Scene& scene, engine::SceneObject& parent, const char* name,
-                                      int burst, float speed) {
+                                      int burst, float speed, float size, float flash) {
   engine::SceneObject& object = scene.CreateObject(name, &parent.transform());
   auto& effect = object.Add<engine::ParticleEffect>();
   effect.burstCount = burst;
   effect.startSpeed = speed;
+  effect.startSize = size;
+  effect.flashSize = flash;
   auto& renderer = object.Add<engine::ParticleEffectRenderer>();
   renderer.material = MakeMaterial(name, "particle", engine::colors::kWhite);
   renderer.material->SetColor("_TintColor", engine::colors::kWhite);
@@ -79,8 +81,9 @@ engine::ObjectTemplate RopeTemplate() {
     auto& rope = root.Add<Rope>();
     auto& tension = root.Add<RopeTensionController>();
     auto& cutter = root.Add<RopeCutter>();
-    engine::ParticleEffect& tear = AddTearEffect(scene, root, "TearBurst", 28, 3.5f);
-    engine::ParticleEffect& sub = AddTearEffect(scene, root, "TearSparks", 14, 6.0f);
+    // Shreds of rope with the flash, and fewer, faster sparks.
+    engine::ParticleEffect& tear = AddTearEffect(scene, root, "TearBurst", 36, 3.5f, t::kTearShredSize, t::kTearFlashSize);
+    engine::ParticleEffect& sub = AddTearEffect(scene, root, "TearSparks", 14, 6.0f, t::kTearSparkSize, 0.0f);
     rope.meshRenderer = mesh;
     rope.rope = simulated;
     rope.ropeTearParticle = tear.object().Find<engine::ParticleEffectRenderer>();

@@ -86,6 +86,17 @@ inline constexpr float kMaxFresnelPower = 4.0f;   // a thin rim at rest
 inline constexpr int kShadeEveryRopes = 2;
 inline constexpr int kGradientCount = 4;
 
+// A tear's moment: a short shake of the picture, and "+3 M" (a rope's spacing) by the depth label.
+inline constexpr float kTearShakeUnits = 0.12f;   // a nudge, not an earthquake
+inline constexpr float kTearShakeSeconds = 0.35f;
+inline constexpr float kTearShakeRate = 22.0f;    // jitters per second
+inline constexpr float kTearFlashSize = 1.6f;     // world units across the flash at the tear point
+inline constexpr float kTearShredSize = 0.12f;    // the burst's fragments, about a rope's width
+inline constexpr float kTearSparkSize = 0.07f;
+inline constexpr float kTearPopupFont = 40.0f;
+inline constexpr float kTearPopupSeconds = 0.9f;
+inline constexpr engine::Color kTearPopupColor{1.0f, 0.86f, 0.35f, 1.0f};  // gold: depth gained is a reward
+
 // Depth score: the camera's start height counts as the top, the labels sit at the torn rope.
 inline constexpr float kCurrentScoreFontSize = 56.0f;
 inline constexpr float kHighScoreFontSize = 44.0f;
@@ -94,7 +105,9 @@ inline constexpr float kHighScoreY = -2.0f;
 inline constexpr float kHighScoreZOffset = -0.6f;
 
 // Economy.
-inline constexpr float kStartIncome = 0.0f;       // each income upgrade adds 0.2 per ball
+// Each income upgrade adds 0.2 per ball and a sale pays the whole part per ball: from 0.9 the
+// first upgrade (to 1.1) already pays one more per ball.
+inline constexpr float kStartIncome = 0.9f;
 inline constexpr int kBackgroundSlots = 8;        // five wall pieces below the three of the scene
 
 // The game's own house ads, which the ad network's stand-in serves: its name, its pitch and the

@@ -21,6 +21,8 @@
 #include "services/ad_interstitial.h"
 #include "services/ad_rewarded.h"
 #include "services/service_advertisement.h"
+#include "ui/first_play_hint.h"
+#include "ui/income_per_ball_text.h"
 #include "ui/ui_settings.h"
 
 namespace scenes {
@@ -44,6 +46,10 @@ constexpr float kShopRowGap = 20.0f;       // keeps the buttons clear of the ban
 constexpr glm::vec2 kShopButtonSize{320.0f, 280.0f};
 constexpr float kShopButtonSpacing = 360.0f;
 constexpr glm::vec2 kPricePlateSize{280.0f, 80.0f};
+constexpr float kCaptionY = -40.0f;     // a shop button's caption, from its top
+constexpr float kCaptionFont = 40.0f;
+constexpr float kPictureRowY = -118.0f;  // the pictures under the caption, from the top
+constexpr float kVersionFont = 24.0f;   // small: the version is for support, not for play
 
 // Economy: the first heavier ball costs 4 x 80 = 320, about one full stack of the first kind (330).
 constexpr std::int32_t kBallCostMultiplier = 80;
@@ -55,15 +61,31 @@ constexpr Color kGreyOut{0.45f, 0.45f, 0.48f, 1.0f};  // an unavailable button's
 constexpr Color kBuyColor{0.20f, 0.55f, 0.95f, 1.0f};
 constexpr Color kSellColor{0.20f, 0.80f, 0.35f, 1.0f};
 constexpr Color kIncomeColor{0.95f, 0.65f, 0.15f, 1.0f};
-constexpr Color kCoinColor{1.00f, 0.80f, 0.15f, 1.0f};
+constexpr Color kCoinColor{1.00f, 0.72f, 0.12f, 1.0f};  // deeper than the yellow ball kind
 constexpr Color kDimColor{0.0f, 0.0f, 0.0f, 0.65f};
 constexpr Color kWindowColor{0.12f, 0.14f, 0.22f, 1.0f};
 constexpr Color kOnColor{0.25f, 0.80f, 0.40f, 1.0f};
 constexpr Color kOffColor{0.80f, 0.25f, 0.25f, 1.0f};
 constexpr Color kNeutralColor{0.30f, 0.34f, 0.45f, 1.0f};
+constexpr Color kVersionColor{1.0f, 1.0f, 1.0f, 0.45f};
+constexpr Color kPerBallColor{1.0f, 0.93f, 0.70f, 1.0f};
+constexpr Color kHintPlateColor{0.04f, 0.05f, 0.10f, 0.55f};
+
+// First-play hint: high in the shaft, where the balls fall in.
+constexpr glm::vec2 kHintSize{760.0f, 120.0f};
+constexpr float kHintY = 560.0f;  // under the top bar, above the top rope and its pile
+constexpr float kHintFont = 58.0f;
+constexpr float kHintAfterSeconds = 0.6f;  // the first ball has just dropped
+constexpr float kHintSeconds = 5.0f;
 
 SpritePtr MakeSprite(std::string name, Color color, Sprite::Shape shape) {
   return std::make_shared<const Sprite>(Sprite{std::move(name), color, shape});
+}
+
+SpritePtr MakeIcon(std::string name, Color color, Sprite::Icon icon) {
+  Sprite sprite{std::move(name), color, Sprite::Shape::Rect};
+  sprite.icon = icon;
+  return std::make_shared<const Sprite>(std::move(sprite));
 }
 
 // A rectangle of size at position from an anchor point of the parent.
@@ -103,6 +125,7 @@ TextLabel& Label(engine::Scene& scene, const char* name, Transform& parent, glm:
   auto& label = Element(scene, name, parent, anchor, position, size).Add<TextLabel>();
   label.fontSize = fontSize;
   label.text = std::move(text);
+  label.shrinkToFit = true;  // numbers grow: they stay on their plates
   return label;
 }
 
@@ -127,6 +150,22 @@ engine::Button& CaptionedButton(engine::Scene& scene, const char* name, Transfor
   return parts.button;
 }
 
+// A button with an icon across it.
+engine::Button& IconButton(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor,
+                           glm::vec2 position, glm::vec2 size, Color color, Sprite::Icon icon) {
+  ButtonParts parts = MakeButton(scene, name, parent, anchor, position, size,
+                                 MakeSprite(name, color, Sprite::Shape::RoundedRect));
+  PictureElement(scene, "Icon", parts.button.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size * 0.62f,
+                 MakeIcon("Icon", engine::colors::kWhite, icon));
+  return parts.button;
+}
+
+// What a shop button does, along its top edge.
+void ShopCaption(engine::Scene& scene, Transform& button, const char* caption) {
+  Label(scene, "Caption", button, {0.5f, 1.0f}, {0.0f, kCaptionY}, {kShopButtonSize.x - 30.0f, 56.0f}, kCaptionFont,
+        caption);
+}
+
 // A plate along a shop button's bottom edge, with an optional coin and a label on it.
 struct Plate {
   Image& image;
@@ -138,10 +177,10 @@ Plate PricePlate(engine::Scene& scene, Transform& button, bool withCoin, const c
   Image& plate = PictureElement(scene, "Price Plate", button, {0.5f, 0.0f}, {0.0f, 60.0f}, kPricePlateSize,
                                 MakeSprite("Plate", kPlateColor, Sprite::Shape::RoundedRect));
   Image* coin = withCoin ? &PictureElement(scene, "Coin", plate.transform(), {0.0f, 0.5f}, {40.0f, 0.0f},
-                                           {50.0f, 50.0f}, MakeSprite("Coin", kCoinColor, Sprite::Shape::Circle))
+                                           {54.0f, 54.0f}, MakeIcon("Coin", kCoinColor, Sprite::Icon::Coin))
                          : nullptr;
-  TextLabel& label = Label(scene, "Price", plate.transform(), {0.5f, 0.5f}, {withCoin ? 25.0f : 0.0f, 0.0f},
-                           {200.0f, 70.0f}, 44.0f, text);
+  TextLabel& label = Label(scene, "Price", plate.transform(), {0.5f, 0.5f}, {withCoin ? 35.0f : 0.0f, 0.0f},
+                           {withCoin ? 190.0f : 260.0f, 70.0f}, 44.0f, text);
   return {plate, coin, label};
 }
 
@@ -158,9 +197,10 @@ void BuildTopBar(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
 
   Image& cash = PictureElement(scene, "Cash", bar.transform(), {0.0f, 0.5f}, {210.0f, 0.0f}, {360.0f, 110.0f},
                                MakeSprite("Plate", kPlateColor, Sprite::Shape::RoundedRect));
-  PictureElement(scene, "Coin", cash.transform(), {0.0f, 0.5f}, {55.0f, 0.0f}, {70.0f, 70.0f},
-                 MakeSprite("Coin", kCoinColor, Sprite::Shape::Circle));
-  ui.currencyText = Label(scene, "Cash Text", cash.transform(), {0.5f, 0.5f}, {35.0f, 0.0f}, {250.0f, 90.0f}, 56.0f, "0");
+  PictureElement(scene, "Coin", cash.transform(), {0.0f, 0.5f}, {55.0f, 0.0f}, {76.0f, 76.0f},
+                 MakeIcon("Coin", kCoinColor, Sprite::Icon::Coin));
+  // The number keeps clear of the coin and shrinks to fit its plate.
+  ui.currencyText = Label(scene, "Cash Text", cash.transform(), {0.5f, 0.5f}, {40.0f, 0.0f}, {240.0f, 90.0f}, 56.0f, "0");
 
   Image& count = PictureElement(scene, "Ball Count", bar.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 110.0f},
                                 MakeSprite("Plate", kPlateColor, Sprite::Shape::RoundedRect));
@@ -171,11 +211,17 @@ void BuildTopBar(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
   ui.ballCornerFillImage = ring;
   ui.mainBallImage = PictureElement(scene, "Main Ball", count.transform(), {0.0f, 0.5f}, {55.0f, 0.0f}, {64.0f, 64.0f},
                                     nullptr);
-  ui.ballCountText = Label(scene, "Ball Count Text", count.transform(), {0.5f, 0.5f}, {45.0f, 0.0f}, {210.0f, 90.0f},
+  ui.ballCountText = Label(scene, "Ball Count Text", count.transform(), {0.5f, 0.5f}, {60.0f, 0.0f}, {190.0f, 90.0f},
                            56.0f, "0");
 
-  ui.settingsButton = CaptionedButton(scene, "Settings Button", bar.transform(), {1.0f, 0.5f}, {-95.0f, 0.0f},
-                                      {120.0f, 120.0f}, kNeutralColor, "||");
+  ui.settingsButton = IconButton(scene, "Settings Button", bar.transform(), {1.0f, 0.5f}, {-95.0f, 0.0f},
+                                 {120.0f, 120.0f}, kNeutralColor, Sprite::Icon::Gear);
+
+  // The version, small and dim in the bar's bottom corner, under the cash.
+  ui.versionNumber = Label(scene, "Version", bar.transform(), {0.0f, 0.0f}, {135.0f, 20.0f}, {230.0f, 30.0f},
+                           kVersionFont);
+  ui.versionNumber->align = TextLabel::Align::Left;
+  ui.versionNumber->color = kVersionColor;
 }
 
 void BuildBuyButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
@@ -184,10 +230,11 @@ void BuildBuyButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
   Transform& face = buy.button.transform();
   ui.buyBallButton = buy.button;
   ui.buyAbleBallImageGrey = buy.face;
-  ui.ballIdImage = PictureElement(scene, "Ball Id", face, {0.5f, 1.0f}, {-80.0f, -85.0f}, {96.0f, 96.0f}, nullptr);
-  PictureElement(scene, "Arrow", face, {0.5f, 1.0f}, {0.0f, -85.0f}, {40.0f, 40.0f},
-                 MakeSprite("Arrow", engine::colors::kWhite, Sprite::Shape::Rect));
-  ui.buyAbleBallImage = PictureElement(scene, "Next Ball", face, {0.5f, 1.0f}, {80.0f, -85.0f}, {96.0f, 96.0f}, nullptr);
+  ShopCaption(scene, face, "BUY BALL");
+  ui.ballIdImage = PictureElement(scene, "Ball Id", face, {0.5f, 1.0f}, {-88.0f, kPictureRowY}, {84.0f, 84.0f}, nullptr);
+  PictureElement(scene, "Arrow", face, {0.5f, 1.0f}, {0.0f, kPictureRowY}, {52.0f, 52.0f},
+                 MakeIcon("Arrow", engine::colors::kWhite, Sprite::Icon::ArrowRight));
+  ui.buyAbleBallImage = PictureElement(scene, "Next Ball", face, {0.5f, 1.0f}, {88.0f, kPictureRowY}, {84.0f, 84.0f}, nullptr);
   Plate price = PricePlate(scene, face, true, "0");
   ui.buyAbleBallImageGrey2 = *price.coin;
   ui.buyAbleBallImageGrey3 = price.image;
@@ -200,8 +247,8 @@ void BuildSellButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
   Transform& face = sell.button.transform();
   ui.sellButton = sell.button;
   ui.sellButtonImageGrey = sell.face;
-  ui.sellButtonImageGrey2 = PictureElement(scene, "Sell Icon", face, {0.5f, 1.0f}, {0.0f, -85.0f}, {110.0f, 110.0f},
-                                           MakeSprite("Coins", kCoinColor, Sprite::Shape::Circle));
+  ui.sellButtonImageGrey2 = PictureElement(scene, "Sell Icon", face, {0.5f, 1.0f}, {0.0f, -92.0f}, {124.0f, 124.0f},
+                                           MakeIcon("Coin", kCoinColor, Sprite::Icon::Coin));
   Plate plate = PricePlate(scene, face, false, "SELL");
   ui.sellButtonImageGrey3 = plate.image;
 
@@ -219,13 +266,24 @@ void BuildIncomeButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
   Transform& face = income.button.transform();
   ui.incomeUpgradeButton = income.button;
   ui.incomeUpgradeImageGrey = income.face;
-  ui.incomeUpgradeImageGrey2 = PictureElement(scene, "Income Icon", face, {0.5f, 1.0f}, {0.0f, -65.0f}, {90.0f, 90.0f},
-                                              MakeSprite("Arrow Up", engine::colors::kWhite, Sprite::Shape::Rect));
-  Image& levelPlate = PictureElement(scene, "Level Plate", face, {0.5f, 1.0f}, {0.0f, -150.0f}, {200.0f, 56.0f},
+  ShopCaption(scene, face, "INCOME");
+  ui.incomeUpgradeImageGrey2 = PictureElement(scene, "Income Icon", face, {0.5f, 1.0f}, {-92.0f, kPictureRowY},
+                                              {84.0f, 84.0f}, MakeIcon("Growth", engine::colors::kWhite, Sprite::Icon::Growth));
+  Image& levelPlate = PictureElement(scene, "Level Plate", face, {0.5f, 1.0f}, {45.0f, -97.0f}, {170.0f, 48.0f},
                                      MakeSprite("Plate", kPlateColor, Sprite::Shape::RoundedRect));
   ui.incomeUpgradeImageGrey4 = levelPlate;
   ui.incomeUpgradeLevelText = Label(scene, "Level", levelPlate.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                    {190.0f, 50.0f}, 36.0f, "Lvl 1");
+                                    {160.0f, 44.0f}, 32.0f, "Lvl 1");
+  // What an upgrade raises: the income per ball sold.
+  SceneObject& perBall = face.object().scene().CreateObject("Income Per Ball", &face);
+  perBall.Add<engine::ScreenRect>().Place({0.5f, 1.0f}, {45.0f, -145.0f}, {180.0f, 40.0f});
+  auto& perBallText = perBall.Add<TextLabel>();
+  perBallText.fontSize = 32.0f;
+  perBallText.shrinkToFit = true;
+  perBallText.color = kPerBallColor;
+  auto& perBallShown = perBall.Add<IncomePerBallText>();
+  perBallShown.playerManager = ui.playerManager;
+  perBallShown.text = perBallText;
   Plate price = PricePlate(scene, face, true, "0");
   ui.incomeUpgradeImageGrey3 = price.image;
   ui.incomeUpgradeCostText = price.label;
@@ -238,6 +296,19 @@ void BuildShopRow(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
   BuildBuyButton(scene, row.transform(), ui);
   BuildSellButton(scene, row.transform(), ui);
   BuildIncomeButton(scene, row.transform(), ui);
+}
+
+void BuildFirstPlayHint(engine::Scene& scene, Transform& canvas) {
+  SceneObject& object = Element(scene, "First Play Hint", canvas, {0.5f, 0.5f}, {0.0f, kHintY}, kHintSize);
+  Image& plate = Picture(object, MakeSprite("Hint Plate", kHintPlateColor, Sprite::Shape::RoundedRect));
+  auto& text = object.Add<TextLabel>();
+  text.fontSize = kHintFont;
+  text.text = "Tap to drop faster";
+  auto& hint = scene.CreateObject("FirstPlayHint").Add<FirstPlayHint>();
+  hint.text = text;
+  hint.plate = plate;
+  hint.startSeconds = kHintAfterSeconds;
+  hint.showSeconds = kHintSeconds;
 }
 
 // One switch row: a caption, the two state images on one spot and the two state buttons on another.
@@ -270,8 +341,8 @@ void BuildSettingsPanel(engine::Scene& scene, Transform& canvas, UiSettings& ui)
   window.blocksClicks = true;
   Transform& frame = window.transform();
   Label(scene, "Title", frame, {0.5f, 1.0f}, {0.0f, -80.0f}, {600.0f, 90.0f}, 64.0f, "SETTINGS");
-  ui.closeSettingsButton = CaptionedButton(scene, "Close Settings Button", frame, {1.0f, 1.0f}, {-70.0f, -70.0f},
-                                           {100.0f, 100.0f}, kNeutralColor, "X");
+  ui.closeSettingsButton = IconButton(scene, "Close Settings Button", frame, {1.0f, 1.0f}, {-70.0f, -70.0f},
+                                      {100.0f, 100.0f}, kNeutralColor, Sprite::Icon::Cross);
 
   // The sound switch's "on" button mutes; the haptics switch's "on" button switches haptics off.
   const SwitchRow sound = BuildSwitchRow(scene, frame, "Sound", -260.0f);
@@ -328,8 +399,8 @@ ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play) {
 
   Transform& root = canvas.transform();
   BuildTopBar(scene, root, ui);
-  ui.versionNumber = Label(scene, "Version", root, {0.0f, 1.0f}, {110.0f, -kTopBarHeight - 35.0f}, {200.0f, 44.0f}, 28.0f);
   BuildShopRow(scene, root, ui);
+  BuildFirstPlayHint(scene, root);
   BuildSettingsPanel(scene, root, ui);
 
   ui.audioSourceMusic = scene.CreateObject("Music").Add<engine::AudioSource>();

@@ -43,6 +43,40 @@ TEST_P(ShopLayoutTest, EveryShopButtonTakesThePressesOnItAndClearsTheBanner) {
   }
 }
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The renderer shrinks a label's text into its rect, so a rect on its plate and clear of the
+// plate's pictures keeps even the longest number off the coin and inside the plate.
+TEST_P(ShopLayoutTest, EveryLabelSitsInsideItsPlateAndClearOfThePicturesBesideIt) {
+  Launch();
+  eng().SetScreenSize(GetParam().size);
+  Frames(2);
+  const engine::Canvas& canvas = *engine::CanvasOf(ui().sellButton->object());
+  const glm::vec2 canvasSize = engine::CanvasSizeFor(canvas, GetParam().size);
+  int checked = 0;
+  for (const engine::TextLabel* label : eng().GetScene().FindAll<engine::TextLabel>()) {
+    if (engine::CanvasOf(label->object()) != &canvas || !label->object().transform().Parent()) continue;
+    const engine::SceneObject& plate = label->object().transform().Parent()->object();
+    if (!plate.Find<engine::Image>() || !plate.Find<engine::ScreenRect>()) continue;
+    const engine::Rect rect = engine::CanvasRectOf(label->object(), canvasSize);
+    const engine::Rect around = engine::CanvasRectOf(plate, canvasSize);
+    const std::string name = plate.Name() + " / " + label->object().Name();
+    EXPECT_GE(rect.min.x, around.min.x - 0.5f) << name;
+    EXPECT_LE(rect.max.x, around.max.x + 0.5f) << name;
+    EXPECT_GE(rect.min.y, around.min.y - 0.5f) << name;
+    EXPECT_LE(rect.max.y, around.max.y + 0.5f) << name;
+    for (const engine::Transform* sibling : plate.transform().Children()) {
+      if (&sibling->object() == &label->object() || !sibling->object().Find<engine::Image>()) continue;
+      EXPECT_FALSE(Overlap(rect, engine::CanvasRectOf(sibling->object(), canvasSize))) << name << " runs into "
+                                                                                      << sibling->object().Name();
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 8) << "the cash, the count, the prices, the level and the captions";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ShopLayoutTest,
                          ::testing::Values(ScreenCase{"Window", {540.0f, 960.0f}}, ScreenCase{"Tall", {1080.0f, 2400.0f}},
                                            ScreenCase{"Short", {720.0f, 1280.0f}}),

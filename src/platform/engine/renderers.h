@@ -63,6 +63,7 @@ class ParticleEffect : public Component {
   float startSpeed = 3.0f;
   float startSize = 0.08f;
   Color startColor = colors::kWhite;
+  float flashSize = 0.0f;  // world units across of a bright flash at the origin as it starts; 0: none
 
   void Play();
   void Stop() { playing_ = false; }

@@ -76,6 +76,8 @@ struct Sprite {
   // Circle: a round picture shaded like a ball; Disc: a flat round one.
   enum class Shape { Rect, Circle, RoundedRect, Disc } shape = Shape::Rect;
   float cornerShare = 0.22f;  // RoundedRect: corner radius over the shorter side
+  // A picture drawn in the sprite's colour instead of the shape, kept square in the image's rect.
+  enum class Icon { None, ArrowRight, ArrowUp, Gear, Coin, Growth, Cross } icon = Icon::None;
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 
@@ -86,6 +88,7 @@ class TextLabel : public Component {
   float fontSize = 36.0f;  // canvas pixels (or world units x 100 on world canvases)
   Color color = colors::kWhite;
   Align align = Align::Center;
+  bool shrinkToFit = false;  // screen labels: set smaller where the text would not fit its rect
 };
 
 class Image : public Component {

@@ -21,11 +21,12 @@ class BurstPass {
     glm::vec4 positionSize;
     glm::vec4 color;  // alpha already faded
     float spin;
+    float flash;  // 1: the burst's flash
   };
 
   std::optional<ShaderProgram> program_;
   InstancedMesh quad_;
-  GLint viewProjection_ = -1, cameraRight_ = -1, cameraUp_ = -1;
+  GLint viewProjection_ = -1, cameraRight_ = -1, cameraUp_ = -1, camera_ = -1;
   std::vector<BurstParticle> particles_;
   std::vector<Instance> instances_;
 };

@@ -36,6 +36,16 @@ void AppendBurstParticles(const BurstDesc& burst, std::vector<BurstParticle>& ou
   const float t = burst.ageSeconds;
   if (t < 0.0f || t >= lifetime) return;
   const float fraction = t / lifetime;
+  if (burst.flashSize > 0.0f && t < kBurstFlashSeconds) {
+    // Swells a little as it fades.
+    const float blink = t / kBurstFlashSeconds;
+    BurstParticle flash;
+    flash.position = burst.origin;
+    flash.size = burst.flashSize * (0.6f + 0.4f * blink);
+    flash.alpha = burst.color.a * (1.0f - blink);
+    flash.flash = true;
+    out.push_back(flash);
+  }
   const int count = std::clamp(burst.particleCount, 0, kMaxBurstParticles);
   for (int i = 0; i < count; ++i) {
     const auto index = static_cast<std::uint32_t>(i);

@@ -13,12 +13,15 @@ struct BurstParticle {
   float size = 0.0f;   // edge length in world units
   float alpha = 0.0f;  // fades out over the lifetime
   float spin = 0.0f;   // radians about the view axis
+  bool flash = false;  // the glow at the origin rather than a fragment
 };
 
 inline constexpr float kBurstGravity = 7.0f;    // world units / s^2, gentler than the balls'
 inline constexpr int kMaxBurstParticles = 512;  // per burst; more reads as noise anyway
+inline constexpr float kBurstFlashSeconds = 0.3f;   // a blink: over before the fragments slow
 
-// Appends the burst's live fragments; none before age 0 or after the lifetime.
+// Appends the burst's live fragments, after its flash while that lasts; none before age 0 or
+// after the lifetime.
 void AppendBurstParticles(const BurstDesc& burst, std::vector<BurstParticle>& out);
 
 }  // namespace gfx

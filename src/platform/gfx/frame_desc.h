@@ -79,6 +79,7 @@ struct BurstDesc {
   float speed = 3.0f;  // world units per second at launch
   float particleSize = 0.13f;
   std::uint32_t seed = 1;  // same seed, same burst
+  float flashSize = 0.0f;  // across, of a bright glow at the origin in the first moment; 0: none
 };
 
 enum class HorizontalAlign : std::uint8_t { Left, Center, Right };
@@ -91,6 +92,7 @@ struct TextStyle {
   float outlineWidth = 0.0f;                   // as a fraction of size, up to about 0.1
   HorizontalAlign horizontal = HorizontalAlign::Center;
   VerticalAlign vertical = VerticalAlign::Middle;
+  bool shrinkToFit = false;  // screen elements: smaller where the text would not fit the rect
 };
 
 // Text on a world-space canvas. Anchored at position by the style's alignment.
@@ -108,6 +110,18 @@ enum class SpriteShape : std::uint8_t {
   Circle,       // flat disc inscribed in the rect
   Ball,         // a shaded sphere in the image colour, like a ball in the world
   Texture,      // a texture made with Renderer::CreateTexture, tinted by the colour
+  Icon,         // a picture drawn from distance fields (UiElementDesc::icon) in the colour
+};
+
+// Pictures the renderer draws itself, crisp at any size, centred in the square inscribed in
+// the element's rect.
+enum class IconShape : std::uint8_t {
+  ArrowRight,
+  ArrowUp,
+  Gear,
+  Coin,    // a flat coin with a rim and a "$" stamped on it
+  Growth,  // three rising bars under a climbing arrow
+  Cross,
 };
 
 enum class FillMode : std::uint8_t {
@@ -127,12 +141,13 @@ struct UiElementDesc {
   bool visible = true;
   Color imageColor{1.0f, 1.0f, 1.0f, 1.0f};  // alpha 0: text only
   SpriteShape sprite = SpriteShape::RoundedRect;
+  IconShape icon = IconShape::ArrowRight;  // with SpriteShape::Icon
   TextureId texture = 0;
   float cornerRadius = 0.0f;  // pixels
   float shadow = 0.0f;        // soft drop shadow spread in pixels; 0: none
   FillMode fill = FillMode::None;
   float fillShare = 1.0f;  // [0, 1]
-  std::string text;
+  std::string text;  // with textStyle.shrinkToFit, set smaller where it would not fit the rect
   TextStyle textStyle;
   glm::vec2 textPadding{0.0f};  // keeps aligned text off the rect's edges
 };

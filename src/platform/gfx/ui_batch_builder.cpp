@@ -9,6 +9,10 @@ namespace {
 
 constexpr float kShadowDrop = 0.4f;      // shadow offset downwards, as a share of its spread
 constexpr float kShadowOpacity = 0.35f;  // of the image's own opacity
+// The coin's "$": this share of the coin's diameter high, in a darker shade of the coin.
+constexpr float kCoinMarkSize = 0.62f;
+constexpr float kCoinMarkShade = 0.55f;
+constexpr std::string_view kCoinMark = "$";
 
 float ModeValue(UiQuadMode mode) { return static_cast<float>(mode); }
 
@@ -22,9 +26,15 @@ UiQuadMode ImageMode(SpriteShape sprite) {
       return UiQuadMode::Ball;
     case SpriteShape::Texture:
       return UiQuadMode::Texture;
+    case SpriteShape::Icon:
+      return UiQuadMode::Icon;
   }
   return UiQuadMode::RoundedRect;
 }
+
+// The square an icon is drawn in: centred in the element's rect, its side the shorter one.
+glm::vec2 IconCentre(const UiElementDesc& element) { return element.position + 0.5f * element.size; }
+float IconSide(const UiElementDesc& element) { return std::min(element.size.x, element.size.y); }
 
 // Round sprites cast round shadows.
 float ShadowCornerRadius(const UiElementDesc& element) {
@@ -78,6 +88,8 @@ void UiBatchBuilder::AppendElement(const UiElementDesc& element, const FontAtlas
       element.imageColor.a > 0.0f && element.size.x > 0.0f && element.size.y > 0.0f;
   if (hasImage && element.shadow > 0.0f) AppendShadow(element);
   if (hasImage) AppendImage(element);
+  if (hasImage && font != nullptr && element.sprite == SpriteShape::Icon && element.icon == IconShape::Coin)
+    AppendCoinMark(element, *font);
   if (font != nullptr && !element.text.empty()) AppendText(element, *font);
 }
 
@@ -138,20 +150,51 @@ void UiBatchBuilder::AppendImage(const UiElementDesc& element) {
       mode == UiQuadMode::Texture && !textured ? UiQuadMode::RoundedRect : mode;
   base.shape = glm::vec4(ModeValue(drawn), element.cornerRadius, static_cast<float>(element.fill),
                          std::clamp(element.fillShare, 0.0f, 1.0f));
+  if (drawn == UiQuadMode::Icon) {
+    // Icons keep their proportions: drawn in the square inscribed in the rect.
+    const float side = IconSide(element);
+    base.rectSize = glm::vec2(side);
+    base.extra = glm::vec4(0.0f, 0.0f, static_cast<float>(element.icon), 0.0f);
+    const glm::vec2 centre = IconCentre(element);
+    AppendQuad(centre - 0.5f * side, centre + 0.5f * side, glm::vec2(0.0f), glm::vec2(1.0f), base);
+    return;
+  }
   AppendQuad(element.position, element.position + element.size, glm::vec2(0.0f), glm::vec2(1.0f),
              base);
 }
 
+void UiBatchBuilder::AppendCoinMark(const UiElementDesc& element, const FontAtlas& font) {
+  UseTexture(0);
+  TextStyle style;
+  style.size = kCoinMarkSize * IconSide(element);
+  style.color = glm::vec4(glm::vec3(element.imageColor) * kCoinMarkShade, element.imageColor.a);
+  const TextBlock& block = layouts_.Layout(font, kCoinMark, style.size, HorizontalAlign::Center, VerticalAlign::Middle);
+  AppendGlyphs(block, IconCentre(element), style, font);
+}
+
 void UiBatchBuilder::AppendText(const UiElementDesc& element, const FontAtlas& font) {
   UseTexture(0);
-  const TextStyle& style = element.textStyle;
-  const TextBlock& block =
-      layouts_.Layout(font, element.text, style.size, style.horizontal, style.vertical);
+  TextStyle style = element.textStyle;
   const glm::vec2 innerMin = element.position + element.textPadding;
   const glm::vec2 innerSize = glm::max(element.size - 2.0f * element.textPadding, glm::vec2(0.0f));
+  const TextBlock* block = &layouts_.Layout(font, element.text, style.size, style.horizontal, style.vertical);
+  // Too big for its rect and asked to fit: the same text, smaller (a rect of no size sets no bound).
+  const glm::vec2 extent = block->max - block->min;
+  float fit = 1.0f;
+  if (style.shrinkToFit && innerSize.x > 0.0f && extent.x > innerSize.x) fit = std::min(fit, innerSize.x / extent.x);
+  if (style.shrinkToFit && innerSize.y > 0.0f && extent.y > innerSize.y) fit = std::min(fit, innerSize.y / extent.y);
+  if (fit < 1.0f) {
+    style.size *= fit;
+    block = &layouts_.Layout(font, element.text, style.size, style.horizontal, style.vertical);
+  }
   const glm::vec2 anchor(
       AnchorCoordinate(innerMin.x, innerSize.x, HorizontalSteps(style.horizontal)),
       AnchorCoordinate(innerMin.y, innerSize.y, VerticalSteps(style.vertical)));
+  AppendGlyphs(*block, anchor, style, font);
+}
+
+void UiBatchBuilder::AppendGlyphs(const TextBlock& block, glm::vec2 anchor, const TextStyle& style,
+                                  const FontAtlas& font) {
   UiVertex base;
   base.color = style.color;
   base.outlineColor = style.outlineColor;

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the screen elements into quads for one interface shader: shadows, images (flat,
-// round, shaded ball or texture, with fill) and distance-field text, in list order. Runs of
-// elements that need the same texture share a batch, so a typical screen is one draw.
+// round, shaded ball, texture or icon, with fill) and distance-field text, in list order; text
+// that asks to fit and is too big for its element is set smaller until it fits. Runs of elements that need the same
+// texture share a batch, so a typical screen is one draw.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
@@ -14,7 +15,7 @@
 namespace gfx {
 
 // How the interface shader colours a quad.
-enum class UiQuadMode : std::uint8_t { RoundedRect, Circle, Ball, Texture, Glyph, Shadow };
+enum class UiQuadMode : std::uint8_t { RoundedRect, Circle, Ball, Texture, Glyph, Shadow, Icon };
 
 struct UiVertex {
   glm::vec2 position{0.0f};  // pixels, origin top-left
@@ -24,7 +25,7 @@ struct UiVertex {
   glm::vec4 color{1.0f};
   glm::vec4 outlineColor{0.0f};
   glm::vec4 shape{0.0f};  // mode, corner radius, fill mode, fill amount
-  glm::vec4 extra{0.0f};  // shadow softness, outline shift, unused, unused
+  glm::vec4 extra{0.0f};  // shadow softness, outline shift, icon shape, unused
 };
 
 struct UiBatch {
@@ -47,6 +48,9 @@ class UiBatchBuilder {
   void AppendShadow(const UiElementDesc& element);
   void AppendImage(const UiElementDesc& element);
   void AppendText(const UiElementDesc& element, const FontAtlas& font);
+  // The "$" stamped on a coin icon.
+  void AppendCoinMark(const UiElementDesc& element, const FontAtlas& font);
+  void AppendGlyphs(const TextBlock& block, glm::vec2 anchor, const TextStyle& style, const FontAtlas& font);
   // Quad from top-left `min` to bottom-right `max`; `base` carries the shared fields.
   void AppendQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                   const UiVertex& base);

@@ -1,6 +1,7 @@
 #include "gfx/ui_pass.h"
 
 #include "gfx/shader_library.h"
+#include "gfx/ui_icon_shader.h"
 
 namespace gfx {
 namespace {
@@ -42,7 +43,7 @@ in vec2 vAtlasUv;
 in vec4 vColor;
 in vec4 vOutlineColor;
 in vec4 vShape;   // mode, corner radius, fill mode, fill amount
-in vec4 vExtra;   // shadow spread, outline shift
+in vec4 vExtra;   // shadow spread, outline shift, icon shape
 uniform sampler2D uAtlas;
 uniform sampler2D uTexture;
 uniform float uEdge;
@@ -54,6 +55,7 @@ const int kBall = 2;
 const int kTexture = 3;
 const int kGlyph = 4;
 const int kShadow = 5;
+const int kIcon = 6;
 
 float RoundedBoxDistance(vec2 p, vec2 halfSize, float radius) {
   radius = clamp(radius, 0.0, min(halfSize.x, halfSize.y));
@@ -88,6 +90,11 @@ void main() {
     fragColor = SdfText(texture(uAtlas, vAtlasUv).r, uEdge, vColor, vOutlineColor, vExtra.y);
     return;
   }
+  if (mode == kIcon) {
+    vec2 icon = IconPixel(int(vExtra.z + 0.5), (vLocal - 0.5) * 2.0);
+    fragColor = Premultiply(vColor.rgb * icon.x, vColor.a * icon.y);
+    return;
+  }
   vec2 halfSize = 0.5 * vRectSize;
   vec2 p = (vLocal - 0.5) * vRectSize;
   if (mode == kShadow) {
@@ -115,7 +122,7 @@ void main() {
 
 bool UiPass::Init(std::string& error) {
   program_ = ShaderProgram::Build("ui", VertexShaderSource(kVertex),
-                                  FragmentShaderSource(kFragment), error);
+                                  FragmentShaderSource(std::string(kUiIconFunctions) + kFragment), error);
   if (!program_) return false;
   viewport_ = program_->Location("uViewport");
   atlas_ = program_->Location("uAtlas");

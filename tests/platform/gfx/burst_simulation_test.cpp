@@ -31,6 +31,25 @@ TEST(BurstSimulation, StartsAllAtTheOriginFullyOpaque) {
   }
 }
 
+TEST(BurstSimulation, AFlashOpensTheBurstAndFadesFast) {
+  BurstDesc burst = Burst(0.0f);
+  burst.flashSize = 1.5f;
+  const std::vector<BurstParticle> first = At(burst);
+  ASSERT_EQ(first.size(), 31u);
+  EXPECT_TRUE(first.front().flash);
+  EXPECT_EQ(first.front().position, burst.origin);
+  EXPECT_FLOAT_EQ(first.front().alpha, 1.0f);
+  for (std::size_t i = 1; i < first.size(); ++i) EXPECT_FALSE(first[i].flash);
+  burst.ageSeconds = 0.5f * kBurstFlashSeconds;
+  const std::vector<BurstParticle> half = At(burst);
+  ASSERT_TRUE(half.front().flash);
+  EXPECT_LT(half.front().alpha, 0.6f);
+  EXPECT_GT(half.front().size, first.front().size);  // it swells as it fades
+  burst.ageSeconds = kBurstFlashSeconds;
+  EXPECT_EQ(At(burst).size(), 30u);  // the fragments fly on
+  EXPECT_EQ(At(Burst(0.0f)).size(), 30u);  // no flash asked for, none drawn
+}
+
 TEST(BurstSimulation, ExistsOnlyDuringItsLifetime) {
   for (const float age : {-0.1f, 1.0f, 2.5f}) EXPECT_TRUE(At(Burst(age)).empty()) << age;
   EXPECT_EQ(At(Burst(0.99f)).size(), 30u);

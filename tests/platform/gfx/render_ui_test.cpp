@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "offscreen_renderer.h"
 
@@ -75,6 +76,65 @@ TEST_F(RenderUi, RoundSpritesLeaveTheCornersEmpty) {
     EXPECT_TRUE(Dominant(ColorAtPixel({70, 70}), kGreen));
     EXPECT_FALSE(Dominant(ColorAtPixel({25, 25}), kGreen));
   }
+}
+
+struct IconCase {
+  const char* name;
+  IconShape icon;
+};
+
+void PrintTo(const IconCase& c, std::ostream* out) { *out << c.name; }
+
+class UiIconDrawing : public RenderTest, public ::testing::WithParamInterface<IconCase> {
+ protected:
+  // The share of the icon's square that shows its colour, drawn `side` pixels wide.
+  float CoveredShare(float side) {
+    FrameDesc frame = NeutralFrame();
+    UiElementDesc element = Rect({4, 4}, {side, side}, kUiGreen);
+    element.sprite = SpriteShape::Icon;
+    element.icon = GetParam().icon;
+    frame.ui.push_back(element);
+    Draw(frame);
+    int covered = 0;
+    for (int y = 4; y < 4 + static_cast<int>(side); ++y)
+      for (int x = 4; x < 4 + static_cast<int>(side); ++x) covered += Dominant(ColorAtPixel(glm::vec2(x, y)), kGreen) ? 1 : 0;
+    cornerCovered_ = Dominant(ColorAtPixel({5, 5}), kGreen);
+    return static_cast<float>(covered) / (side * side);
+  }
+  bool cornerCovered_ = false;
+};
+
+TEST_P(UiIconDrawing, IsAPictureNotABlockAndKeepsItsShapeAtAnySize) {
+  const float large = CoveredShare(150.0f);
+  EXPECT_FALSE(cornerCovered_);
+  const float small = CoveredShare(30.0f);
+  EXPECT_FALSE(cornerCovered_);
+  EXPECT_GT(large, 0.12f);
+  EXPECT_LT(large, 0.8f);
+  EXPECT_NEAR(small, large, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, UiIconDrawing,
+                         ::testing::Values(IconCase{"ArrowRight", IconShape::ArrowRight}, IconCase{"ArrowUp", IconShape::ArrowUp},
+                                           IconCase{"Gear", IconShape::Gear}, IconCase{"Coin", IconShape::Coin},
+                                           IconCase{"Growth", IconShape::Growth}, IconCase{"Cross", IconShape::Cross}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(RenderUi, ArrowsPointWhereTheySay) {
+  const auto covered = [&](IconShape icon, glm::vec2 at) {
+    FrameDesc frame = NeutralFrame();
+    UiElementDesc element = Rect({0, 0}, {100, 100}, kUiGreen);
+    element.sprite = SpriteShape::Icon;
+    element.icon = icon;
+    frame.ui.push_back(element);
+    Draw(frame);
+    return Dominant(ColorAtPixel(at), kGreen);
+  };
+  // The head is broad: near its base the arrow reaches far to both sides of its shaft.
+  EXPECT_TRUE(covered(IconShape::ArrowRight, {56, 25}));
+  EXPECT_FALSE(covered(IconShape::ArrowRight, {20, 25}));
+  EXPECT_TRUE(covered(IconShape::ArrowUp, {25, 44}));
+  EXPECT_FALSE(covered(IconShape::ArrowUp, {25, 80}));
 }
 
 TEST_F(RenderUi, TexturedSpritesShowTheirImageTinted) {

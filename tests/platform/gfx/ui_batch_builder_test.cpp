@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <ostream>
 
 #include "gfx/font_locator.h"
@@ -134,6 +136,92 @@ TEST(UiBatchBuilder, TextSitsInsideItsPaddedRectAndSkipsWithoutAFont) {
   }
   builder.Build(std::vector<UiElementDesc>{label}, nullptr);
   EXPECT_TRUE(builder.Indices().empty());
+}
+
+class UiTextFit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto path = LocateFont();
+    if (!path) GTEST_SKIP() << "no DejaVu font installed (fonts-dejavu-core)";
+    font_ = FontAtlas::Load(*path);
+    ASSERT_TRUE(font_.has_value());
+  }
+  // The glyph quads' horizontal extent and their height, for text in a rect of this width.
+  struct Extent {
+    float left = 1e9f, right = -1e9f, height = 0.0f;
+    std::size_t glyphs = 0;
+  };
+  Extent Lay(const std::string& text, float width, bool fit = true) {
+    UiElementDesc label = Box(100, 200, width, 60);
+    label.imageColor.a = 0.0f;
+    label.text = text;
+    label.textStyle.size = 40.0f;
+    label.textStyle.shrinkToFit = fit;
+    builder_.Build(std::vector<UiElementDesc>{label}, &*font_);
+    Extent extent;
+    for (const UiVertex& v : builder_.Vertices()) {
+      extent.left = std::min(extent.left, v.position.x);
+      extent.right = std::max(extent.right, v.position.x);
+      extent.height = std::max(extent.height, v.rectSize.y);
+    }
+    extent.glyphs = builder_.Vertices().size() / 4;
+    return extent;
+  }
+
+  testing::LogCollector quiet_;
+  std::optional<FontAtlas> font_;
+  UiBatchBuilder builder_;
+};
+
+TEST_F(UiTextFit, TextTooWideForItsRectShrinksToFitWithEveryCharacter) {
+  const Extent roomy = Lay("1234567890", 600.0f);
+  const Extent tight = Lay("1234567890", 150.0f);
+  EXPECT_EQ(tight.glyphs, roomy.glyphs);  // the same text, nothing cut
+  EXPECT_GT(roomy.right - roomy.left, 150.0f);
+  EXPECT_GE(tight.left, 100.0f - 4.0f);  // the distance field's margin aside
+  EXPECT_LE(tight.right, 250.0f + 4.0f);
+  EXPECT_LT(tight.height, roomy.height);
+}
+
+TEST_F(UiTextFit, TextThatFitsOrIsNotAskedToKeepsItsSize) {
+  EXPECT_FLOAT_EQ(Lay("42", 150.0f).height, Lay("42", 600.0f).height);
+  EXPECT_FLOAT_EQ(Lay("1234567890", 150.0f, false).height, Lay("1234567890", 600.0f).height);
+}
+
+UiElementDesc IconBox(IconShape icon, float w, float h) {
+  UiElementDesc element = Box(10, 20, w, h);
+  element.sprite = SpriteShape::Icon;
+  element.icon = icon;
+  return element;
+}
+
+TEST(UiBatchBuilder, AnIconIsOneSquareQuadCentredInItsRect) {
+  UiBatchBuilder builder;
+  builder.Build(std::vector<UiElementDesc>{IconBox(IconShape::Gear, 80, 40)}, nullptr);
+  ASSERT_EQ(builder.Indices().size(), kQuad);
+  const UiVertex& topLeft = builder.Vertices()[0];
+  const UiVertex& bottomRight = builder.Vertices()[2];
+  EXPECT_EQ(ModeOf(topLeft), UiQuadMode::Icon);
+  EXPECT_EQ(static_cast<IconShape>(topLeft.extra.z), IconShape::Gear);
+  EXPECT_EQ(topLeft.position, glm::vec2(30, 20));
+  EXPECT_EQ(bottomRight.position, glm::vec2(70, 60));
+  EXPECT_EQ(topLeft.rectSize, glm::vec2(40, 40));
+}
+
+TEST(UiBatchBuilder, ACoinIconIsStampedWithTheCurrencySign) {
+  testing::LogCollector quiet;
+  const auto path = LocateFont();
+  if (!path) GTEST_SKIP() << "no DejaVu font installed (fonts-dejavu-core)";
+  const std::optional<FontAtlas> font = FontAtlas::Load(*path);
+  ASSERT_TRUE(font.has_value());
+  UiBatchBuilder builder;
+  builder.Build(std::vector<UiElementDesc>{IconBox(IconShape::Coin, 60, 60), IconBox(IconShape::Gear, 60, 60)}, &*font);
+  ASSERT_EQ(builder.Vertices().size(), 3u * 4u);  // coin, its "$", the gear
+  const UiVertex& mark = builder.Vertices()[4];
+  EXPECT_EQ(ModeOf(mark), UiQuadMode::Glyph);
+  EXPECT_LT(mark.color.r, 0.2f * 0.6f + 1e-4f);  // a darker shade of the coin
+  EXPECT_GT(mark.position.x, 10.0f);
+  EXPECT_LT(builder.Vertices()[6].position.x, 70.0f);
 }
 
 }  // namespace

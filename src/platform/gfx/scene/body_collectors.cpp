@@ -149,6 +149,7 @@ void CollectBurst(const engine::ParticleEffect& effect, double now, std::vector<
   burst.speed = effect.startSpeed;
   burst.particleSize = effect.startSize;
   burst.seed = effect.Seed();
+  burst.flashSize = effect.flashSize;
 }
 
 }  // namespace gfx

@@ -11,14 +11,33 @@ namespace {
 
 // Buttons stand off the screen with a soft shadow this share of their shorter side.
 constexpr float kButtonShadowShare = 0.05f;
-// Screen text gets a faint dark edge so white labels read on bright buttons.
+// Light screen text gets a faint dark edge so it reads on bright buttons; dark text, which sits
+// on light paper, is left clean.
 constexpr Color kScreenOutline{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr float kScreenOutlineWidth = 0.07f;
+constexpr float kDarkText = 0.4f;  // luminance below which text counts as dark
 
-// Round pictures (balls, coins, switch lamps) get the shading of the game's balls, so they look
-// like the balls on the ropes; a round image with a fill is a progress ring and stays flat.
+bool IsDark(Color color) { return 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b < kDarkText; }
+
+IconShape IconOf(engine::Sprite::Icon icon) {
+  switch (icon) {
+    case engine::Sprite::Icon::ArrowUp: return IconShape::ArrowUp;
+    case engine::Sprite::Icon::Gear: return IconShape::Gear;
+    case engine::Sprite::Icon::Coin: return IconShape::Coin;
+    case engine::Sprite::Icon::Growth: return IconShape::Growth;
+    case engine::Sprite::Icon::Cross: return IconShape::Cross;
+    case engine::Sprite::Icon::ArrowRight:
+    case engine::Sprite::Icon::None: break;
+  }
+  return IconShape::ArrowRight;
+}
+
+// Round pictures (balls, switch lamps) get the shading of the game's balls, so they look like
+// the balls on the ropes; a round image with a fill is a progress ring and stays flat. Icons are
+// the renderer's own drawings.
 SpriteShape ShapeOf(const engine::Sprite* sprite, engine::Image::Fill fill) {
   if (!sprite) return SpriteShape::RoundedRect;
+  if (sprite->icon != engine::Sprite::Icon::None) return SpriteShape::Icon;
   switch (sprite->shape) {
     case engine::Sprite::Shape::Circle:
       return fill == engine::Image::Fill::None ? SpriteShape::Ball : SpriteShape::Circle;
@@ -39,6 +58,35 @@ FillMode FillOf(engine::Image::Fill fill) {
   return FillMode::None;
 }
 
+// The components of one element that the walk reads, found in one pass over the object's
+// components (the first live one of each kind, as Find finds it).
+struct ElementParts {
+  const engine::ScreenRect* rect = nullptr;
+  const engine::Canvas* canvas = nullptr;
+  const engine::Image* image = nullptr;
+  const engine::TextLabel* label = nullptr;
+  const engine::Button* button = nullptr;
+  const engine::Animator* animator = nullptr;
+
+  explicit ElementParts(const engine::SceneObject& object) {
+    for (const auto& owned : object.Components()) {
+      const engine::Component* component = owned.get();
+      if (!component->Alive()) continue;
+      Take(rect, component) || Take(canvas, component) || Take(image, component) || Take(label, component) ||
+          Take(button, component) || Take(animator, component);
+    }
+  }
+
+ private:
+  template <class T>
+  static bool Take(const T*& slot, const engine::Component* component) {
+    const auto* typed = dynamic_cast<const T*>(component);
+    if (!typed) return false;
+    if (!slot) slot = typed;
+    return true;
+  }
+};
+
 class CanvasWalk {
  public:
   CanvasWalk(const engine::Canvas& canvas, glm::vec2 screenSize, const UiPoseTable& poses,
@@ -47,29 +95,40 @@ class CanvasWalk {
     CollectHiddenToggleGraphics(canvas.object());
   }
 
+  // Rects are laid out from the canvas down, as engine::CanvasRectOf lays out one: an element's
+  // rect sits in its parent's, unless the parent is a canvas or has no rect of its own, in which
+  // case it sits in the whole canvas; an element without a rect takes the one it sits in.
   void Visit(const engine::SceneObject& object, const UiPlacement& inherited) {
-    if (!object.IsOnInTree()) return;
-    const engine::Rect rect = engine::CanvasRectOf(object, map_.canvasSize);
-    const UiPlacement placement = inherited.After(OwnPose(object, rect));
-    AddElement(object, rect, placement);
-    for (const engine::Transform* child : object.transform().Children()) Visit(child->object(), placement);
+    Visit(object, inherited, engine::Rect{{0.0f, 0.0f}, map_.canvasSize});
   }
 
  private:
-  // Toggles show their graphic only while on.
-  void CollectHiddenToggleGraphics(engine::SceneObject& root) {
-    std::vector<engine::Toggle*> toggles;
-    CollectToggles(root, toggles);
-    for (const engine::Toggle* toggle : toggles)
-      if (!toggle->IsOn() && toggle->graphic) hidden_.insert(toggle->graphic.Get());
-  }
-  static void CollectToggles(engine::SceneObject& object, std::vector<engine::Toggle*>& out) {
-    for (engine::Toggle* toggle : object.FindAll<engine::Toggle>()) out.push_back(toggle);
-    for (engine::Transform* child : object.transform().Children()) CollectToggles(child->object(), out);
+  void Visit(const engine::SceneObject& object, const UiPlacement& inherited, const engine::Rect& within) {
+    if (!object.IsOnInTree()) return;
+    const ElementParts parts(object);
+    const engine::Rect rect = parts.rect ? Place(*parts.rect, within) : within;
+    const UiPlacement placement = inherited.After(OwnPose(parts, rect));
+    AddElement(parts, rect, placement);
+    const engine::Rect forChildren =
+        parts.canvas || !parts.rect ? engine::Rect{{0.0f, 0.0f}, map_.canvasSize} : rect;
+    for (const engine::Transform* child : object.transform().Children()) Visit(child->object(), placement, forChildren);
   }
 
-  UiPlacement OwnPose(const engine::SceneObject& object, const engine::Rect& rect) const {
-    const engine::Animator* animator = object.Find<engine::Animator>();
+  static engine::Rect Place(const engine::ScreenRect& rect, const engine::Rect& within) {
+    const glm::vec2 size = within.Size();
+    return {within.min + rect.anchorMin * size + rect.offsetMin, within.min + rect.anchorMax * size + rect.offsetMax};
+  }
+
+  // Toggles show their graphic only while on.
+  void CollectHiddenToggleGraphics(const engine::SceneObject& object) {
+    for (const auto& component : object.Components())
+      if (const auto* toggle = dynamic_cast<const engine::Toggle*>(component.get()))
+        if (toggle->Alive() && !toggle->IsOn() && toggle->graphic) hidden_.insert(toggle->graphic.Get());
+    for (const engine::Transform* child : object.transform().Children()) CollectHiddenToggleGraphics(child->object());
+  }
+
+  UiPlacement OwnPose(const ElementParts& parts, const engine::Rect& rect) const {
+    const engine::Animator* animator = parts.animator;
     if (!animator || !animator->Enabled()) return {};
     const auto pose = poses_.find(animator->state);
     if (pose == poses_.end()) return {};
@@ -77,9 +136,9 @@ class CanvasWalk {
     return PoseAt(pose->second, animator->stateTime, centre);
   }
 
-  void AddElement(const engine::SceneObject& object, const engine::Rect& rect, const UiPlacement& placement) {
-    const engine::Image* image = object.Find<engine::Image>();
-    const engine::TextLabel* label = object.Find<engine::TextLabel>();
+  void AddElement(const ElementParts& parts, const engine::Rect& rect, const UiPlacement& placement) {
+    const engine::Image* image = parts.image;
+    const engine::TextLabel* label = parts.label;
     const bool drawsImage = image && image->Enabled() && !hidden_.contains(image);
     const bool drawsText = label && label->Enabled() && !label->text.empty();
     if (!drawsImage && !drawsText) return;
@@ -87,20 +146,20 @@ class CanvasWalk {
     element.position = placement.Apply(map_.TopLeft(rect));
     element.size = map_.Size(rect) * placement.scale;
     element.imageColor = Color(0.0f);
-    if (drawsImage) DescribeImage(*image, object, placement, element);
+    if (drawsImage) DescribeImage(*image, parts.button, placement, element);
     if (drawsText) DescribeText(*label, placement, element);
   }
 
-  void DescribeImage(const engine::Image& image, const engine::SceneObject& object, const UiPlacement& placement,
+  void DescribeImage(const engine::Image& image, const engine::Button* button, const UiPlacement& placement,
                      UiElementDesc& element) const {
     const engine::Sprite* sprite = image.sprite.get();
     element.imageColor = image.color * (sprite ? sprite->color : Color(1.0f));
     element.imageColor.a *= placement.alpha;
     element.sprite = ShapeOf(sprite, image.fill);
+    if (element.sprite == SpriteShape::Icon) element.icon = IconOf(sprite->icon);
     const float shortSide = std::min(element.size.x, element.size.y);
     const bool rounded = sprite && sprite->shape == engine::Sprite::Shape::RoundedRect;
     element.cornerRadius = rounded ? sprite->cornerShare * shortSide : 0.0f;
-    const engine::Button* button = object.Find<engine::Button>();
     element.shadow = button && button->Enabled() ? kButtonShadowShare * shortSide : 0.0f;
     element.fill = FillOf(image.fill);
     element.fillShare = std::clamp(image.fillShare, 0.0f, 1.0f);
@@ -108,7 +167,8 @@ class CanvasWalk {
 
   void DescribeText(const engine::TextLabel& label, const UiPlacement& placement, UiElementDesc& element) const {
     element.text = label.text;
-    element.textStyle = StyleOf(label, label.fontSize * map_.Scale() * placement.scale, kScreenOutline, kScreenOutlineWidth);
+    element.textStyle = StyleOf(label, label.fontSize * map_.Scale() * placement.scale,
+                                IsDark(label.color) ? Color(0.0f) : kScreenOutline, kScreenOutlineWidth);
     element.textStyle.color.a *= placement.alpha;
     element.textStyle.outlineColor.a *= placement.alpha;
   }

@@ -24,6 +24,7 @@ inline TextStyle StyleOf(const engine::TextLabel& label, float size, Color outli
   style.outlineWidth = outlineWidth;
   style.horizontal = AlignOf(label.align);
   style.vertical = VerticalAlign::Middle;
+  style.shrinkToFit = label.shrinkToFit;
   return style;
 }
 

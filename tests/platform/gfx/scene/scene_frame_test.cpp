@@ -106,6 +106,7 @@ class SceneFrameTest : public ::testing::Test {
     effect = &object.Add<engine::ParticleEffect>();
     effect->duration = 0.5f;
     effect->burstCount = 12;
+    effect->flashSize = 0.7f;
     object.Add<engine::ParticleEffectRenderer>().material = Material(engine::colors::kWhite);
     object.Find<engine::ParticleEffectRenderer>()->material->SetColor("_TintColor", kTint);
   }
@@ -290,6 +291,7 @@ TEST_F(SceneFrameTest, APlayedEffectBurstsInItsTintForItsDuration) {
   EXPECT_NEAR(bursting.bursts[0].ageSeconds, 7.0 * kFrame, 1e-4);
   EXPECT_EQ(bursting.bursts[0].particleCount, 12);
   EXPECT_EQ(bursting.bursts[0].origin, glm::vec3(0.5f, 0.0f, 0.0f));
+  EXPECT_FLOAT_EQ(bursting.bursts[0].flashSize, 0.7f);
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_TRUE(Frame().bursts.empty());
 }

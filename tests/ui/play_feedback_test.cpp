@@ -1,0 +1,120 @@
+// What the game scene shows a player around the play, without changing it: the first-play hint
+// (once), the income per ball on the income button, and the moment of a tear (a shake of the
+// picture and "+3 M" by the depth label).
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/scene_object.h"
+#include "shop_fixture.h"
+#include "support/temp_folder.h"
+#include "ui/first_play_hint.h"
+#include "ui/income_per_ball_text.h"
+#include "ui/tear_feedback.h"
+
+namespace shop_testing {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+class PlayFeedbackTest : public ShopTest {
+ protected:
+  FirstPlayHint& hint() const { return Only<FirstPlayHint>(); }
+  bool HintShown() const { return hint().text && hint().text->object().IsOnInTree(); }
+  TearFeedback& tear() const { return Only<TearFeedback>(); }
+};
+
+TEST_F(PlayFeedbackTest, AFirstTimePlayerIsToldToTapForTheFirstSecondsAndOnlyOnce) {
+  test_support::TempFolder folder;
+  Launch(folder.Path());
+  Frames(kFramesPerSecond / 2);
+  EXPECT_FALSE(HintShown()) << "it waits for the first balls";
+  Frames(kFramesPerSecond);
+  ASSERT_TRUE(HintShown());
+  EXPECT_EQ(hint().text->text, "Tap to drop faster");
+  EXPECT_FALSE(prefs().HasKey(keys::kTapHint));
+  Frames(6 * kFramesPerSecond);
+  EXPECT_FALSE(HintShown());
+  EXPECT_EQ(prefs().GetInt(keys::kTapHint), 1);
+
+  Launch(folder.Path());
+  for (int i = 0; i < 8 * kFramesPerSecond; ++i) {
+    Frames(1);
+    ASSERT_FALSE(HintShown()) << "shown again on the second start";
+  }
+}
+
+TEST_F(PlayFeedbackTest, TheHintGoesWhenThePlayerTaps) {
+  Launch();
+  Frames(kFramesPerSecond + 10);
+  ASSERT_TRUE(HintShown());
+  eng().Touch().QueuePress(eng().ScreenSize() * glm::vec2(0.5f, 0.55f));
+  Frames(kFramesPerSecond / 2);
+  EXPECT_FALSE(HintShown());
+  EXPECT_EQ(prefs().GetInt(keys::kTapHint), 1);
+}
+
+TEST_F(PlayFeedbackTest, APlayerWhoHasSoldBeforeGetsNoHint) {
+  Launch();
+  prefs().SetInt(keys::kLevel, 4);
+  for (int i = 0; i < 3 * kFramesPerSecond; ++i) {
+    Frames(1);
+    ASSERT_FALSE(HintShown());
+  }
+}
+
+TEST_F(PlayFeedbackTest, TheIncomeButtonShowsTheIncomePerBallAndTheFirstUpgradeRaisesTheSale) {
+  Launch();
+  prefs().SetInt(keys::kTotalCash, 1000);
+  ASSERT_TRUE(TapUntil([&] { return spawner().LiveBallCount() >= 5; }));
+  const IncomePerBallText& perBall = Only<IncomePerBallText>();
+  EXPECT_EQ(perBall.text->text, "+0.9/ball");
+  EXPECT_FLOAT_EQ(prefs().GetFloat(keys::kIncome), 0.9f);  // the scene's starting income, stored
+
+  const int balls = spawner().LiveBallCount();
+  const std::int32_t before = spawner().CalculateBallToCash();
+  ui().IncomeUpgrade();
+  EXPECT_EQ(spawner().CalculateBallToCash(), before + balls) << "one more per ball";
+  Frames(1);
+  EXPECT_EQ(perBall.text->text, "+1.1/ball");
+  ui().IncomeUpgrade();
+  Frames(1);
+  EXPECT_EQ(perBall.text->text, "+1.3/ball") << "every upgrade shows";
+}
+
+TEST(IncomePerBallText, ShowsOneDecimalAndNothingThatIsNotANumber) {
+  EXPECT_EQ(IncomePerBallText::Format(0.9f), "+0.9/ball");
+  EXPECT_EQ(IncomePerBallText::Format(2.1000001f), "+2.1/ball");
+  EXPECT_EQ(IncomePerBallText::Format(12345.0f), "+12345.0/ball");
+  EXPECT_EQ(IncomePerBallText::Format(std::nanf("")), "+0.0/ball");
+}
+
+TEST_F(PlayFeedbackTest, ATearShakesThePictureAndPopsTheDepthGainedByTheDepthLabel) {
+  Launch();
+  Frames(1);
+  const engine::CameraShake& shake = *tear().cameraShake;
+  engine::TextLabel& popup = *tear().popup;
+  EXPECT_FALSE(popup.object().IsOnInTree());
+  ASSERT_TRUE(TapUntil([&] { return manager().cutRopeCount >= 1; }));
+  Frames(1);
+  EXPECT_EQ(shake.PlayCount(), 1);
+  ASSERT_TRUE(popup.object().IsOnInTree());
+  EXPECT_EQ(popup.text, "+3 M");
+  // Beside the label that shows the depth, and rising.
+  const glm::vec3 depth = tear().currentDepthLabel->Position();
+  const glm::vec3 start = popup.transform().Position();
+  EXPECT_GT(start.x, depth.x + 0.5f);
+  EXPECT_NEAR(start.y, depth.y + 0.5f, 0.3f);
+  Frames(kFramesPerSecond / 3);
+  EXPECT_GT(popup.transform().Position().y - tear().currentDepthLabel->Position().y, start.y - depth.y);
+  Frames(kFramesPerSecond);
+  EXPECT_FALSE(popup.object().IsOnInTree());
+
+  ASSERT_TRUE(TapUntil([&] { return manager().cutRopeCount >= 2; }));
+  Frames(1);
+  EXPECT_EQ(shake.PlayCount(), 2) << "once per tear";
+}
+
+}  // namespace
+}  // namespace shop_testing
