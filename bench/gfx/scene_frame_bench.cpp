@@ -4,9 +4,11 @@
 // renderer's CPU time (Render: geometry and GL submission, without waiting for the GPU) and, of
 // that, our own geometry building (the rest is the GL driver, which on a software rasteriser does
 // all the vertex work on this thread). The sums go as ratios to the simulation step (the solver's
-// fixed step measured alone, alternated with the frames so machine load hits both alike) and to
-// the 1/60 s frame budget.
-// Goals: at most 40 draw calls, adapter and our building below one simulation step.
+// fixed step measured on its own, in a run of steps after the frames, with no drawing between
+// them) and to the 1/60 s frame budget. For comparison it also gives the step as it runs between
+// frames, where the software rasteriser's drawing has left the caches cold, as it leaves them
+// for the adapter.
+// Goals: at most 40 draw calls, adapter and our building at most one simulation step.
 //   gfx_scene_bench [--frames N]
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +41,7 @@ constexpr int kMaxFillFrames = 60 * 600;
 constexpr int kDefaultMeasuredFrames = 600;
 
 struct FrameCosts {
-  std::vector<double> adapterMs, adapterCpuMs, renderWallMs, renderCpuMs, buildMs, stepMs;
+  std::vector<double> adapterMs, adapterCpuMs, renderWallMs, renderCpuMs, buildMs, stepMs, stepBetweenFramesMs;
   int drawCalls = 0;
   long long triangles = 0;
 };
@@ -108,15 +110,21 @@ int main(int argc, char** argv) {
     trails = frame.trails.size();
     context->SwapBuffers();
   });
-  rope::SolverComponent* solver = engine.GetScene().FindFirst<rope::SolverComponent>();
   const int frames = MeasuredFrames(argc, argv);
+  rope::SolverComponent* solver = engine.GetScene().FindFirst<rope::SolverComponent>();
   for (int i = 0; i < frames; ++i) {
     engine.Tick(kStep);
     const double start = bench::WallMs();
     solver->FixedStep(static_cast<float>(kStep));
-    costs.stepMs.push_back(bench::WallMs() - start);
+    costs.stepBetweenFramesMs.push_back(bench::WallMs() - start);
   }
   engine.SetRenderCallback({});
+  // The same pile, stepped on its own.
+  for (int i = 0; i < frames; ++i) {
+    const double start = bench::WallMs();
+    solver->FixedStep(static_cast<float>(kStep));
+    costs.stepMs.push_back(bench::WallMs() - start);
+  }
 
   const double adapter = bench::Median(costs.adapterMs);
   const double adapterCpu = bench::Median(costs.adapterCpuMs);
@@ -124,6 +132,7 @@ int main(int argc, char** argv) {
   const double renderCpu = bench::Median(costs.renderCpuMs);
   const double build = bench::Median(costs.buildMs);
   const double step = bench::Median(costs.stepMs);
+  const double stepBetweenFrames = bench::Median(costs.stepBetweenFramesMs);
   const double budget = kStep * 1e3;
   std::printf("scene: %zu balls, %zu rope tubes, %zu trails; video driver %s, %s\n", balls, ropes, trails,
               context->VideoDriver().c_str(), renderer.ContextDescription().c_str());
@@ -131,9 +140,10 @@ int main(int argc, char** argv) {
   std::printf("median of %d frames: adapter %.3f ms wall (%.3f ms thread CPU), renderer %.3f ms wall (%.3f ms thread CPU)\n",
               frames, adapter, adapterCpu, renderWall, renderCpu);
   std::printf("of the renderer's time, our own geometry building: %.3f ms; the rest is the GL driver\n", build);
-  std::printf("simulation step alone: %.3f ms\n", step);
+  std::printf("simulation step alone: %.3f ms (between frames, caches cold: %.3f ms)\n", step, stepBetweenFrames);
   const auto perStep = [step](double ms) { return step > 0.0 ? ms / step : 0.0; };
-  std::printf("adapter + our building / simulation step: %.2f (goal below 1)\n", perStep(adapter + build));
+  std::printf("adapter + our building / simulation step: %.2f (goal at most 1; %.2f of the step between frames)\n",
+              perStep(adapter + build), stepBetweenFrames > 0.0 ? (adapter + build) / stepBetweenFrames : 0.0);
   std::printf("adapter + renderer with driver (wall) / simulation step: %.2f\n", perStep(adapter + renderWall));
   std::printf("adapter + renderer with driver (thread CPU) / simulation step: %.2f\n", perStep(adapterCpu + renderCpu));
   std::printf("adapter + renderer (wall) / 1/60 s frame: %.2f\n", (adapter + renderWall) / budget);
