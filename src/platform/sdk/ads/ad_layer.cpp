@@ -43,6 +43,7 @@ constexpr float kActionCornerShare = 0.3f;
 // The close control: a disc in the top-right corner, big enough for a thumb.
 constexpr float kCloseSide = 118.8f;
 constexpr float kCloseMargin = 43.2f;
+constexpr float kCrossShare = 0.45f;  // the cross on it
 // The banner strip keeps the banner's proportion, but never takes more than a quarter of the screen.
 constexpr float kBannerMaxHeightShare = 0.25f;
 
@@ -95,8 +96,10 @@ void AdLayer::BuildBanner() {
   engine::Image& badge = ui::PictureElement(scene, "Banner Badge", strip.transform(), {0.0f, 0.5f}, {0.0f, 0.0f},
                                             {1.0f, 1.0f}, Rounded("Badge", kGold, kBadgeCornerShare));
   banner_.badge = badge.object().Find<engine::ScreenRect>();
-  banner_.badgeText = ui::Label(scene, "Badge Text", badge.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}, 1.0f, "AD");
-  banner_.badgeText->color = kInk;
+  auto& badgeText = ui::Stretched(scene, "Badge Text", badge.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}).Add<engine::TextLabel>();
+  badgeText.text = "AD";
+  badgeText.color = kInk;
+  banner_.badgeText = badgeText;
   engine::TextLabel& line = ui::Label(scene, "Banner Line", strip.transform(), {0.0f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}, 1.0f);
   line.color = kInk;
   line.align = engine::TextLabel::Align::Left;
@@ -153,8 +156,10 @@ void AdLayer::BuildHouseAd() {
                                                 ui::MakeSprite("Close", kCloseDisc, Sprite::Shape::Disc));
   closeControl.button.onClick.Add(engine::HandlerKey{this}, close);
   closeButton_ = closeControl.button;
-  ui::Label(scene, "Cross", closeControl.button.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(kCloseSide),
-            0.6f * kCloseSide, "\u2715");
+  ui::PictureElement(scene, "Cross", closeControl.button.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                     glm::vec2(kCrossShare * kCloseSide),
+                     std::make_shared<const Sprite>(Sprite{"Cross", engine::colors::kWhite, Sprite::Shape::Rect,
+                                                           0.0f, Sprite::Icon::Cross}));
 
   const glm::vec2 hintSize{kCanvasWidth, 0.05f * kCanvasWidth};
   ui::Label(scene, "Hint", root, {0.5f, 0.5f}, {0.0f, -0.5f * kCard.y - kCardPad - 0.5f * hintSize.y}, hintSize,
