@@ -3,10 +3,12 @@ browser game, its state (through the game's exported query), touches, clicks and
 import json
 import os
 import shutil
+import subprocess
 import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common import utils
 
 # Software WebGL2 (SwiftShader) must be asked for; nothing talks to the network beyond this
 # machine, and a fresh profile has nothing to set up.
@@ -36,22 +38,52 @@ def find_program(setting, names):
     raise RuntimeError(f"none of {', '.join(names)} on PATH (or set {setting}); scripts/setup web installs them")
 
 
+class LoopbackService(Service):
+    """chromedriver, reached at 127.0.0.1: a bare machine without /etc/hosts does not know "localhost"."""
+
+    @property
+    def service_url(self):
+        return f"http://127.0.0.1:{self.port}"
+
+    def is_connectable(self):
+        return utils.is_connectable(self.port, host="127.0.0.1")
+
+
 class Browser:
+    """Chromium started here with its DevTools on 127.0.0.1, and chromedriver attached to it there
+    (left to itself, chromedriver would look for the browser at "localhost")."""
+
     def __init__(self, profile):
-        options = webdriver.ChromeOptions()
-        options.binary_location = find_program("ROPEFALL_CHROMIUM", ["chromium", "chromium-browser"])
-        for flag in CHROMIUM_FLAGS + [f"--user-data-dir={profile}"]:
-            options.add_argument(flag)
+        devtools = utils.free_port()
+        command = [find_program("ROPEFALL_CHROMIUM", ["chromium", "chromium-browser"])]
+        command += CHROMIUM_FLAGS + [f"--user-data-dir={profile}", "--remote-debugging-address=127.0.0.1",
+                                     f"--remote-debugging-port={devtools}", "about:blank"]
         if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")  # chromium's sandbox refuses to run as root
+            command.append("--no-sandbox")  # chromium's sandbox refuses to run as root
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while not utils.is_connectable(devtools, host="127.0.0.1"):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.process.kill()
+                raise RuntimeError(f"chromium did not open its DevTools port (exit {self.process.poll()})")
+            time.sleep(0.05)
+        options = webdriver.ChromeOptions()
+        options.debugger_address = f"127.0.0.1:{devtools}"
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        service = Service(find_program("ROPEFALL_CHROMEDRIVER", ["chromedriver"]))
+        service = LoopbackService(find_program("ROPEFALL_CHROMEDRIVER", ["chromedriver"]))
         self.driver = webdriver.Chrome(service=service, options=options)
         self.console = []
 
     def close(self):
+        """Ends the browser as a user would: it writes its profile and lets go of it."""
         self.read_console()
-        self.driver.quit()
+        self.driver.quit()  # the browser it attached to stays; end it ourselves
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
 
     def open(self, url):
         self.driver.get(url)

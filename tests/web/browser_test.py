@@ -247,6 +247,8 @@ class Play:
 
     def no_errors_in_the_console(self):
         self.browser.read_console()
+        # The console is really read: the game's own start-up line is there.
+        assert any("LevelManager Start" in text for _, text in self.browser.console), "no game line in the console"
         errors = [text for level, text in self.browser.console if level == "SEVERE" or "[error]" in text]
         assert not errors, "console errors:\n  " + "\n  ".join(errors[:10])
         state = self.browser.state()
