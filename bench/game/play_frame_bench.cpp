@@ -7,9 +7,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "gameplay/ball_spawner.h"
+#include "physics/scene/world_component.h"
 #include "program/bots/bot.h"
 #include "program/scene_registry.h"
-#include "rope/scene/solver_component.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ int main() {
     if (spawner && spawner->sellButtonAnimation) break;
   }
   const BallSpawner* spawner = engine.GetScene().FindFirst<BallSpawner>();
-  rope::SolverComponent* solver = engine.GetScene().FindFirst<rope::SolverComponent>();
-  if (!spawner || !solver) {
-    std::fprintf(stderr, "the game scene lacks its ball spawner or solver\n");
+  physics::WorldComponent* world = engine.GetScene().FindFirst<physics::WorldComponent>();
+  if (!spawner || !world) {
+    std::fprintf(stderr, "the game scene lacks its ball spawner or physics world\n");
     return 1;
   }
   // Alternate whole frames and bare simulation steps so machine load hits both alike.
@@ -44,7 +44,7 @@ int main() {
     engine.Tick(kStep);
     frameMs.push_back(bench::WallMs() - start);
     start = bench::WallMs();
-    solver->FixedStep(static_cast<float>(kStep));
+    world->FixedStep(static_cast<float>(kStep));
     stepMs.push_back(bench::WallMs() - start);
   }
   const double frame = bench::Median(frameMs);

@@ -3,8 +3,8 @@
 // (llvmpipe in CI). Per frame: draw calls, the scene adapter's time (building the frame), the
 // renderer's CPU time (Render: geometry and GL submission, without waiting for the GPU) and, of
 // that, our own geometry building (the rest is the GL driver, which on a software rasteriser does
-// all the vertex work on this thread). The sums go as ratios to the simulation step (the solver's
-// fixed step measured on its own, in a run of steps after the frames, with no drawing between
+// all the vertex work on this thread). The sums go as ratios to the simulation step (the physics
+// world's fixed step measured on its own, in a run of steps after the frames, with no drawing between
 // them) and to the 1/60 s frame budget. For comparison it also gives the step as it runs between
 // frames, where the software rasteriser's drawing has left the caches cold, as it leaves them
 // for the adapter.
@@ -24,10 +24,10 @@
 #include "gfx/renderer.h"
 #include "gfx/scene/scene_frame_builder.h"
 #include "host/sdl/sdl_gl_context.h"
+#include "physics/scene/world_component.h"
 #include "program/bots/bot.h"
 #include "program/game_controls.h"
 #include "program/scene_registry.h"
-#include "rope/scene/solver_component.h"
 #include "scenes/scene_index.h"
 
 namespace {
@@ -111,18 +111,18 @@ int main(int argc, char** argv) {
     context->SwapBuffers();
   });
   const int frames = MeasuredFrames(argc, argv);
-  rope::SolverComponent* solver = engine.GetScene().FindFirst<rope::SolverComponent>();
+  physics::WorldComponent* world = engine.GetScene().FindFirst<physics::WorldComponent>();
   for (int i = 0; i < frames; ++i) {
     engine.Tick(kStep);
     const double start = bench::WallMs();
-    solver->FixedStep(static_cast<float>(kStep));
+    world->FixedStep(static_cast<float>(kStep));
     costs.stepBetweenFramesMs.push_back(bench::WallMs() - start);
   }
   engine.SetRenderCallback({});
   // The same pile, stepped on its own.
   for (int i = 0; i < frames; ++i) {
     const double start = bench::WallMs();
-    solver->FixedStep(static_cast<float>(kStep));
+    world->FixedStep(static_cast<float>(kStep));
     costs.stepMs.push_back(bench::WallMs() - start);
   }
 

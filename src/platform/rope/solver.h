@@ -43,7 +43,12 @@ class Solver final : private physics::StepCoupling {
   void RemoveActor(RopeActor& actor);
   std::span<RopeActor* const> Actors() const { return actors_; }
 
+  // Steps the world with this solver's stages inside, then raises the contact event.
   void Step(float dt);
+  // For a caller that steps the world itself (the scene's world component): the stages to pass
+  // to physics::World::Step, and the contact event to raise after it.
+  physics::StepCoupling& Stages() { return *this; }
+  void RaiseContactEvent();
 
   // Per-particle arrays, indexed by solver particle index. Inverse masses may be written
   // between steps (0 pins a particle in place); attached particles are held regardless.
@@ -104,7 +109,6 @@ class Solver final : private physics::StepCoupling {
   void RepairNonFinite();
   void UpdateRenderables();
   void GatherContacts();
-  void RaiseContactEvent();
 
   // physics::StepCoupling
   physics::PointSet BeginStep(float dt) override;

@@ -5,11 +5,9 @@
 #include "engine/component.h"
 #include "physics/ids.h"
 
-namespace rope {
-class SolverComponent;
-}
-
 namespace physics {
+
+class WorldComponent;
 
 class BoxCollider : public engine::Component {
  public:
@@ -21,7 +19,7 @@ class BoxCollider : public engine::Component {
   void OnDestroying() override;
 
  private:
-  rope::SolverComponent* solver_ = nullptr;
+  WorldComponent* world_ = nullptr;
   BoxId id_{};
 };
 

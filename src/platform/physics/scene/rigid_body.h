@@ -11,11 +11,9 @@
 #include "physics/ids.h"
 #include "physics/sphere_def.h"
 
-namespace rope {
-class SolverComponent;
-}
-
 namespace physics {
+
+class WorldComponent;
 
 enum class Constraints : unsigned {
   None = 0,
@@ -54,18 +52,18 @@ class RigidBody : public engine::Component {
   // Settings used when the body enters the world (before OnCreated) and kept while it is out of it.
   SphereDef settings;
 
-  // Used by the solver.
-  bool InWorld() const { return solver_ != nullptr; }
+  // Used by the world.
+  bool InWorld() const { return world_ != nullptr; }
   void PushTransformIfKinematic();
   void PullTransform();
-  void OnSolverGone();
+  void OnWorldGone();
 
  protected:
   void OnCreated() override;
   void OnDestroying() override;
 
  private:
-  rope::SolverComponent* solver_ = nullptr;
+  WorldComponent* world_ = nullptr;
   SphereId id_{};
   Constraints constraints_ = Constraints::None;
 };

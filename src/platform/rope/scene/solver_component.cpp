@@ -3,27 +3,43 @@
 #include <algorithm>
 
 #include "engine/scene.h"
-#include "physics/scene/rigid_body.h"
+#include "engine/scene_object.h"
 #include "rope/scene/simulated_rope.h"
 
 namespace rope {
 
-SolverComponent::SolverComponent(const physics::WorldDef& worldDef, const SolverDef& solverDef)
-    : world_(std::make_unique<physics::World>(worldDef)), solver_(std::make_unique<Solver>(*world_, solverDef)) {
+SolverComponent::SolverComponent(const SolverDef& solverDef) : def_(solverDef) {}
+
+SolverComponent::~SolverComponent() {
+  // Ropes may outlive this component by a frame; cut them loose first.
+  for (SimulatedRope* rope : std::vector<SimulatedRope*>(ropes_)) rope->OnSolverGone();
+  if (physics::WorldComponent* world = worldComponent_.Get()) world->Decouple(*this);
+  if (solver_) solver_->RemoveContactListener(listener_);
+}
+
+void SolverComponent::OnCreated() { MakeSolver(); }
+
+// The world to step in: the one on this object, else the scene's, else a new one here. A rope
+// may join before this component's creation hook has run (a child built with it).
+void SolverComponent::MakeSolver() {
+  if (solver_) return;
+  physics::WorldComponent* world = object().Find<physics::WorldComponent>();
+  if (!world) world = physics::FindWorld(scene());
+  if (!world) world = &object().Add<physics::WorldComponent>();
+  worldComponent_ = world;
+  world_ = world->SharedWorld();
+  solver_ = std::make_unique<Solver>(*world_, def_);
   listener_ = solver_->AddContactListener(
       [this](const Solver&, std::span<const Contact> contacts) { onCollision.Invoke(*this, contacts); });
 }
 
-SolverComponent::~SolverComponent() {
-  // Ropes and bodies may outlive this component by a frame; cut them loose first.
-  for (SimulatedRope* rope : std::vector<SimulatedRope*>(ropes_)) rope->OnSolverGone();
-  for (physics::RigidBody* body : std::vector<physics::RigidBody*>(bodies_)) body->OnSolverGone();
-  solver_->RemoveContactListener(listener_);
+void SolverComponent::OnActivated() {
+  if (physics::WorldComponent* world = worldComponent_.Get()) world->Couple(*this);
 }
 
-void SolverComponent::OnActivated() { engine().AddFixedStepSystem(this); }
-
-void SolverComponent::OnDeactivated() { engine().RemoveFixedStepSystem(this); }
+void SolverComponent::OnDeactivated() {
+  if (physics::WorldComponent* world = worldComponent_.Get()) world->Decouple(*this);
+}
 
 std::vector<SimulatedRope*> SolverComponent::Actors() const {
   std::vector<SimulatedRope*> actors;
@@ -44,20 +60,20 @@ RopeParticle SolverComponent::ParticleToActor(int particle) const {
 }
 
 engine::Component* SolverComponent::ColliderOwner(int colliderIndex) const {
-  const physics::ColliderHandle* handle = world_->Colliders().Get(colliderIndex);
-  return handle ? static_cast<engine::Component*>(handle->owner) : nullptr;
+  const physics::WorldComponent* world = worldComponent_.Get();
+  return world ? world->ColliderOwner(colliderIndex) : nullptr;
 }
 
-void SolverComponent::FixedStep(float deltaTime) {
-  for (physics::RigidBody* body : bodies_) body->PushTransformIfKinematic();
+void SolverComponent::BeforeStep() {
   for (SimulatedRope* rope : ropes_) rope->SyncAttachmentTargets();
-  solver_->Step(deltaTime);  // raises the contact event
-  for (physics::RigidBody* body : bodies_) body->PullTransform();
 }
 
-void SolverComponent::Register(physics::RigidBody& body) { bodies_.push_back(&body); }
-void SolverComponent::Unregister(physics::RigidBody& body) { std::erase(bodies_, &body); }
-void SolverComponent::Register(SimulatedRope& rope) { ropes_.push_back(&rope); }
+void SolverComponent::AfterStep() { solver_->RaiseContactEvent(); }
+
+void SolverComponent::Register(SimulatedRope& rope) {
+  MakeSolver();
+  ropes_.push_back(&rope);
+}
 void SolverComponent::Unregister(SimulatedRope& rope) { std::erase(ropes_, &rope); }
 
 SolverComponent* FindSolver(const engine::Scene& scene) { return scene.FindFirst<SolverComponent>(); }

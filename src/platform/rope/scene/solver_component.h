@@ -1,22 +1,21 @@
 #pragma once
-// The scene's solver: a component that owns the physics world and the rope solver and steps
-// them at the engine's fixed rate. Ropes join it by becoming children of its object; rigid
-// bodies and box colliders of the scene register with it. After every step it copies the moved
-// bodies into their transforms and raises onCollision with every particle-collider contact of
-// the step, on the main thread.
+// The scene's rope solver: a component that couples the particle rope solver to the scene's
+// physics world (the world component on its object or, failing that, the scene's first one; it
+// adds one to its object when the scene has none), so ropes and balls are solved in the same
+// substeps at the world's fixed rate. Ropes join it by becoming children of its object. After
+// every step it raises onCollision with every particle-collider contact of the step, on the main
+// thread, before the bodies move their transforms.
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/engine.h"
 #include "engine/event.h"
+#include "engine/ref.h"
+#include "physics/scene/world_component.h"
+#include "physics/scene/world_coupling.h"
 #include "physics/world.h"
 #include "rope/solver.h"
-
-namespace physics {
-class RigidBody;
-}
 
 namespace rope {
 
@@ -28,14 +27,14 @@ struct RopeParticle {
   int indexInActor = -1;
 };
 
-class SolverComponent : public engine::Component, public engine::FixedStepSystem {
+class SolverComponent : public engine::Component, private physics::WorldCoupling {
  public:
-  explicit SolverComponent(const physics::WorldDef& worldDef = {}, const SolverDef& solverDef = {});
+  explicit SolverComponent(const SolverDef& solverDef = {});
   ~SolverComponent() override;
 
+  // The rope solver; it exists from this component's creation (or its first rope) on.
   Solver& Core() { return *solver_; }
   const Solver& Core() const { return *solver_; }
-  physics::World& World() { return *world_; }
 
   // Ropes in the order they joined.
   std::vector<SimulatedRope*> Actors() const;
@@ -49,22 +48,27 @@ class SolverComponent : public engine::Component, public engine::FixedStepSystem
 
   engine::Event<const SolverComponent&, std::span<const Contact>> onCollision;
 
-  void FixedStep(float deltaTime) override;
-
-  // Used by the scene's bodies and ropes.
-  void Register(physics::RigidBody& body);
-  void Unregister(physics::RigidBody& body);
+  // Used by the scene's ropes.
   void Register(SimulatedRope& rope);
   void Unregister(SimulatedRope& rope);
 
  protected:
+  void OnCreated() override;
   void OnActivated() override;
   void OnDeactivated() override;
 
  private:
-  std::unique_ptr<physics::World> world_;
+  void MakeSolver();
+
+  // physics::WorldCoupling
+  void BeforeStep() override;
+  physics::StepCoupling& Stages() override { return solver_->Stages(); }
+  void AfterStep() override;
+
+  SolverDef def_;
+  engine::Ref<physics::WorldComponent> worldComponent_;
+  std::shared_ptr<physics::World> world_;  // kept while the rope solver steps in it
   std::unique_ptr<Solver> solver_;
-  std::vector<physics::RigidBody*> bodies_;
   std::vector<SimulatedRope*> ropes_;
   int listener_ = 0;
 };
