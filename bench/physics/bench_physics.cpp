@@ -1,7 +1,7 @@
 // Step-time figures of the shared scenes; run in Release:
 //   bench_physics            all scenes, last line "cap ratio ours/box2d: R"
 //   bench_physics --soak S   also S simulated seconds of the cap pile with tears (S = 600: ten minutes)
-//   bench_physics --only ropes|scale|stream|cap   one scene (cap prints the ratio)
+//   bench_physics --only ropes|scale|stream|rest|drop|cap   one scene (cap prints the ratio)
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,8 @@
 #include <string>
 
 #include "box2d_scene.h"
+#include "rope/testing/fast_drop.h"
+#include "rope/testing/pile_rest.h"
 #include "rope/testing/scene_desc.h"
 #include "rope/testing/sim_scene.h"
 #include "rope/testing/stream_driver.h"
@@ -155,6 +157,33 @@ void MeasureScale() {
   }
 }
 
+// The cap pile dropped on the top rope and on a floor: the share of balls still moving 30 s
+// after the pile formed.
+void MeasureRest() {
+  constexpr float kSecondsAfter = 30.0f;
+  const struct {
+    const char* name;
+    rope::testing::SceneDesc desc;
+  } piles[] = {{"on the rope", rope::testing::CapScene()}, {"on a floor", rope::testing::FloorPileScene()}};
+  for (const auto& pile : piles) {
+    const rope::testing::PileRest rest = rope::testing::MeasurePileRest(pile.desc, kSecondsAfter);
+    std::printf("rest %-11s formed after %.1f s; %.0f s later %.1f %% of the balls move faster than 1 cm/s (goal <= 5)\n",
+                pile.name, static_cast<double>(rest.formedAt), static_cast<double>(kSecondsAfter),
+                100.0 * static_cast<double>(rest.movingShare));
+  }
+}
+
+// Balls fired straight down onto the empty stack at the game's fast launch and at the speed cap.
+void MeasureFastDrop() {
+  for (const float speed : {rope::testing::ShaftLayout::kFastLaunchSpeed, physics::WorldDef{}.maxSpeed}) {
+    rope::testing::FastDropSettings settings;
+    settings.speed = speed;
+    const rope::testing::FastDropResult result = rope::testing::RunFastDrop(settings);
+    std::printf("drop %2.0f m/s   %d of %d balls passed the top rope (goal 0), all finite %s\n",
+                static_cast<double>(speed), result.passed, result.fired, result.allFinite ? "yes" : "NO");
+  }
+}
+
 // The cap pile on the four ropes under the stream, with a tear every few seconds.
 void Soak(float seconds) {
   SimScene scene(rope::testing::CapScene());
@@ -194,6 +223,12 @@ int main(int argc, char** argv) {
   }
   if (wanted("stream")) {
     MeasureStream();
+  }
+  if (wanted("rest")) {
+    MeasureRest();
+  }
+  if (wanted("drop")) {
+    MeasureFastDrop();
   }
   if (wanted("cap")) {
     std::printf("cap ratio ours/box2d: %.2f\n", MeasureCapRatio());

@@ -98,6 +98,23 @@ SceneDesc ScaleScene(int ballCount) {
   return scene;
 }
 
+SceneDesc FloorPileScene() {
+  SceneDesc scene = CapScene();
+  scene.ropes.clear();
+  constexpr float kHalfThickness = 0.5f;
+  physics::BoxDef floor;
+  floor.center = {0.0f, -ShaftLayout::kRopeSag - kHalfThickness, 0.0f};
+  floor.halfExtents = {ShaftLayout::kWallInnerX + 1.0f, kHalfThickness, 1.0f};
+  scene.boxes.push_back(floor);
+  return scene;
+}
+
+SceneDesc FastDropScene() {
+  SceneDesc scene = StreamScene();
+  scene.settleSteps = 120;
+  return scene;
+}
+
 SceneDesc StreamScene() {
   SceneDesc scene;
   AddRopeStack(scene);

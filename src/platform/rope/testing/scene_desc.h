@@ -61,5 +61,10 @@ SceneDesc RopesScene(int substeps);
 SceneDesc ScaleScene(int ballCount);
 // The four ropes and the walls; a StreamDriver adds the balls and the tears.
 SceneDesc StreamScene();
+// The cap pile of CapScene dropped onto a flat floor (as deep as the top rope sags) instead of
+// the ropes: how fast the same pile comes to rest without a rope under it.
+SceneDesc FloorPileScene();
+// The four ropes and the walls, settled; RunFastDrop fires the balls.
+SceneDesc FastDropScene();
 
 }  // namespace rope::testing
