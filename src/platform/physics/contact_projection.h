@@ -13,7 +13,6 @@ namespace physics {
 // One side of a contact as the position solve sees it.
 struct ContactSide {
   glm::vec3& position;
-  const glm::vec3& previous;  // position at the start of the substep
   float share;  // this side's part of the correction: its inverse mass over the pair's sum
 };
 
@@ -28,32 +27,66 @@ inline void ContactShares(float invMassA, float invMassB, float& shareA, float& 
   shareB = invMassB * inverseSum;
 }
 
+// Static friction has an anchor. A contact that sticks remembers how its own solve left the two
+// sides (the offset b - a: the contact's held offset) and in the next substep friction pulls them
+// back to it. A contact that has just begun, or slid, starts from its offset at the start of the
+// substep (kinetic friction). Measured from the start of every substep alone, the push that the
+// later contacts of the same sweep give a body would never be resisted: a pile held by friction
+// on a slope (a sagging rope) crept and trembled for minutes, and a ball resting on two others
+// pushed them apart along the floor.
+//
 // The move that pushes a and b apart along `normal` (unit, pointing from a to b) by
-// `penetration` and removes their relative sliding over the substep (`slide`: a's travel minus
-// b's) up to `friction` x penetration (Coulomb's cone in position form); a moves by -correction
-// and b by +correction, each times its share. A penetration of 0 or below moves nothing.
-// Written without branches: contacts in a pile are about half touching, and mispredicted early
-// outs cost more than the arithmetic they skip. Real is float (one contact) or FloatLanes
-// (four contacts at once, Vec3Lanes for Vec) with the same rounding.
-template <class Vec, class Real>
-inline Vec ContactCorrection(const Vec& normal, Real penetration, float friction, const Vec& slide) {
+// `penetration` and takes their drift from the anchor (`drift`: held offset minus the offset now)
+// back out of the tangent plane, up to `friction` x penetration (Coulomb's cone in position
+// form); a moves by -correction and b by +correction, each times its share. A penetration of 0 or
+// below moves nothing. `sticks` comes out true (all bits set, for lanes) where the contact
+// touches and friction took all of the drift. Written without branches: contacts in a pile are
+// about half touching, and mispredicted early outs cost more than the arithmetic they skip. Real
+// is float (one contact) or FloatLanes (four contacts at once, Vec3Lanes for Vec) with the same
+// rounding.
+template <class Vec, class Real, class Mask>
+inline Vec ContactCorrection(const Vec& normal, Real penetration, float friction, const Vec& drift, Mask& sticks) {
   // Guards the division; tiny enough to change no result that matters.
   constexpr float kMinLength = 1e-12f;
   const Real depth = Max(penetration, Real{});
-  const Vec tangential = slide - normal * Dot(slide, normal);
+  const Vec tangential = drift - normal * Dot(drift, normal);
   const Real tangentialLength = Sqrt(Dot(tangential, tangential));
-  const Real keep = Min(Broadcast<Real>(1.0f), friction * depth / Max(tangentialLength, Broadcast<Real>(kMinLength)));
+  const Real grip = friction * depth;
+  const Real keep = Min(Broadcast<Real>(1.0f), grip / Max(tangentialLength, Broadcast<Real>(kMinLength)));
+  sticks = (penetration > Real{}) & (tangentialLength <= grip);
   return normal * depth + tangential * keep;
 }
 
-// Applies ContactCorrection to two sides. Frozen axes are restored after the substep, not here.
-// Shared by every contact kind so they respond alike.
-inline void ProjectContact(const glm::vec3& normal, float penetration, float friction, ContactSide a,
-                           ContactSide b) {
-  const glm::vec3 slide = (a.position - a.previous) - (b.position - b.previous);
-  const glm::vec3 correction = ContactCorrection(normal, penetration, friction, slide);
+// A contact's friction anchor between substeps (see ContactCorrection).
+struct HeldOffset {
+  glm::vec3 offset{0.0f};  // b - a as the contact's last solve left them
+  bool held = false;       // false: the contact did not stick in the last substep
+};
+
+// Applies ContactCorrection to two sides and updates the anchor. `startOffset` is b - a at the
+// start of the substep, for a contact that is not held. Frozen axes are restored after the
+// substep, not here. Shared by every contact kind so they respond alike.
+inline void ProjectContact(const glm::vec3& normal, float penetration, float friction, ContactSide a, ContactSide b,
+                           const glm::vec3& startOffset, HeldOffset& anchor) {
+  const glm::vec3 held = anchor.held ? anchor.offset : startOffset;
+  bool sticks = false;
+  const glm::vec3 correction = ContactCorrection(normal, penetration, friction, held - (b.position - a.position), sticks);
   a.position -= correction * a.share;
   b.position += correction * b.share;
+  anchor.offset = b.position - a.position;
+  anchor.held = sticks;
+}
+
+// The velocity change that leaves a and b with no relative velocity along `normal` (unit, from
+// a to b): a's velocity changes by -change x its share, b's by +change x its share.
+//
+// The position solve makes a contact inelastic along its normal (balls do not bounce), but the
+// push that takes a deep overlap out also leaves the bodies with the velocity of that push: a
+// ball fired into a rope near its pinned end came back up at a tenth of its speed. A rope contact
+// that touched in a substep is therefore made inelastic at the velocity level afterwards as well.
+template <class Vec>
+inline Vec InelasticChange(const Vec& normal, const Vec& velocityA, const Vec& velocityB) {
+  return normal * Dot(velocityA - velocityB, normal);
 }
 
 // Sphere against sphere (or rope particle): the unit normal from a to b and the penetration

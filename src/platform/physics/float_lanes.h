@@ -63,13 +63,13 @@ inline FloatLanes Max(FloatLanes a, FloatLanes b) { return a < b ? b : a; }
 inline float Min(float a, float b) { return std::min(a, b); }
 inline FloatLanes Min(FloatLanes a, FloatLanes b) { return b < a ? b : a; }
 
-// True when the mask is set in any lane.
-inline bool AnyLane(MaskLanes mask) {
-  bool any = false;
+// Bit k set where lane k of the mask is set.
+inline unsigned LaneBits(MaskLanes mask) {
+  unsigned bits = 0;
   for (int lane = 0; lane < kLaneCount; ++lane) {
-    any |= mask[lane] != 0;
+    bits |= (mask[lane] != 0 ? 1u : 0u) << lane;
   }
-  return any;
+  return bits;
 }
 
 inline glm::vec3 Select(bool condition, const glm::vec3& ifTrue, const glm::vec3& ifFalse) {

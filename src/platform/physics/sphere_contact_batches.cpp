@@ -53,12 +53,75 @@ void Scatter(const Vec3Lanes& lanes, const std::array<std::uint32_t, kLaneCount>
   }
 }
 
+// The anchors of a batch as lanes, and back.
+struct LaneAnchors {
+  Vec3Lanes offset;
+  MaskLanes held;
+};
+
+LaneAnchors LoadAnchors(const SphereContactBatches::BatchAnchors& stored) {
+  LaneAnchors lanes;
+  std::memcpy(&lanes.offset.x, stored.x.data(), sizeof(FloatLanes));
+  std::memcpy(&lanes.offset.y, stored.y.data(), sizeof(FloatLanes));
+  std::memcpy(&lanes.offset.z, stored.z.data(), sizeof(FloatLanes));
+  std::memcpy(&lanes.held, stored.held.data(), sizeof(MaskLanes));
+  return lanes;
+}
+
+void StoreAnchors(const LaneAnchors& lanes, SphereContactBatches::BatchAnchors& stored) {
+  std::memcpy(stored.x.data(), &lanes.offset.x, sizeof(FloatLanes));
+  std::memcpy(stored.y.data(), &lanes.offset.y, sizeof(FloatLanes));
+  std::memcpy(stored.z.data(), &lanes.offset.z, sizeof(FloatLanes));
+  std::memcpy(stored.held.data(), &lanes.held, sizeof(MaskLanes));
+}
+
 }  // namespace
 
-void SphereContactBatches::Build(std::span<const SpherePair> pairs, const SphereArrays& spheres) {
+void SphereContactBatches::Build(std::span<const SpherePair> pairs, const SphereArrays& spheres,
+                                 const AnchorCarry* carried) {
   ColorPairs(pairs, spheres.size());
   OrderOverlapsFirst(pairs, spheres);
   FillBatches(pairs);
+  batchAnchors_.assign(batches_.size(), BatchAnchors{});
+  overflowAnchors_.assign(overflow_.size(), HeldOffset{});
+  if (carried != nullptr && !carried->Empty()) {
+    CarryAnchors(*carried);
+  }
+}
+
+void SphereContactBatches::SaveAnchors(AnchorCarry& carry) const {
+  for (std::size_t i = 0; i < batches_.size(); ++i) {
+    const BatchAnchors& anchors = batchAnchors_[i];
+    for (std::size_t lane = 0; lane < kBatchWidth; ++lane) {
+      if (anchors.held[lane] != 0) {
+        carry.Save(batches_[i].a[lane], batches_[i].b[lane], {anchors.x[lane], anchors.y[lane], anchors.z[lane]});
+      }
+    }
+  }
+  for (std::size_t k = 0; k < overflow_.size(); ++k) {
+    if (overflowAnchors_[k].held) {
+      carry.Save(overflow_[k].a, overflow_[k].b, overflowAnchors_[k].offset);
+    }
+  }
+}
+
+// A spare lane repeats its colour's last pair, so it finds the same anchor as that pair's lane.
+void SphereContactBatches::CarryAnchors(const AnchorCarry& carried) {
+  glm::vec3 offset;
+  for (std::size_t i = 0; i < batches_.size(); ++i) {
+    BatchAnchors& anchors = batchAnchors_[i];
+    for (std::size_t lane = 0; lane < kBatchWidth; ++lane) {
+      if (carried.Find(batches_[i].a[lane], batches_[i].b[lane], offset)) {
+        anchors.x[lane] = offset.x;
+        anchors.y[lane] = offset.y;
+        anchors.z[lane] = offset.z;
+        anchors.held[lane] = -1;
+      }
+    }
+  }
+  for (std::size_t k = 0; k < overflow_.size(); ++k) {
+    overflowAnchors_[k].held = carried.Find(overflow_[k].a, overflow_[k].b, overflowAnchors_[k].offset);
+  }
 }
 
 // First fit: each pair takes the lowest colour neither of its spheres has yet.
@@ -147,40 +210,53 @@ void SphereContactBatches::SetLane(Batch& batch, std::uint32_t lane, const Spher
   batch.shareB[lane] = pair.shareB;
 }
 
-void SphereContactBatches::Solve(SphereArrays& spheres, float friction) const {
-  for (const Batch& batch : batches_) {
-    SolveBatch(batch, spheres, friction);
+void SphereContactBatches::Solve(SphereArrays& spheres, float friction) {
+  for (std::size_t i = 0; i < batches_.size(); ++i) {
+    SolveBatch(batches_[i], batchAnchors_[i], spheres, friction);
   }
-  for (const SpherePair& pair : overflow_) {
-    SolvePair(pair, spheres, friction);
+  for (std::size_t k = 0; k < overflow_.size(); ++k) {
+    SolvePair(overflow_[k], overflowAnchors_[k], spheres, friction);
   }
 }
 
 // No sphere appears in two different pairs of a batch, so all lanes read before any writes back.
-void SphereContactBatches::SolveBatch(const Batch& batch, SphereArrays& spheres, float friction) {
+// The same steps as ProjectContact, four lanes at once.
+void SphereContactBatches::SolveBatch(const Batch& batch, BatchAnchors& anchors, SphereArrays& spheres,
+                                      float friction) {
   Vec3Lanes a = Gather(spheres.position, batch.a);
   Vec3Lanes b = Gather(spheres.position, batch.b);
   Vec3Lanes normal;
   const FloatLanes penetration = SpherePenetration(a, b, Load(batch.radiusSum), normal);
-  // With no depth in any lane every lane's move is exactly zero: skip the rest. Pairs apart at
-  // the start of the step fill batches of their own, so this goes the same way for long runs.
-  if (!AnyLane(penetration > Broadcast<FloatLanes>(0.0f))) {
+  const MaskLanes touching = penetration > Broadcast<FloatLanes>(0.0f);
+  // With no depth in any lane every lane's move is exactly zero and no lane is held: skip the
+  // rest. Pairs apart at the start of the step fill batches of their own, so this goes the same
+  // way for long runs.
+  if (LaneBits(touching) == 0) {
+    anchors.held = {};
     return;
   }
-  const Vec3Lanes slide = (a - Gather(spheres.previous, batch.a)) - (b - Gather(spheres.previous, batch.b));
-  const Vec3Lanes correction = ContactCorrection(normal, penetration, friction, slide);
+  LaneAnchors lanes = LoadAnchors(anchors);
+  const Vec3Lanes start = Gather(spheres.previous, batch.b) - Gather(spheres.previous, batch.a);
+  const Vec3Lanes held = Select(lanes.held, lanes.offset, start);
+  MaskLanes sticks;
+  const Vec3Lanes correction = ContactCorrection(normal, penetration, friction, held - (b - a), sticks);
   a = a - correction * Load(batch.shareA);
   b = b + correction * Load(batch.shareB);
+  lanes.offset = b - a;
+  lanes.held = sticks;
+  StoreAnchors(lanes, anchors);
   Scatter(a, batch.a, spheres.position);
   Scatter(b, batch.b, spheres.position);
 }
 
-void SphereContactBatches::SolvePair(const SpherePair& pair, SphereArrays& spheres, float friction) {
+void SphereContactBatches::SolvePair(const SpherePair& pair, HeldOffset& anchor, SphereArrays& spheres,
+                                     float friction) {
   glm::vec3 normal;
   const float penetration =
       SpherePenetration(spheres.position[pair.a], spheres.position[pair.b], pair.radiusSum, normal);
-  ProjectContact(normal, penetration, friction, {spheres.position[pair.a], spheres.previous[pair.a], pair.shareA},
-                 {spheres.position[pair.b], spheres.previous[pair.b], pair.shareB});
+  ProjectContact(normal, penetration, friction, {spheres.position[pair.a], pair.shareA},
+                 {spheres.position[pair.b], pair.shareB}, spheres.previous[pair.b] - spheres.previous[pair.a],
+                 anchor);
 }
 
 }  // namespace physics

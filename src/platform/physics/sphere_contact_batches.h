@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "physics/contact_pairs.h"
+#include "physics/contact_projection.h"
+#include "physics/friction_anchor.h"
 #include "physics/sphere_arrays.h"
 
 namespace physics {
@@ -23,11 +25,16 @@ namespace physics {
 // The result is a Gauss-Seidel sweep over the pairs in colour order: as valid as the
 // broad-phase order, and repeatable, since colours and order depend only on the pairs and the
 // positions. (Within a colour the order changes nothing: its pairs share no sphere.)
+// Each contact keeps its friction anchor (HeldOffset) from substep to substep; SaveAnchors and
+// Build carry them over a rebuild of the pairs.
 class SphereContactBatches {
  public:
-  // `spheres` as at the start of the step.
-  void Build(std::span<const SpherePair> pairs, const SphereArrays& spheres);
-  void Solve(SphereArrays& spheres, float friction) const;
+  // `spheres` as at the start of the step; `carried`: anchors saved before the rebuild, if the
+  // sphere indices still mean the same spheres.
+  void Build(std::span<const SpherePair> pairs, const SphereArrays& spheres, const AnchorCarry* carried = nullptr);
+  void Solve(SphereArrays& spheres, float friction);
+  // Adds the anchor of every contact held in the last substep.
+  void SaveAnchors(AnchorCarry& carry) const;
 
   // Indices into Build's pairs in the order Solve projects them: batch by batch and lane by
   // lane, then the overflow. Contacts within a batch are independent, so projecting the pairs
@@ -37,6 +44,15 @@ class SphereContactBatches {
 
   static constexpr int kColorCount = 32;  // one bit each in a sphere's mask
   static constexpr int kBatchWidth = 4;
+
+  // The friction anchors of a batch's lanes, kept apart from the batch's fixed data; plain
+  // arrays, so users of the world do not compile vector types.
+  struct alignas(16) BatchAnchors {
+    std::array<float, kBatchWidth> x{};
+    std::array<float, kBatchWidth> y{};
+    std::array<float, kBatchWidth> z{};
+    std::array<std::int32_t, kBatchWidth> held{};  // all bits set where held
+  };
 
  private:
   using LaneIndices = std::array<std::uint32_t, kBatchWidth>;
@@ -57,8 +73,9 @@ class SphereContactBatches {
   void OrderOverlapsFirst(std::span<const SpherePair> pairs, const SphereArrays& spheres);
   void FillBatches(std::span<const SpherePair> pairs);
   static void SetLane(Batch& batch, std::uint32_t lane, const SpherePair& pair);
-  static void SolveBatch(const Batch& batch, SphereArrays& spheres, float friction);
-  static void SolvePair(const SpherePair& pair, SphereArrays& spheres, float friction);
+  void CarryAnchors(const AnchorCarry& carried);
+  static void SolveBatch(const Batch& batch, BatchAnchors& anchors, SphereArrays& spheres, float friction);
+  static void SolvePair(const SpherePair& pair, HeldOffset& anchor, SphereArrays& spheres, float friction);
 
   std::vector<std::uint32_t> sphereColors_;  // per sphere: a bit per colour it already has
   std::vector<std::uint8_t> pairColors_;
@@ -66,7 +83,9 @@ class SphereContactBatches {
   std::vector<std::uint32_t> fillOrder_;     // pair indices, the overlapping ones first
   std::array<std::uint32_t, kColorCount + 1> colorSizes_{};
   std::vector<Batch> batches_;
+  std::vector<BatchAnchors> batchAnchors_;
   std::vector<SpherePair> overflow_;
+  std::vector<HeldOffset> overflowAnchors_;
   std::vector<std::uint32_t> solveOrder_;
 };
 

@@ -25,6 +25,8 @@ class StepCoupling {
   virtual void Integrate(float h, float substepEnd) = 0;
   virtual void SolveContacts() = 0;
   virtual void SolveConstraints(float h) = 0;
+  // Velocities from the substep's motion and the velocity stage of the coupling's contacts, which
+  // may change the spheres' velocities too; the world limits their speeds afterwards.
   virtual void FinishSubstep(float h) = 0;
   virtual void EndStep(float dt) = 0;
 

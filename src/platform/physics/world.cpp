@@ -52,6 +52,7 @@ void World::DestroySphere(SphereId id) {
   colliders_.Remove(spheres_.collider[dense]);
   spheres_.EraseSwap(dense);
   sphereSlots_.EraseSwap(dense);
+  ++sphereOrderEpoch_;
 }
 
 bool World::IsValid(SphereId id) const { return DenseIndex(id) != kInvalidSlot; }
@@ -139,6 +140,7 @@ void World::DestroyBox(BoxId id) {
   boxes_[dense] = boxes_.back();
   boxes_.pop_back();
   boxSlots_.EraseSwap(dense);
+  ++boxOrderEpoch_;
 }
 
 int World::ColliderIndex(BoxId id) const {
@@ -152,8 +154,7 @@ void World::Step(float dt, StepCoupling* coupling) {
     return;
   }
   const PointSet points = coupling != nullptr ? coupling->BeginStep(dt) : PointSet{};
-  broadPhase_.Find(spheres_, boxes_, points, dt, def_);
-  sphereBatches_.Build(broadPhase_.SpherePairs(), spheres_);
+  FindPairs(points, dt);
   const float h = dt / static_cast<float>(def_.substeps);
   for (int substep = 0; substep < def_.substeps; ++substep) {
     IntegrateSpheres(h);
@@ -170,11 +171,43 @@ void World::Step(float dt, StepCoupling* coupling) {
     if (coupling != nullptr) {
       coupling->FinishSubstep(h);
     }
+    LimitSphereSpeeds();
   }
   IntegrateOrientations(dt);
   RepairNonFinite();
   if (coupling != nullptr) {
     coupling->EndStep(dt);
+  }
+}
+
+// Finds the step's pairs and carries the friction anchors of the last step's contacts over to
+// them, unless a removal has since given a sphere's or box's index to another.
+void World::FindPairs(const PointSet& points, float dt) {
+  sphereCarry_.Clear();
+  sphereBatches_.SaveAnchors(sphereCarry_);
+  boxCarry_.Clear();
+  const std::span<const BoxPair> oldBoxPairs = broadPhase_.BoxPairs();
+  const auto boxKey = [](std::uint32_t box) { return AnchorCarry::kSecondSpace + box; };
+  for (std::size_t k = 0; k < oldBoxPairs.size() && k < boxAnchors_.size(); ++k) {
+    if (boxAnchors_[k].held) {
+      boxCarry_.Save(oldBoxPairs[k].sphere, boxKey(oldBoxPairs[k].box), boxAnchors_[k].offset);
+    }
+  }
+  const bool spheresKept = pairedSphereEpoch_ == sphereOrderEpoch_;
+  const bool boxesKept = spheresKept && pairedBoxEpoch_ == boxOrderEpoch_;
+  pairedSphereEpoch_ = sphereOrderEpoch_;
+  pairedBoxEpoch_ = boxOrderEpoch_;
+
+  broadPhase_.Find(spheres_, boxes_, points, dt, def_);
+  sphereCarry_.Seal(spheres_.size());
+  sphereBatches_.Build(broadPhase_.SpherePairs(), spheres_, spheresKept ? &sphereCarry_ : nullptr);
+  const std::span<const BoxPair> boxPairs = broadPhase_.BoxPairs();
+  boxAnchors_.assign(boxPairs.size(), HeldOffset{});
+  if (boxesKept && !boxCarry_.Empty()) {
+    boxCarry_.Seal(spheres_.size());
+    for (std::size_t k = 0; k < boxPairs.size(); ++k) {
+      boxAnchors_[k].held = boxCarry_.Find(boxPairs[k].sphere, boxKey(boxPairs[k].box), boxAnchors_[k].offset);
+    }
   }
 }
 
@@ -192,15 +225,18 @@ void World::IntegrateSpheres(float h) {
   }
 }
 
+// The box side of a contact never moves: it stands at the origin, so offsets are the sphere's
+// position.
 void World::SolveBoxContacts() {
-  glm::vec3 staticPosition(0.0f);  // the box side of a contact never moves
-  for (const BoxPair& pair : broadPhase_.BoxPairs()) {
-    const std::uint32_t s = pair.sphere;
+  const std::span<const BoxPair> pairs = broadPhase_.BoxPairs();
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    const std::uint32_t s = pairs[k].sphere;
     glm::vec3 normal;
-    const float penetration = spheres_.radius[s] - boxes_[pair.box].SignedDistance(spheres_.position[s], normal);
+    const float penetration = spheres_.radius[s] - boxes_[pairs[k].box].SignedDistance(spheres_.position[s], normal);
     const float share = spheres_.solveInvMass[s] > 0.0f ? 1.0f : 0.0f;
-    ProjectContact(normal, penetration, def_.friction, {staticPosition, staticPosition, 0.0f},
-                   {spheres_.position[s], spheres_.previous[s], share});
+    glm::vec3 boxSide(0.0f);
+    ProjectContact(normal, penetration, def_.friction, {boxSide, 0.0f}, {spheres_.position[s], share},
+                   spheres_.previous[s], boxAnchors_[k]);
   }
 }
 
@@ -208,17 +244,23 @@ void World::SolveSphereContacts() { sphereBatches_.Solve(spheres_, def_.friction
 
 void World::FinishSpheres(float h) {
   const float inverseH = 1.0f / h;
-  const float maxSpeed2 = def_.maxSpeed * def_.maxSpeed;
   for (std::size_t i = 0; i < spheres_.size(); ++i) {
     // Contacts ignore frozen axes; undo what they did along them.
     spheres_.position[i] = spheres_.previous[i] + (spheres_.position[i] - spheres_.previous[i]) * spheres_.linearMask[i];
     if (spheres_.kinematic[i] == 0) {
-      glm::vec3 velocity = (spheres_.position[i] - spheres_.previous[i]) * inverseH;
-      const float speed2 = glm::dot(velocity, velocity);
-      if (speed2 > maxSpeed2) {
-        velocity *= def_.maxSpeed / std::sqrt(speed2);
-      }
-      spheres_.velocity[i] = velocity;
+      spheres_.velocity[i] = (spheres_.position[i] - spheres_.previous[i]) * inverseH;
+    }
+  }
+}
+
+// After the coupling's velocity stage, which may speed a sphere up.
+void World::LimitSphereSpeeds() {
+  const float maxSpeed2 = def_.maxSpeed * def_.maxSpeed;
+  for (std::size_t i = 0; i < spheres_.size(); ++i) {
+    glm::vec3& velocity = spheres_.velocity[i];
+    const float speed2 = glm::dot(velocity, velocity);
+    if (speed2 > maxSpeed2 && spheres_.kinematic[i] == 0) {
+      velocity *= def_.maxSpeed / std::sqrt(speed2);
     }
   }
 }

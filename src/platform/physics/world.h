@@ -10,6 +10,8 @@
 #include "physics/box_shape.h"
 #include "physics/broad_phase.h"
 #include "physics/collider_world.h"
+#include "physics/contact_projection.h"
+#include "physics/friction_anchor.h"
 #include "physics/ids.h"
 #include "physics/slot_table.h"
 #include "physics/sphere_arrays.h"
@@ -79,6 +81,9 @@ class World {
   const SphereArrays& Spheres() const { return spheres_; }
   std::span<const PointPair> PointPairs() const { return broadPhase_.PointPairs(); }
   std::span<const SpherePair> SpherePairs() const { return broadPhase_.SpherePairs(); }
+  // Changes whenever a removed sphere's index is taken by another, so anchors kept by sphere
+  // index (the coupling's) can tell they no longer fit.
+  std::uint64_t SphereOrderEpoch() const { return sphereOrderEpoch_; }
   std::uint32_t DenseIndex(SphereId id) const { return sphereSlots_.DenseIndex(id.slot, id.generation); }
   SphereId IdAt(std::uint32_t dense) const { return {sphereSlots_.SlotOf(dense), sphereSlots_.GenerationOf(dense)}; }
 
@@ -88,11 +93,13 @@ class World {
   template <class T>
   void Write(SphereId id, std::vector<T>& column, const T& value);
 
+  void FindPairs(const PointSet& points, float dt);
   void IntegrateSpheres(float h);
   void SolveBoxContacts();
   void SolveSphereContacts();
   void IntegrateOrientations(float dt);
   void FinishSpheres(float h);
+  void LimitSphereSpeeds();
   void RepairNonFinite();
 
   WorldDef def_;
@@ -103,6 +110,15 @@ class World {
   ColliderWorld colliders_;
   BroadPhase broadPhase_;
   SphereContactBatches sphereBatches_;
+  std::vector<HeldOffset> boxAnchors_;  // per box pair
+  // Friction anchors saved before the pairs are found again, and when their indices last changed
+  // meaning (a sphere or box removed: the last one takes its index).
+  AnchorCarry sphereCarry_;
+  AnchorCarry boxCarry_;
+  std::uint64_t sphereOrderEpoch_ = 0;
+  std::uint64_t boxOrderEpoch_ = 0;
+  std::uint64_t pairedSphereEpoch_ = 0;
+  std::uint64_t pairedBoxEpoch_ = 0;
   std::uint64_t nonFiniteRepairs_ = 0;
 };
 

@@ -137,6 +137,7 @@ void Solver::RebuildLayout() {
   radii_ = std::move(radii);
   renderOrientations_ = std::move(orientations);
   renderPositions_.resize(positions_.size());
+  ++layoutEpoch_;
   UpdateRenderables();
   RebuildConstraints();
 }
@@ -220,7 +221,37 @@ void Solver::RaiseContactEvent() {
   std::erase_if(listeners_, [](const Listener& listener) { return !listener.callback; });
 }
 
+// Before the world finds this step's pairs: the anchors of the last step's, by sphere and particle.
+void Solver::SaveAnchors() {
+  pairCarry_.Clear();
+  const std::span<const physics::PointPair> pairs = world_.PointPairs();
+  for (std::size_t k = 0; k < pairs.size() && k < pairAnchors_.size(); ++k) {
+    if (pairAnchors_[k].held) {
+      pairCarry_.Save(pairs[k].sphere, physics::AnchorCarry::kSecondSpace + pairs[k].point, pairAnchors_[k].offset);
+    }
+  }
+  carryValid_ = anchoredLayoutEpoch_ == layoutEpoch_ && anchoredSphereEpoch_ == world_.SphereOrderEpoch();
+  carryPending_ = true;
+}
+
+// At the step's first contact solve, once the world has found the pairs.
+void Solver::CarryAnchors() {
+  const std::span<const physics::PointPair> pairs = world_.PointPairs();
+  pairAnchors_.assign(pairs.size(), physics::HeldOffset{});
+  if (carryValid_ && !pairCarry_.Empty()) {
+    pairCarry_.Seal(world_.SphereCount());
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+      pairAnchors_[k].held = pairCarry_.Find(pairs[k].sphere, physics::AnchorCarry::kSecondSpace + pairs[k].point,
+                                             pairAnchors_[k].offset);
+    }
+  }
+  anchoredLayoutEpoch_ = layoutEpoch_;
+  anchoredSphereEpoch_ = world_.SphereOrderEpoch();
+  carryPending_ = false;
+}
+
 physics::PointSet Solver::BeginStep(float dt) {
+  SaveAnchors();
   const std::size_t count = positions_.size();
   solveInvMasses_.resize(count);
   extents_.resize(count);
@@ -287,18 +318,46 @@ void Solver::Integrate(float h, float substepEnd) {
 }
 
 void Solver::SolveContacts() {
+  if (carryPending_) {
+    CarryAnchors();
+  }
   physics::SphereArrays& spheres = world_.Spheres();
   const float friction = world_.Friction();
-  for (const physics::PointPair& pair : world_.PointPairs()) {
-    const std::uint32_t s = pair.sphere;
-    const std::uint32_t p = pair.point;
+  const std::span<const physics::PointPair> pairs = world_.PointPairs();
+  pairTouching_.resize(pairs.size());
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    const std::uint32_t s = pairs[k].sphere;
+    const std::uint32_t p = pairs[k].point;
     glm::vec3 normal;
     const float penetration = physics::SpherePenetration(spheres.position[s], positions_[p], spheres.radius[s] + radii_[p], normal);
     float sphereShare;
     float particleShare;
     physics::ContactShares(spheres.solveInvMass[s], solveInvMasses_[p], sphereShare, particleShare);
-    physics::ProjectContact(normal, penetration, friction, {spheres.position[s], spheres.previous[s], sphereShare},
-                            {positions_[p], previous_[p], particleShare});
+    physics::ProjectContact(normal, penetration, friction, {spheres.position[s], sphereShare},
+                            {positions_[p], particleShare}, previous_[p] - spheres.previous[s], pairAnchors_[k]);
+    pairTouching_[k] = penetration > 0.0f ? 1 : 0;
+  }
+}
+
+// Contacts that touched in this substep are made inelastic (physics::InelasticChange), along the
+// normal from where the substep left ball and particle.
+void Solver::SolveContactVelocities() {
+  physics::SphereArrays& spheres = world_.Spheres();
+  const std::span<const physics::PointPair> pairs = world_.PointPairs();
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    if (pairTouching_[k] == 0) {
+      continue;
+    }
+    const std::uint32_t s = pairs[k].sphere;
+    const std::uint32_t p = pairs[k].point;
+    glm::vec3 normal;
+    physics::SpherePenetration(spheres.position[s], positions_[p], spheres.radius[s] + radii_[p], normal);
+    float sphereShare;
+    float particleShare;
+    physics::ContactShares(spheres.solveInvMass[s], solveInvMasses_[p], sphereShare, particleShare);
+    const glm::vec3 change = physics::InelasticChange(normal, spheres.velocity[s], velocities_[p]);
+    spheres.velocity[s] -= change * sphereShare;
+    velocities_[p] += change * particleShare;
   }
 }
 
@@ -321,15 +380,17 @@ void Solver::SolveConstraints(float h) {
 
 void Solver::FinishSubstep(float h) {
   const float inverseH = 1.0f / h;
-  const float maxSpeed = world_.Def().maxSpeed;
   const float keep = std::max(0.0f, 1.0f - def_.particleDamping * h);
   for (std::size_t i = 0; i < positions_.size(); ++i) {
-    glm::vec3 velocity = (positions_[i] - previous_[i]) * (inverseH * keep);
+    velocities_[i] = (positions_[i] - previous_[i]) * (inverseH * keep);
+  }
+  SolveContactVelocities();
+  const float maxSpeed = world_.Def().maxSpeed;
+  for (glm::vec3& velocity : velocities_) {
     const float speed2 = glm::dot(velocity, velocity);
     if (speed2 > maxSpeed * maxSpeed) {
       velocity *= maxSpeed / std::sqrt(speed2);
     }
-    velocities_[i] = velocity;
   }
 }
 

@@ -9,6 +9,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "physics/contact_projection.h"
+#include "physics/friction_anchor.h"
 #include "physics/world.h"
 #include "rope/bend_constraint.h"
 #include "rope/chain_solver.h"
@@ -109,6 +111,9 @@ class Solver final : private physics::StepCoupling {
   void RepairNonFinite();
   void UpdateRenderables();
   void GatherContacts();
+  void SaveAnchors();
+  void CarryAnchors();
+  void SolveContactVelocities();
 
   // physics::StepCoupling
   physics::PointSet BeginStep(float dt) override;
@@ -143,6 +148,16 @@ class Solver final : private physics::StepCoupling {
   std::vector<float> bendAlphas_;  // per actor, this substep
   std::vector<Pin> pins_;
   std::vector<Contact> contacts_;
+  // Friction anchors of the sphere-particle pairs (see physics::ProjectContact), carried over
+  // when the world finds the pairs again unless the particles or spheres were re-laid since.
+  std::vector<physics::HeldOffset> pairAnchors_;
+  std::vector<std::uint8_t> pairTouching_;  // per pair: touched in this substep
+  physics::AnchorCarry pairCarry_;
+  bool carryPending_ = false;
+  bool carryValid_ = false;
+  std::uint64_t layoutEpoch_ = 0;
+  std::uint64_t anchoredLayoutEpoch_ = 0;
+  std::uint64_t anchoredSphereEpoch_ = 0;
 
   std::vector<Listener> listeners_;
   int nextListenerId_ = 1;

@@ -76,6 +76,8 @@ class SphereContactBatchesCase : public ::testing::TestWithParam<BatchCase> {};
 
 // The batched solve must match projecting the same pairs one by one in SolveOrder(), bit for bit:
 // a sphere in two pairs of a batch, a wrong lane or a spare lane written back would all differ.
+// Two substeps, the batches rebuilt in between with their friction anchors carried over: the
+// second substep starts from the anchors the first left, in both solves.
 TEST_P(SphereContactBatchesCase, MatchesSerialProjectionInSolveOrder) {
   Layout layout = GetParam().make();
   constexpr float kFriction = 0.4f;
@@ -89,19 +91,30 @@ TEST_P(SphereContactBatchesCase, MatchesSerialProjectionInSolveOrder) {
   EXPECT_EQ(order, everyPair);  // each pair solved exactly once
 
   SphereArrays serial = layout.spheres;
-  for (const std::uint32_t index : batches.SolveOrder()) {
-    const SpherePair& pair = layout.pairs[index];
-    glm::vec3 normal;
-    const float penetration =
-        SpherePenetration(serial.position[pair.a], serial.position[pair.b], pair.radiusSum, normal);
-    ProjectContact(normal, penetration, kFriction, {serial.position[pair.a], serial.previous[pair.a], pair.shareA},
-                   {serial.position[pair.b], serial.previous[pair.b], pair.shareB});
+  std::vector<HeldOffset> anchors(layout.pairs.size());
+  bool anyHeld = false;  // so the second substep does start from anchors
+  for (int substep = 0; substep < 2; ++substep) {
+    for (const std::uint32_t index : batches.SolveOrder()) {
+      const SpherePair& pair = layout.pairs[index];
+      glm::vec3 normal;
+      const float penetration =
+          SpherePenetration(serial.position[pair.a], serial.position[pair.b], pair.radiusSum, normal);
+      ProjectContact(normal, penetration, kFriction, {serial.position[pair.a], pair.shareA},
+                     {serial.position[pair.b], pair.shareB}, serial.previous[pair.b] - serial.previous[pair.a],
+                     anchors[index]);
+    }
+    batches.Solve(layout.spheres, kFriction);
+    anyHeld = anyHeld || std::any_of(anchors.begin(), anchors.end(), [](const HeldOffset& a) { return a.held; });
+    AnchorCarry carry;
+    batches.SaveAnchors(carry);
+    carry.Seal(layout.spheres.size());
+    batches.Build(layout.pairs, layout.spheres, &carry);
   }
-  batches.Solve(layout.spheres, kFriction);
   for (std::size_t i = 0; i < serial.size(); ++i) {
     EXPECT_EQ(layout.spheres.position[i], serial.position[i]) << "sphere " << i;
   }
   EXPECT_NE(serial.position, Layout(GetParam().make()).spheres.position);  // the contacts did move spheres
+  EXPECT_TRUE(anyHeld);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SphereContactBatchesCase,

@@ -1,11 +1,13 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
 #include "physics/diagnostics.h"
 #include "physics/world.h"
+#include "support/case_name.h"
 
 namespace physics {
 namespace {
@@ -142,6 +144,44 @@ TEST_F(SphereMotion, RollsDownAnOrientedBox) {
   EXPECT_NEAR(distance, def.radius, 0.01f);  // touching the slope
   EXPECT_LT(world.Position(ball).x, 0.3f);   // sliding down it
 }
+
+struct StackCase {
+  const char* name;
+  int rows;  // a pyramid of balls on the floor: `rows` at the bottom, one fewer in each row above
+  friend void PrintTo(const StackCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RestingStack : public SphereMotion, public ::testing::WithParamInterface<StackCase> {};
+
+// The bottom balls stand a little apart, so the balls above wedge them outwards and only the
+// floor's friction (well inside its cone) holds them. Friction that lost the push of the contacts
+// solved after it let such a stack spread, slowly and then faster, and never rest.
+TEST_P(RestingStack, StaysWhereItWasBuilt) {
+  constexpr float kGap = 0.02f;
+  const float spacing = 2.0f * SphereDef{}.radius + kGap;
+  std::vector<SphereId> balls;
+  for (int row = 0; row < GetParam().rows; ++row) {
+    for (int i = 0; i < GetParam().rows - row; ++i) {
+      SphereDef def;
+      def.position = {spacing * (static_cast<float>(i) + 0.5f * static_cast<float>(row)),
+                      def.radius + 0.866f * spacing * static_cast<float>(row) + 0.001f, 0.0f};
+      def.freezePosition.z = true;
+      balls.push_back(world.CreateSphere(def));
+    }
+  }
+  Run(1.0f);  // settle into contact
+  std::vector<glm::vec3> settled;
+  for (const SphereId ball : balls) settled.push_back(world.Position(ball));
+  Run(20.0f);
+  for (std::size_t i = 0; i < balls.size(); ++i) {
+    EXPECT_LT(glm::length(world.Position(balls[i]) - settled[i]), 1e-3f) << "ball " << i;
+    EXPECT_LT(glm::length(world.Velocity(balls[i])), 1e-3f) << "ball " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, RestingStack,
+                         ::testing::Values(StackCase{"ThreeBalls", 2}, StackCase{"FiveRows", 5}),
+                         test_support::CaseName{});
 
 }  // namespace
 }  // namespace physics

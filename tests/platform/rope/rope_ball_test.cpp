@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rope/testing/fast_drop.h"
 #include "rope_fixture.h"
 
 namespace rope::test {
@@ -37,6 +38,19 @@ INSTANTIATE_TEST_SUITE_P(Launches, FastBall,
                          ::testing::Values(FastBallCase{30.0f, 0.0f}, FastBallCase{30.0f, 0.0508f},
                                            FastBallCase{30.0f, 2.8f}, FastBallCase{60.0f, 1.03f},
                                            FastBallCase{200.0f, -0.51f}));
+
+// Volleys of balls fired straight down across the whole empty stack, at the game's fast launch
+// and at the speed cap: the top rope catches every one.
+TEST(FastDrop, NoBallPassesTheTopRope) {
+  for (const float speed : {testing::ShaftLayout::kFastLaunchSpeed, physics::WorldDef{}.maxSpeed}) {
+    testing::FastDropSettings settings;
+    settings.speed = speed;
+    const testing::FastDropResult result = testing::RunFastDrop(settings);
+    EXPECT_EQ(result.fired, settings.volleys * settings.ballsPerVolley);
+    EXPECT_EQ(result.passed, 0) << speed << " units/s";
+    EXPECT_TRUE(result.allFinite);
+  }
+}
 
 struct MassCase {
   const char* name;

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "rope/testing/pile_rest.h"
 #include "rope/testing/scene_desc.h"
 #include "rope/testing/sim_scene.h"
 #include "rope/testing/stream_driver.h"
+#include "support/case_name.h"
 
 namespace rope::testing {
 namespace {
@@ -53,6 +55,38 @@ TEST(RopePile, SoakWithTearsStaysFiniteAndInsideTheShaft) {
   EXPECT_LE(fastest, physics::WorldDef{}.maxSpeed + 1e-3f);
   EXPECT_LT(widest, ShaftLayout::kWallInnerX);
 }
+
+// The cap pile with every ball nudged sideways by up to a millimetre: a second pile, to show the
+// rest is no lucky draw of a chaotic pile.
+SceneDesc NudgedCapScene() {
+  SceneDesc desc = CapScene();
+  for (physics::SphereDef& ball : desc.balls) {
+    ball.position.x += 1e-3f * std::sin(7.0f * ball.position.y);
+  }
+  return desc;
+}
+
+struct RestCase {
+  const char* name;
+  SceneDesc (*scene)();
+  friend void PrintTo(const RestCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PileComesToRest : public ::testing::TestWithParam<RestCase> {};
+
+// The cap pile dropped on the top rope rests as it does on a floor: 30 s after it formed, at
+// most 5 % of its balls still move faster than 1 cm/s.
+TEST_P(PileComesToRest, ThirtySecondsAfterItFormed) {
+  const PileRest rest = MeasurePileRest(GetParam().scene(), 30.0f);
+  ASSERT_GT(rest.formedAt, 0.0f);
+  EXPECT_LE(rest.movingShare, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Piles, PileComesToRest,
+                         ::testing::Values(RestCase{"OnTheTopRope", CapScene},
+                                           RestCase{"NudgedOnTheTopRope", NudgedCapScene},
+                                           RestCase{"OnAFloor", FloorPileScene}),
+                         test_support::CaseName{});
 
 std::uint64_t StreamHash(std::uint32_t seed, int steps) {
   SimScene scene(StreamScene());
