@@ -15,7 +15,15 @@ constexpr float kSmallExtentShare = 0.98f;
 // Balls creeping in a settling pile (up to 0.6 units/s at 60 Hz) still count as small.
 constexpr float kSlowTravel = 0.01f;
 
+// Travel under gravity during the step, on top of the current velocity.
+float GravityTravel(float dt, const WorldDef& def) { return 0.5f * glm::length(def.gravity) * dt * dt; }
+
+float SphereExtent(const SphereArrays& spheres, std::size_t i, float dt, float gravityTravel, const WorldDef& def) {
+  return spheres.radius[i] + def.contactSlack + glm::length(spheres.velocity[i]) * dt + gravityTravel;
+}
+
 }  // namespace
+
 
 void BroadPhase::Find(const SphereArrays& spheres, std::span<const BoxShape> boxes, const PointSet& points, float dt,
                       const WorldDef& def) {
@@ -23,6 +31,8 @@ void BroadPhase::Find(const SphereArrays& spheres, std::span<const BoxShape> box
   pointPairs_.clear();
   boxPairs_.clear();
   if (spheres.size() == 0) {
+    itemCenters_.clear();
+    itemExtents_.clear();
     return;
   }
   GatherItems(spheres, points, dt, def);
@@ -30,6 +40,12 @@ void BroadPhase::Find(const SphereArrays& spheres, std::span<const BoxShape> box
   FindBoxPairs(spheres, boxes);
   for (SpherePair& pair : spherePairs_) {
     pair.radiusSum = spheres.radius[pair.a] + spheres.radius[pair.b];
+  }
+  RefreshShares(spheres);
+}
+
+void BroadPhase::RefreshShares(const SphereArrays& spheres) {
+  for (SpherePair& pair : spherePairs_) {
     ContactShares(spheres.solveInvMass[pair.a], spheres.solveInvMass[pair.b], pair.shareA, pair.shareB);
   }
 }
@@ -38,21 +54,42 @@ void BroadPhase::GatherItems(const SphereArrays& spheres, const PointSet& points
   const std::size_t count = spheres.size() + points.positions.size();
   itemCenters_.resize(count);
   itemExtents_.resize(count);
-  // Travel under gravity during the step, on top of the current velocity.
-  const float gravityTravel = 0.5f * glm::length(def.gravity) * dt * dt;
+  const float gravityTravel = GravityTravel(dt, def);
   float largestRestingExtent = 0.0f;
   for (std::size_t i = 0; i < spheres.size(); ++i) {
-    const float restingExtent = spheres.radius[i] + def.contactSlack;
-    largestRestingExtent = std::max(largestRestingExtent, restingExtent);
+    largestRestingExtent = std::max(largestRestingExtent, spheres.radius[i] + def.contactSlack + def.pairMargin);
     itemCenters_[i] = spheres.position[i];
-    itemExtents_[i] = restingExtent + glm::length(spheres.velocity[i]) * dt + gravityTravel;
+    itemExtents_[i] = SphereExtent(spheres, i, dt, gravityTravel, def) + def.pairMargin;
   }
   for (std::size_t k = 0; k < points.positions.size(); ++k) {
     itemCenters_[spheres.size() + k] = points.positions[k];
-    itemExtents_[spheres.size() + k] = points.extents[k];
+    itemExtents_[spheres.size() + k] = points.extents[k] + def.pairMargin;
   }
   // Cells wide enough that items resting or moving slowly count as small (see FindItemPairs).
   grid_.Build(itemCenters_, 2.0f * (largestRestingExtent + gravityTravel + kSlowTravel) / kSmallExtentShare);
+}
+
+bool BroadPhase::StillCovers(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def) const {
+  if (itemCenters_.size() != spheres.size() + points.positions.size()) {
+    return false;
+  }
+  const auto covered = [this](std::size_t item, const glm::vec3& center, float extent) {
+    const float room = itemExtents_[item] - extent;  // how far the item may have moved
+    const glm::vec3 moved = center - itemCenters_[item];
+    return room >= 0.0f && glm::dot(moved, moved) <= room * room;
+  };
+  const float gravityTravel = GravityTravel(dt, def);
+  for (std::size_t i = 0; i < spheres.size(); ++i) {
+    if (!covered(i, spheres.position[i], SphereExtent(spheres, i, dt, gravityTravel, def))) {
+      return false;
+    }
+  }
+  for (std::size_t k = 0; k < points.positions.size(); ++k) {
+    if (!covered(spheres.size() + k, points.positions[k], points.extents[k])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void BroadPhase::SortItemsByCell() {

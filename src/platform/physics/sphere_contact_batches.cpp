@@ -89,6 +89,18 @@ void SphereContactBatches::Build(std::span<const SpherePair> pairs, const Sphere
   }
 }
 
+void SphereContactBatches::RefreshShares(const SphereArrays& spheres) {
+  for (Batch& batch : batches_) {
+    for (std::size_t lane = 0; lane < kBatchWidth; ++lane) {
+      ContactShares(spheres.solveInvMass[batch.a[lane]], spheres.solveInvMass[batch.b[lane]], batch.shareA[lane],
+                    batch.shareB[lane]);
+    }
+  }
+  for (SpherePair& pair : overflow_) {
+    ContactShares(spheres.solveInvMass[pair.a], spheres.solveInvMass[pair.b], pair.shareA, pair.shareB);
+  }
+}
+
 void SphereContactBatches::SaveAnchors(AnchorCarry& carry) const {
   for (std::size_t i = 0; i < batches_.size(); ++i) {
     const BatchAnchors& anchors = batchAnchors_[i];

@@ -32,6 +32,8 @@ class SphereContactBatches {
   // `spheres` as at the start of the step; `carried`: anchors saved before the rebuild, if the
   // sphere indices still mean the same spheres.
   void Build(std::span<const SpherePair> pairs, const SphereArrays& spheres, const AnchorCarry* carried = nullptr);
+  // Takes the lanes' mass shares again, after a mass changed.
+  void RefreshShares(const SphereArrays& spheres);
   void Solve(SphereArrays& spheres, float friction);
   // Adds the anchor of every contact held in the last substep.
   void SaveAnchors(AnchorCarry& carry) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include <glm/vec3.hpp>
@@ -12,6 +13,9 @@ namespace physics {
 struct PointSet {
   std::span<const glm::vec3> positions;
   std::span<const float> extents;
+  // Changes whenever the points are laid out anew (an index then names another point), so the
+  // world knows its pairs with them no longer fit.
+  std::uint64_t layout = 0;
 };
 
 // Lets another solver (the rope solver) run its stages inside the world's step, so particles

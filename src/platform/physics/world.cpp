@@ -41,6 +41,7 @@ SphereId World::CreateSphere(const SphereDef& def) {
   const SlotTable::Handle handle = sphereSlots_.Insert();
   const int collider = colliders_.Add(ColliderShape::kSphere, handle.slot, def.owner);
   spheres_.Append(checked, collider);
+  pairsStale_ = true;
   return {handle.slot, handle.generation};
 }
 
@@ -53,6 +54,7 @@ void World::DestroySphere(SphereId id) {
   spheres_.EraseSwap(dense);
   sphereSlots_.EraseSwap(dense);
   ++sphereOrderEpoch_;
+  pairsStale_ = true;
 }
 
 bool World::IsValid(SphereId id) const { return DenseIndex(id) != kInvalidSlot; }
@@ -104,11 +106,13 @@ float World::Mass(SphereId id) const { return Read(id, spheres_.mass, 0.0f); }
 void World::SetMass(SphereId id, float mass) {
   Write(id, spheres_.mass, mass);
   Write(id, spheres_.solveInvMass, SolveInverseMass(mass, IsKinematic(id)));
+  sharesStale_ = true;
 }
 float World::Radius(SphereId id) const { return Read(id, spheres_.radius, 0.0f); }
 void World::SetRadius(SphereId id, float radius) {
   if (radius > 0.0f && std::isfinite(radius)) {
     Write(id, spheres_.radius, radius);
+    pairsStale_ = true;
   }
 }
 bool World::UsesGravity(SphereId id) const { return Read(id, spheres_.useGravity, std::uint8_t{0}) != 0; }
@@ -119,6 +123,7 @@ bool World::IsKinematic(SphereId id) const { return Read(id, spheres_.kinematic,
 void World::SetKinematic(SphereId id, bool kinematic) {
   Write(id, spheres_.kinematic, static_cast<std::uint8_t>(kinematic ? 1 : 0));
   Write(id, spheres_.solveInvMass, SolveInverseMass(Mass(id), kinematic));
+  sharesStale_ = true;
 }
 void World::SetFreezePosition(SphereId id, const AxisLocks& locks) { Write(id, spheres_.linearMask, MaskOf(locks)); }
 void World::SetFreezeRotation(SphereId id, const AxisLocks& locks) { Write(id, spheres_.angularMask, MaskOf(locks)); }
@@ -128,6 +133,7 @@ BoxId World::CreateBox(const BoxDef& def) {
   const SlotTable::Handle handle = boxSlots_.Insert();
   const int collider = colliders_.Add(ColliderShape::kBox, handle.slot, def.owner);
   boxes_.push_back(BoxShape::From(def, collider));
+  pairsStale_ = true;
   return {handle.slot, handle.generation};
 }
 
@@ -141,6 +147,7 @@ void World::DestroyBox(BoxId id) {
   boxes_.pop_back();
   boxSlots_.EraseSwap(dense);
   ++boxOrderEpoch_;
+  pairsStale_ = true;
 }
 
 int World::ColliderIndex(BoxId id) const {
@@ -154,7 +161,7 @@ void World::Step(float dt, StepCoupling* coupling) {
     return;
   }
   const PointSet points = coupling != nullptr ? coupling->BeginStep(dt) : PointSet{};
-  FindPairs(points, dt);
+  KeepOrFindPairs(points, dt);
   const float h = dt / static_cast<float>(def_.substeps);
   for (int substep = 0; substep < def_.substeps; ++substep) {
     IntegrateSpheres(h);
@@ -180,6 +187,16 @@ void World::Step(float dt, StepCoupling* coupling) {
   }
 }
 
+void World::KeepOrFindPairs(const PointSet& points, float dt) {
+  if (pairsStale_ || points.layout != pairedPointLayout_ || !broadPhase_.StillCovers(spheres_, points, dt, def_)) {
+    FindPairs(points, dt);
+  } else if (sharesStale_) {
+    broadPhase_.RefreshShares(spheres_);
+    sphereBatches_.RefreshShares(spheres_);
+  }
+  sharesStale_ = false;
+}
+
 // Finds the step's pairs and carries the friction anchors of the last step's contacts over to
 // them, unless a removal has since given a sphere's or box's index to another.
 void World::FindPairs(const PointSet& points, float dt) {
@@ -199,6 +216,9 @@ void World::FindPairs(const PointSet& points, float dt) {
   pairedBoxEpoch_ = boxOrderEpoch_;
 
   broadPhase_.Find(spheres_, boxes_, points, dt, def_);
+  pairsStale_ = false;
+  pairedPointLayout_ = points.layout;
+  ++pairGeneration_;
   sphereCarry_.Seal(spheres_.size());
   sphereBatches_.Build(broadPhase_.SpherePairs(), spheres_, spheresKept ? &sphereCarry_ : nullptr);
   const std::span<const BoxPair> boxPairs = broadPhase_.BoxPairs();

@@ -81,6 +81,8 @@ class World {
   const SphereArrays& Spheres() const { return spheres_; }
   std::span<const PointPair> PointPairs() const { return broadPhase_.PointPairs(); }
   std::span<const SpherePair> SpherePairs() const { return broadPhase_.SpherePairs(); }
+  // Counts the times the pairs were found anew (they are kept while nothing has moved far).
+  std::uint64_t PairGeneration() const { return pairGeneration_; }
   // Changes whenever a removed sphere's index is taken by another, so anchors kept by sphere
   // index (the coupling's) can tell they no longer fit.
   std::uint64_t SphereOrderEpoch() const { return sphereOrderEpoch_; }
@@ -94,6 +96,7 @@ class World {
   void Write(SphereId id, std::vector<T>& column, const T& value);
 
   void FindPairs(const PointSet& points, float dt);
+  void KeepOrFindPairs(const PointSet& points, float dt);
   void IntegrateSpheres(float h);
   void SolveBoxContacts();
   void SolveSphereContacts();
@@ -119,6 +122,12 @@ class World {
   std::uint64_t boxOrderEpoch_ = 0;
   std::uint64_t pairedSphereEpoch_ = 0;
   std::uint64_t pairedBoxEpoch_ = 0;
+  // The pairs must be found again before the next step (bodies added, removed or resized), or
+  // their mass shares taken again (a mass changed).
+  bool pairsStale_ = true;
+  bool sharesStale_ = false;
+  std::uint64_t pairedPointLayout_ = 0;
+  std::uint64_t pairGeneration_ = 0;
   std::uint64_t nonFiniteRepairs_ = 0;
 };
 

@@ -12,6 +12,9 @@ struct WorldDef {
   // Candidate pairs reach this far beyond touching, so contacts that begin during a step are
   // already known to the substeps.
   float contactSlack = 0.02f;
+  // The pairs are kept from step to step until a body has moved this far (less its travel in a
+  // step) from where it was when they were found: a resting pile is paired once, not every step.
+  float pairMargin = 0.02f;
   // Speed cap. At 1/60 s and 8 substeps a ball moves at most 60/480 = 0.125 units per
   // substep, less than a ball radius plus a rope radius, so it cannot step across a rope.
   float maxSpeed = 60.0f;

@@ -221,37 +221,34 @@ void Solver::RaiseContactEvent() {
   std::erase_if(listeners_, [](const Listener& listener) { return !listener.callback; });
 }
 
-// Before the world finds this step's pairs: the anchors of the last step's, by sphere and particle.
-void Solver::SaveAnchors() {
+// When the world has found its pairs anew: the anchors of the pairs they replace carry over by
+// sphere and particle, unless the spheres or particles were re-laid since (the indices then name
+// other bodies).
+void Solver::CarryAnchors() {
   pairCarry_.Clear();
-  const std::span<const physics::PointPair> pairs = world_.PointPairs();
-  for (std::size_t k = 0; k < pairs.size() && k < pairAnchors_.size(); ++k) {
+  const bool sameBodies = anchoredLayoutEpoch_ == layoutEpoch_ && anchoredSphereEpoch_ == world_.SphereOrderEpoch();
+  for (std::size_t k = 0; k < anchoredPairs_.size() && sameBodies; ++k) {
     if (pairAnchors_[k].held) {
-      pairCarry_.Save(pairs[k].sphere, physics::AnchorCarry::kSecondSpace + pairs[k].point, pairAnchors_[k].offset);
+      pairCarry_.Save(anchoredPairs_[k].sphere, physics::AnchorCarry::kSecondSpace + anchoredPairs_[k].point,
+                      pairAnchors_[k].offset);
     }
   }
-  carryValid_ = anchoredLayoutEpoch_ == layoutEpoch_ && anchoredSphereEpoch_ == world_.SphereOrderEpoch();
-  carryPending_ = true;
-}
-
-// At the step's first contact solve, once the world has found the pairs.
-void Solver::CarryAnchors() {
   const std::span<const physics::PointPair> pairs = world_.PointPairs();
   pairAnchors_.assign(pairs.size(), physics::HeldOffset{});
-  if (carryValid_ && !pairCarry_.Empty()) {
+  if (!pairCarry_.Empty()) {
     pairCarry_.Seal(world_.SphereCount());
     for (std::size_t k = 0; k < pairs.size(); ++k) {
       pairAnchors_[k].held = pairCarry_.Find(pairs[k].sphere, physics::AnchorCarry::kSecondSpace + pairs[k].point,
                                              pairAnchors_[k].offset);
     }
   }
+  anchoredPairs_.assign(pairs.begin(), pairs.end());
+  anchoredGeneration_ = world_.PairGeneration();
   anchoredLayoutEpoch_ = layoutEpoch_;
   anchoredSphereEpoch_ = world_.SphereOrderEpoch();
-  carryPending_ = false;
 }
 
 physics::PointSet Solver::BeginStep(float dt) {
-  SaveAnchors();
   const std::size_t count = positions_.size();
   solveInvMasses_.resize(count);
   extents_.resize(count);
@@ -267,7 +264,7 @@ physics::PointSet Solver::BeginStep(float dt) {
   for (const Pin& pin : pins_) {
     extents_[pin.particle] += glm::length(pin.to - pin.from);
   }
-  return {positions_, extents_};
+  return {positions_, extents_, layoutEpoch_};
 }
 
 // Attached particles take infinite mass for the step and move from the previous target to the
@@ -318,7 +315,7 @@ void Solver::Integrate(float h, float substepEnd) {
 }
 
 void Solver::SolveContacts() {
-  if (carryPending_) {
+  if (anchoredGeneration_ != world_.PairGeneration()) {
     CarryAnchors();
   }
   physics::SphereArrays& spheres = world_.Spheres();

@@ -111,7 +111,6 @@ class Solver final : private physics::StepCoupling {
   void RepairNonFinite();
   void UpdateRenderables();
   void GatherContacts();
-  void SaveAnchors();
   void CarryAnchors();
   void SolveContactVelocities();
 
@@ -149,12 +148,12 @@ class Solver final : private physics::StepCoupling {
   std::vector<Pin> pins_;
   std::vector<Contact> contacts_;
   // Friction anchors of the sphere-particle pairs (see physics::ProjectContact), carried over
-  // when the world finds the pairs again unless the particles or spheres were re-laid since.
+  // when the world finds the pairs again.
   std::vector<physics::HeldOffset> pairAnchors_;
+  std::vector<physics::PointPair> anchoredPairs_;  // the pairs pairAnchors_ belongs to
   std::vector<std::uint8_t> pairTouching_;  // per pair: touched in this substep
   physics::AnchorCarry pairCarry_;
-  bool carryPending_ = false;
-  bool carryValid_ = false;
+  std::uint64_t anchoredGeneration_ = ~std::uint64_t{0};
   std::uint64_t layoutEpoch_ = 0;
   std::uint64_t anchoredLayoutEpoch_ = 0;
   std::uint64_t anchoredSphereEpoch_ = 0;

@@ -57,7 +57,8 @@ TEST_P(BroadPhaseScatter, FindsExactlyThePairsInReach) {
 
   const float gravityTravel = 0.5f * glm::length(def.gravity) * dt * dt;
   const auto extentOf = [&](std::size_t i) {
-    return spheres.radius[i] + def.contactSlack + glm::length(spheres.velocity[i]) * dt + gravityTravel;
+    return spheres.radius[i] + def.contactSlack + glm::length(spheres.velocity[i]) * dt + gravityTravel +
+           def.pairMargin;
   };
   std::set<std::pair<std::uint32_t, std::uint32_t>> expectedSpheres;
   std::set<std::pair<std::uint32_t, std::uint32_t>> expectedPoints;
@@ -68,7 +69,7 @@ TEST_P(BroadPhaseScatter, FindsExactlyThePairsInReach) {
       }
     }
     for (std::uint32_t k = 0; k < points.size(); ++k) {
-      if (glm::length(spheres.position[i] - points[k]) < extentOf(i) + extents[k]) {
+      if (glm::length(spheres.position[i] - points[k]) < extentOf(i) + extents[k] + def.pairMargin) {
         expectedPoints.insert({i, k});
       }
     }
@@ -121,7 +122,8 @@ TEST(BroadPhaseBoxes, FindsExactlyTheSpheresInReachOfEachBox) {
   std::set<std::pair<std::uint32_t, std::uint32_t>> expected;
   for (std::uint32_t b = 0; b < boxes.size(); ++b) {
     for (std::uint32_t s = 0; s < spheres.size(); ++s) {
-      const float extent = spheres.radius[s] + def.contactSlack + glm::length(spheres.velocity[s]) * dt + gravityTravel;
+      const float extent = spheres.radius[s] + def.contactSlack + glm::length(spheres.velocity[s]) * dt +
+                           gravityTravel + def.pairMargin;
       glm::vec3 normal;
       if (boxes[b].SignedDistance(spheres.position[s], normal) < extent) {
         expected.insert({s, b});
@@ -134,6 +136,40 @@ TEST(BroadPhaseBoxes, FindsExactlyTheSpheresInReachOfEachBox) {
   }
   EXPECT_EQ(found, std::multiset(expected.begin(), expected.end()));
   EXPECT_GT(expected.size(), 20u);
+}
+
+// The pairs are kept while every item stays within its margin (less any growth of its travel)
+// of where it was found; one item moved further, or moving faster, calls for a new search.
+TEST(BroadPhaseKeep, CoversUntilAnItemLeavesItsMargin) {
+  const float dt = 1.0f / 60.0f;
+  WorldDef def;
+  SphereArrays spheres;
+  for (int i = 0; i < 20; ++i) {
+    SphereDef sphere;
+    sphere.position = {0.25f * static_cast<float>(i % 5), 0.25f * static_cast<float>(i / 5), 0.0f};
+    spheres.Append(sphere, i);
+  }
+  std::vector<glm::vec3> points{{0.0f, -0.2f, 0.0f}};
+  std::vector<float> extents{0.08f};
+  BroadPhase broadPhase;
+  broadPhase.Find(spheres, {}, PointSet{points, extents}, dt, def);
+  EXPECT_TRUE(broadPhase.StillCovers(spheres, PointSet{points, extents}, dt, def));
+
+  spheres.position[7].x += 0.9f * def.pairMargin;
+  EXPECT_TRUE(broadPhase.StillCovers(spheres, PointSet{points, extents}, dt, def));
+  spheres.position[7].x += 0.2f * def.pairMargin;
+  EXPECT_FALSE(broadPhase.StillCovers(spheres, PointSet{points, extents}, dt, def));
+  spheres.position[7].x -= 1.1f * def.pairMargin;
+
+  spheres.velocity[3] = {1.1f * def.pairMargin / dt, 0.0f, 0.0f};  // will travel past its margin
+  EXPECT_FALSE(broadPhase.StillCovers(spheres, PointSet{points, extents}, dt, def));
+  spheres.velocity[3] = glm::vec3(0.0f);
+
+  points[0].y -= 1.1f * def.pairMargin;
+  EXPECT_FALSE(broadPhase.StillCovers(spheres, PointSet{points, extents}, dt, def));
+  points.push_back({});
+  extents.push_back(0.08f);
+  EXPECT_FALSE(broadPhase.StillCovers(spheres, PointSet{points, extents}, dt, def));  // a point more
 }
 
 }  // namespace
