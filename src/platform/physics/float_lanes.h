@@ -23,9 +23,18 @@ struct Vec3Lanes {
   FloatLanes z;
 };
 
+// The same for bodies that all lie in one plane z = const and stay there: x and y only.
+struct Vec2Lanes {
+  FloatLanes x;
+  FloatLanes y;
+};
+
 inline Vec3Lanes operator+(const Vec3Lanes& a, const Vec3Lanes& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Vec3Lanes operator-(const Vec3Lanes& a, const Vec3Lanes& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Vec3Lanes operator*(const Vec3Lanes& v, FloatLanes s) { return {v.x * s, v.y * s, v.z * s}; }
+inline Vec2Lanes operator+(const Vec2Lanes& a, const Vec2Lanes& b) { return {a.x + b.x, a.y + b.y}; }
+inline Vec2Lanes operator-(const Vec2Lanes& a, const Vec2Lanes& b) { return {a.x - b.x, a.y - b.y}; }
+inline Vec2Lanes operator*(const Vec2Lanes& v, FloatLanes s) { return {v.x * s, v.y * s}; }
 
 // The helpers below come in a scalar and a lane form with the same rounding, so one contact
 // template serves both and a contact gives the same bits whichever path solves it.
@@ -45,8 +54,16 @@ inline Vec3Lanes BroadcastVec<Vec3Lanes>(const glm::vec3& value) {
   return {Broadcast<FloatLanes>(value.x), Broadcast<FloatLanes>(value.y), Broadcast<FloatLanes>(value.z)};
 }
 
+template <>
+inline Vec2Lanes BroadcastVec<Vec2Lanes>(const glm::vec3& value) {
+  return {Broadcast<FloatLanes>(value.x), Broadcast<FloatLanes>(value.y)};
+}
+
+// A Vec2Lanes dot product equals the Vec3Lanes one of vectors with z = 0 bit for bit:
+// (x + y) + 0 is x + y.
 inline float Dot(const glm::vec3& a, const glm::vec3& b) { return glm::dot(a, b); }
 inline FloatLanes Dot(const Vec3Lanes& a, const Vec3Lanes& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline FloatLanes Dot(const Vec2Lanes& a, const Vec2Lanes& b) { return a.x * b.x + a.y * b.y; }
 
 inline float Sqrt(float value) { return std::sqrt(value); }
 // Becomes one vector square root when math functions need not set errno (-fno-math-errno).
@@ -77,6 +94,9 @@ inline glm::vec3 Select(bool condition, const glm::vec3& ifTrue, const glm::vec3
 }
 inline Vec3Lanes Select(MaskLanes condition, const Vec3Lanes& ifTrue, const Vec3Lanes& ifFalse) {
   return {condition ? ifTrue.x : ifFalse.x, condition ? ifTrue.y : ifFalse.y, condition ? ifTrue.z : ifFalse.z};
+}
+inline Vec2Lanes Select(MaskLanes condition, const Vec2Lanes& ifTrue, const Vec2Lanes& ifFalse) {
+  return {condition ? ifTrue.x : ifFalse.x, condition ? ifTrue.y : ifFalse.y};
 }
 
 }  // namespace physics

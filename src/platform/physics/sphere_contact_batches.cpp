@@ -22,18 +22,23 @@ double LoadXY(const glm::vec3& v) {
 }
 void StoreXY(double xy, glm::vec3& v) { std::memcpy(&v, &xy, sizeof(xy)); }
 
-// Four vec3s in, one register per axis out: x and y come in pairs and are shuffled apart,
+// Four vec3s' x and y in, one register per axis out: they come in pairs and are shuffled apart,
 // about half the instructions of filling each lane on its own.
-Vec3Lanes Gather(const std::vector<glm::vec3>& column, const std::array<std::uint32_t, kLaneCount>& indices) {
+Vec2Lanes GatherXY(const std::vector<glm::vec3>& column, const std::array<std::uint32_t, kLaneCount>& indices) {
   static_assert(kLaneCount == 4, "the shuffles below are written for four lanes");
-  const glm::vec3& v0 = column[indices[0]];
-  const glm::vec3& v1 = column[indices[1]];
-  const glm::vec3& v2 = column[indices[2]];
-  const glm::vec3& v3 = column[indices[3]];
-  const auto xy01 = compat::bit_cast<FloatLanes>(WordLanes{LoadXY(v0), LoadXY(v1)});
-  const auto xy23 = compat::bit_cast<FloatLanes>(WordLanes{LoadXY(v2), LoadXY(v3)});
-  return {__builtin_shufflevector(xy01, xy23, 0, 2, 4, 6), __builtin_shufflevector(xy01, xy23, 1, 3, 5, 7),
-          FloatLanes{v0.z, v1.z, v2.z, v3.z}};
+  const auto xy01 = compat::bit_cast<FloatLanes>(WordLanes{LoadXY(column[indices[0]]), LoadXY(column[indices[1]])});
+  const auto xy23 = compat::bit_cast<FloatLanes>(WordLanes{LoadXY(column[indices[2]]), LoadXY(column[indices[3]])});
+  return {__builtin_shufflevector(xy01, xy23, 0, 2, 4, 6), __builtin_shufflevector(xy01, xy23, 1, 3, 5, 7)};
+}
+
+void ScatterXY(const Vec2Lanes& lanes, const std::array<std::uint32_t, kLaneCount>& indices,
+               std::vector<glm::vec3>& column) {
+  const auto xy01 = compat::bit_cast<WordLanes>(__builtin_shufflevector(lanes.x, lanes.y, 0, 4, 1, 5));
+  const auto xy23 = compat::bit_cast<WordLanes>(__builtin_shufflevector(lanes.x, lanes.y, 2, 6, 3, 7));
+  StoreXY(xy01[0], column[indices[0]]);
+  StoreXY(xy01[1], column[indices[1]]);
+  StoreXY(xy23[0], column[indices[2]]);
+  StoreXY(xy23[1], column[indices[3]]);
 }
 
 FloatLanes Load(const std::array<float, kLaneCount>& values) {
@@ -42,37 +47,105 @@ FloatLanes Load(const std::array<float, kLaneCount>& values) {
   return lanes;
 }
 
-void Scatter(const Vec3Lanes& lanes, const std::array<std::uint32_t, kLaneCount>& indices,
-             std::vector<glm::vec3>& column) {
-  const auto xy01 = compat::bit_cast<WordLanes>(__builtin_shufflevector(lanes.x, lanes.y, 0, 4, 1, 5));
-  const auto xy23 = compat::bit_cast<WordLanes>(__builtin_shufflevector(lanes.x, lanes.y, 2, 6, 3, 7));
-  for (int lane = 0; lane < kLaneCount; ++lane) {
-    glm::vec3& v = column[indices[static_cast<std::size_t>(lane)]];
-    StoreXY(lane < 2 ? xy01[lane] : xy23[lane - 2], v);
-    v.z = lanes.z[lane];
-  }
+void Store(FloatLanes lanes, std::array<float, kLaneCount>& values) {
+  std::memcpy(values.data(), &lanes, sizeof(lanes));
 }
 
-// The anchors of a batch as lanes, and back.
-struct LaneAnchors {
-  Vec3Lanes offset;
-  MaskLanes held;
+// How the batch kernel reads and writes the bodies and the anchors: all three axes, or x and y
+// alone while every body lies in one plane and stays there (z then never changes).
+template <class Vec>
+struct Axes;
+
+template <>
+struct Axes<Vec3Lanes> {
+  static Vec3Lanes Gather(const std::vector<glm::vec3>& column, const std::array<std::uint32_t, kLaneCount>& indices) {
+    const Vec2Lanes xy = GatherXY(column, indices);
+    return {xy.x, xy.y,
+            FloatLanes{column[indices[0]].z, column[indices[1]].z, column[indices[2]].z, column[indices[3]].z}};
+  }
+  static void Scatter(const Vec3Lanes& lanes, const std::array<std::uint32_t, kLaneCount>& indices,
+                      std::vector<glm::vec3>& column) {
+    ScatterXY({lanes.x, lanes.y}, indices, column);
+    for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
+      column[indices[lane]].z = lanes.z[static_cast<int>(lane)];
+    }
+  }
+  static Vec3Lanes LoadOffset(const SphereContactBatches::BatchAnchors& anchors) {
+    return {Load(anchors.x), Load(anchors.y), Load(anchors.z)};
+  }
+  static void StoreOffset(const Vec3Lanes& offset, SphereContactBatches::BatchAnchors& anchors) {
+    Store(offset.x, anchors.x);
+    Store(offset.y, anchors.y);
+    Store(offset.z, anchors.z);
+  }
 };
 
-LaneAnchors LoadAnchors(const SphereContactBatches::BatchAnchors& stored) {
-  LaneAnchors lanes;
-  std::memcpy(&lanes.offset.x, stored.x.data(), sizeof(FloatLanes));
-  std::memcpy(&lanes.offset.y, stored.y.data(), sizeof(FloatLanes));
-  std::memcpy(&lanes.offset.z, stored.z.data(), sizeof(FloatLanes));
-  std::memcpy(&lanes.held, stored.held.data(), sizeof(MaskLanes));
-  return lanes;
+template <>
+struct Axes<Vec2Lanes> {
+  static Vec2Lanes Gather(const std::vector<glm::vec3>& column, const std::array<std::uint32_t, kLaneCount>& indices) {
+    return GatherXY(column, indices);
+  }
+  static void Scatter(const Vec2Lanes& lanes, const std::array<std::uint32_t, kLaneCount>& indices,
+                      std::vector<glm::vec3>& column) {
+    ScatterXY(lanes, indices, column);
+  }
+  static Vec2Lanes LoadOffset(const SphereContactBatches::BatchAnchors& anchors) {
+    return {Load(anchors.x), Load(anchors.y)};
+  }
+  // In the plane an offset's z is b.z - a.z = +0, as the full solve stores it.
+  static void StoreOffset(const Vec2Lanes& offset, SphereContactBatches::BatchAnchors& anchors) {
+    Store(offset.x, anchors.x);
+    Store(offset.y, anchors.y);
+    Store(Broadcast<FloatLanes>(0.0f), anchors.z);
+  }
+};
+
+MaskLanes LoadHeld(const SphereContactBatches::BatchAnchors& anchors) {
+  MaskLanes held;
+  std::memcpy(&held, anchors.held.data(), sizeof(held));
+  return held;
 }
 
-void StoreAnchors(const LaneAnchors& lanes, SphereContactBatches::BatchAnchors& stored) {
-  std::memcpy(stored.x.data(), &lanes.offset.x, sizeof(FloatLanes));
-  std::memcpy(stored.y.data(), &lanes.offset.y, sizeof(FloatLanes));
-  std::memcpy(stored.z.data(), &lanes.offset.z, sizeof(FloatLanes));
-  std::memcpy(stored.held.data(), &lanes.held, sizeof(MaskLanes));
+void StoreHeld(MaskLanes held, SphereContactBatches::BatchAnchors& anchors) {
+  std::memcpy(anchors.held.data(), &held, sizeof(held));
+}
+
+// No sphere appears in two different pairs of a batch, so all lanes read before any writes back.
+// The same steps as ProjectContact, four lanes at once.
+template <class Vec>
+void SolveBatch(const SphereContactBatches::Batch& batch, SphereContactBatches::BatchAnchors& anchors,
+                SphereArrays& spheres, float friction) {
+  using A = Axes<Vec>;
+  Vec a = A::Gather(spheres.position, batch.a);
+  Vec b = A::Gather(spheres.position, batch.b);
+  const FloatLanes radiusSum = Load(batch.radiusSum);
+  // Clearly apart in every lane (the margin keeps the rounding of the squares on the safe side):
+  // every lane's move is exactly zero and no lane is held. Pairs apart when the batches were
+  // built fill batches of their own, so this goes the same way for long runs.
+  constexpr float kApartMargin = 1.0001f;
+  const Vec delta = b - a;
+  if (LaneBits(Dot(delta, delta) < radiusSum * radiusSum * kApartMargin) == 0) {
+    StoreHeld(MaskLanes{}, anchors);
+    return;
+  }
+  Vec normal;
+  const FloatLanes penetration = SpherePenetration(a, b, radiusSum, normal);
+  const MaskLanes held = LoadHeld(anchors);
+  const Vec heldOffset = A::LoadOffset(anchors);
+  // The offsets at the start of the substep are needed only where a touching lane is not held.
+  const unsigned touching = LaneBits(penetration > Broadcast<FloatLanes>(0.0f));
+  const Vec start = (touching & ~LaneBits(held)) != 0
+                        ? A::Gather(spheres.previous, batch.b) - A::Gather(spheres.previous, batch.a)
+                        : heldOffset;
+  MaskLanes sticks;
+  const Vec correction =
+      ContactCorrection(normal, penetration, friction, Select(held, heldOffset, start) - delta, sticks);
+  a = a - correction * Load(batch.shareA);
+  b = b + correction * Load(batch.shareB);
+  A::StoreOffset(b - a, anchors);
+  StoreHeld(sticks, anchors);
+  A::Scatter(a, batch.a, spheres.position);
+  A::Scatter(b, batch.b, spheres.position);
 }
 
 }  // namespace
@@ -222,43 +295,19 @@ void SphereContactBatches::SetLane(Batch& batch, std::uint32_t lane, const Spher
   batch.shareB[lane] = pair.shareB;
 }
 
-void SphereContactBatches::Solve(SphereArrays& spheres, float friction) {
-  for (std::size_t i = 0; i < batches_.size(); ++i) {
-    SolveBatch(batches_[i], batchAnchors_[i], spheres, friction);
+void SphereContactBatches::Solve(SphereArrays& spheres, float friction, bool planar) {
+  if (planar) {
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+      SolveBatch<Vec2Lanes>(batches_[i], batchAnchors_[i], spheres, friction);
+    }
+  } else {
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+      SolveBatch<Vec3Lanes>(batches_[i], batchAnchors_[i], spheres, friction);
+    }
   }
   for (std::size_t k = 0; k < overflow_.size(); ++k) {
     SolvePair(overflow_[k], overflowAnchors_[k], spheres, friction);
   }
-}
-
-// No sphere appears in two different pairs of a batch, so all lanes read before any writes back.
-// The same steps as ProjectContact, four lanes at once.
-void SphereContactBatches::SolveBatch(const Batch& batch, BatchAnchors& anchors, SphereArrays& spheres,
-                                      float friction) {
-  Vec3Lanes a = Gather(spheres.position, batch.a);
-  Vec3Lanes b = Gather(spheres.position, batch.b);
-  Vec3Lanes normal;
-  const FloatLanes penetration = SpherePenetration(a, b, Load(batch.radiusSum), normal);
-  const MaskLanes touching = penetration > Broadcast<FloatLanes>(0.0f);
-  // With no depth in any lane every lane's move is exactly zero and no lane is held: skip the
-  // rest. Pairs apart at the start of the step fill batches of their own, so this goes the same
-  // way for long runs.
-  if (LaneBits(touching) == 0) {
-    anchors.held = {};
-    return;
-  }
-  LaneAnchors lanes = LoadAnchors(anchors);
-  const Vec3Lanes start = Gather(spheres.previous, batch.b) - Gather(spheres.previous, batch.a);
-  const Vec3Lanes held = Select(lanes.held, lanes.offset, start);
-  MaskLanes sticks;
-  const Vec3Lanes correction = ContactCorrection(normal, penetration, friction, held - (b - a), sticks);
-  a = a - correction * Load(batch.shareA);
-  b = b + correction * Load(batch.shareB);
-  lanes.offset = b - a;
-  lanes.held = sticks;
-  StoreAnchors(lanes, anchors);
-  Scatter(a, batch.a, spheres.position);
-  Scatter(b, batch.b, spheres.position);
 }
 
 void SphereContactBatches::SolvePair(const SpherePair& pair, HeldOffset& anchor, SphereArrays& spheres,

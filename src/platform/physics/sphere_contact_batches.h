@@ -34,7 +34,9 @@ class SphereContactBatches {
   void Build(std::span<const SpherePair> pairs, const SphereArrays& spheres, const AnchorCarry* carried = nullptr);
   // Takes the lanes' mass shares again, after a mass changed.
   void RefreshShares(const SphereArrays& spheres);
-  void Solve(SphereArrays& spheres, float friction);
+  // `planar`: every sphere lies in one plane z = const and stays there this substep; the solve
+  // then leaves z alone and gives the same bits as the full one.
+  void Solve(SphereArrays& spheres, float friction, bool planar = false);
   // Adds the anchor of every contact held in the last substep.
   void SaveAnchors(AnchorCarry& carry) const;
 
@@ -47,18 +49,9 @@ class SphereContactBatches {
   static constexpr int kColorCount = 32;  // one bit each in a sphere's mask
   static constexpr int kBatchWidth = 4;
 
-  // The friction anchors of a batch's lanes, kept apart from the batch's fixed data; plain
-  // arrays, so users of the world do not compile vector types.
-  struct alignas(16) BatchAnchors {
-    std::array<float, kBatchWidth> x{};
-    std::array<float, kBatchWidth> y{};
-    std::array<float, kBatchWidth> z{};
-    std::array<std::int32_t, kBatchWidth> held{};  // all bits set where held
-  };
-
- private:
   using LaneIndices = std::array<std::uint32_t, kBatchWidth>;
   using LaneValues = std::array<float, kBatchWidth>;
+  // Up to kBatchWidth pairs of one colour, solved together.
   struct alignas(16) Batch {
     LaneValues radiusSum{};
     LaneValues shareA{};
@@ -69,6 +62,17 @@ class SphereContactBatches {
     LaneIndices b{};
   };
 
+  // The friction anchors of a batch's lanes, kept apart from the batch's fixed data; plain
+  // arrays, so users of the world do not compile vector types.
+  struct alignas(16) BatchAnchors {
+    std::array<float, kBatchWidth> x{};
+    std::array<float, kBatchWidth> y{};
+    std::array<float, kBatchWidth> z{};
+    std::array<std::int32_t, kBatchWidth> held{};  // all bits set where held
+  };
+
+ private:
+
   static constexpr std::uint8_t kOverflow = kColorCount;
 
   void ColorPairs(std::span<const SpherePair> pairs, std::size_t sphereCount);
@@ -76,7 +80,6 @@ class SphereContactBatches {
   void FillBatches(std::span<const SpherePair> pairs);
   static void SetLane(Batch& batch, std::uint32_t lane, const SpherePair& pair);
   void CarryAnchors(const AnchorCarry& carried);
-  static void SolveBatch(const Batch& batch, BatchAnchors& anchors, SphereArrays& spheres, float friction);
   static void SolvePair(const SpherePair& pair, HeldOffset& anchor, SphereArrays& spheres, float friction);
 
   std::vector<std::uint32_t> sphereColors_;  // per sphere: a bit per colour it already has

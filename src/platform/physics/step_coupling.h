@@ -16,6 +16,10 @@ struct PointSet {
   // Changes whenever the points are laid out anew (an index then names another point), so the
   // world knows its pairs with them no longer fit.
   std::uint64_t layout = 0;
+  // True when every point lies in the plane z = planeZ and stays in it through the step: nothing
+  // moves it along z (no velocity, no pin leaving the plane). The world then solves in the plane.
+  bool inPlane = false;
+  float planeZ = 0.0f;
 };
 
 // Lets another solver (the rope solver) run its stages inside the world's step, so particles

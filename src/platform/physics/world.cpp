@@ -162,6 +162,7 @@ void World::Step(float dt, StepCoupling* coupling) {
   }
   const PointSet points = coupling != nullptr ? coupling->BeginStep(dt) : PointSet{};
   KeepOrFindPairs(points, dt);
+  planar_ = StaysInPlane(points);
   const float h = dt / static_cast<float>(def_.substeps);
   for (int substep = 0; substep < def_.substeps; ++substep) {
     IntegrateSpheres(h);
@@ -260,7 +261,22 @@ void World::SolveBoxContacts() {
   }
 }
 
-void World::SolveSphereContacts() { sphereBatches_.Solve(spheres_, def_.friction); }
+void World::SolveSphereContacts() { sphereBatches_.Solve(spheres_, def_.friction, planar_); }
+
+// The game's world: every ball frozen along z in the rope's plane, gravity in the plane. Then no
+// contact or constraint has a z component and z never changes, so the solves can leave it out.
+bool World::StaysInPlane(const PointSet& points) const {
+  if (def_.gravity.z != 0.0f || (!points.positions.empty() && !points.inPlane)) {
+    return false;
+  }
+  const float planeZ = !points.positions.empty() ? points.planeZ : spheres_.size() > 0 ? spheres_.position[0].z : 0.0f;
+  for (std::size_t i = 0; i < spheres_.size(); ++i) {
+    if (spheres_.linearMask[i].z != 0.0f || spheres_.position[i].z != planeZ) {
+      return false;
+    }
+  }
+  return true;
+}
 
 void World::FinishSpheres(float h) {
   const float inverseH = 1.0f / h;

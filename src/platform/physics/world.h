@@ -97,6 +97,7 @@ class World {
 
   void FindPairs(const PointSet& points, float dt);
   void KeepOrFindPairs(const PointSet& points, float dt);
+  bool StaysInPlane(const PointSet& points) const;
   void IntegrateSpheres(float h);
   void SolveBoxContacts();
   void SolveSphereContacts();
@@ -128,6 +129,7 @@ class World {
   bool sharesStale_ = false;
   std::uint64_t pairedPointLayout_ = 0;
   std::uint64_t pairGeneration_ = 0;
+  bool planar_ = false;  // this step: every body in one plane z = const, staying there
   std::uint64_t nonFiniteRepairs_ = 0;
 };
 

@@ -264,7 +264,29 @@ physics::PointSet Solver::BeginStep(float dt) {
   for (const Pin& pin : pins_) {
     extents_[pin.particle] += glm::length(pin.to - pin.from);
   }
-  return {positions_, extents_, layoutEpoch_};
+  physics::PointSet points{positions_, extents_, layoutEpoch_};
+  points.planeZ = positions_.empty() ? 0.0f : positions_.front().z;
+  points.inPlane = StaysInPlane(points.planeZ);
+  return points;
+}
+
+// Whether every particle lies in the plane z = planeZ and nothing this step moves one off it:
+// no velocity along z, no pin leaving the plane, gravity in the plane.
+bool Solver::StaysInPlane(float planeZ) const {
+  if (world_.Gravity().z != 0.0f) {
+    return false;
+  }
+  for (std::size_t i = 0; i < positions_.size(); ++i) {
+    if (positions_[i].z != planeZ || velocities_[i].z != 0.0f) {
+      return false;
+    }
+  }
+  for (const Pin& pin : pins_) {
+    if (pin.from.z != planeZ || pin.to.z != planeZ) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Attached particles take infinite mass for the step and move from the previous target to the

@@ -108,6 +108,7 @@ class Solver final : private physics::StepCoupling {
   static constexpr std::size_t kBendColors = 3;
   void AddActorConstraints(std::uint32_t actorSlot, std::array<std::vector<BendConstraint>, kBendColors>& bendsByColor);
   void CollectPins();
+  bool StaysInPlane(float planeZ) const;
   void RepairNonFinite();
   void UpdateRenderables();
   void GatherContacts();

@@ -77,7 +77,7 @@ class SphereContactBatchesCase : public ::testing::TestWithParam<BatchCase> {};
 // The batched solve must match projecting the same pairs one by one in SolveOrder(), bit for bit:
 // a sphere in two pairs of a batch, a wrong lane or a spare lane written back would all differ.
 // Two substeps, the batches rebuilt in between with their friction anchors carried over: the
-// second substep starts from the anchors the first left, in both solves.
+// second substep starts from the anchors the first left, in both solves, and solves in the plane.
 TEST_P(SphereContactBatchesCase, MatchesSerialProjectionInSolveOrder) {
   Layout layout = GetParam().make();
   constexpr float kFriction = 0.4f;
@@ -103,7 +103,8 @@ TEST_P(SphereContactBatchesCase, MatchesSerialProjectionInSolveOrder) {
                      {serial.position[pair.b], pair.shareB}, serial.previous[pair.b] - serial.previous[pair.a],
                      anchors[index]);
     }
-    batches.Solve(layout.spheres, kFriction);
+    // Every layout lies in the plane z = 0: the second substep takes the solve that leaves z out.
+    batches.Solve(layout.spheres, kFriction, substep == 1);
     anyHeld = anyHeld || std::any_of(anchors.begin(), anchors.end(), [](const HeldOffset& a) { return a.held; });
     AnchorCarry carry;
     batches.SaveAnchors(carry);
