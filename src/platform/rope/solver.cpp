@@ -249,6 +249,7 @@ void Solver::CarryAnchors() {
 }
 
 physics::PointSet Solver::BeginStep(float dt) {
+  pairsPrepared_ = false;
   const std::size_t count = positions_.size();
   solveInvMasses_.resize(count);
   extents_.resize(count);
@@ -336,24 +337,47 @@ void Solver::Integrate(float h, float substepEnd) {
   }
 }
 
+// Sizes and mass shares hold for the whole step; they are taken at its first contact solve.
+void Solver::PreparePairs() {
+  const physics::SphereArrays& spheres = world_.Spheres();
+  const std::span<const physics::PointPair> pairs = world_.PointPairs();
+  pairSolves_.resize(pairs.size());
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    PairSolve& solve = pairSolves_[k];
+    solve.radiusSum = spheres.radius[pairs[k].sphere] + radii_[pairs[k].point];
+    physics::ContactShares(spheres.solveInvMass[pairs[k].sphere], solveInvMasses_[pairs[k].point], solve.sphereShare,
+                           solve.particleShare);
+  }
+  pairTouching_.resize(pairs.size());
+  pairsPrepared_ = true;
+}
+
 void Solver::SolveContacts() {
   if (anchoredGeneration_ != world_.PairGeneration()) {
     CarryAnchors();
   }
+  if (!pairsPrepared_) {
+    PreparePairs();
+  }
   physics::SphereArrays& spheres = world_.Spheres();
   const float friction = world_.Friction();
   const std::span<const physics::PointPair> pairs = world_.PointPairs();
-  pairTouching_.resize(pairs.size());
+  // Clearly apart (the margin keeps the rounding of the squares on the safe side): no move, not held.
+  constexpr float kApartMargin = 1.0001f;
   for (std::size_t k = 0; k < pairs.size(); ++k) {
     const std::uint32_t s = pairs[k].sphere;
     const std::uint32_t p = pairs[k].point;
+    const PairSolve& solve = pairSolves_[k];
+    const glm::vec3 delta = positions_[p] - spheres.position[s];
+    if (glm::dot(delta, delta) >= solve.radiusSum * solve.radiusSum * kApartMargin) {
+      pairAnchors_[k].held = false;
+      pairTouching_[k] = 0;
+      continue;
+    }
     glm::vec3 normal;
-    const float penetration = physics::SpherePenetration(spheres.position[s], positions_[p], spheres.radius[s] + radii_[p], normal);
-    float sphereShare;
-    float particleShare;
-    physics::ContactShares(spheres.solveInvMass[s], solveInvMasses_[p], sphereShare, particleShare);
-    physics::ProjectContact(normal, penetration, friction, {spheres.position[s], sphereShare},
-                            {positions_[p], particleShare}, previous_[p] - spheres.previous[s], pairAnchors_[k]);
+    const float penetration = physics::SpherePenetration(spheres.position[s], positions_[p], solve.radiusSum, normal);
+    physics::ProjectContact(normal, penetration, friction, {spheres.position[s], solve.sphereShare},
+                            {positions_[p], solve.particleShare}, previous_[p] - spheres.previous[s], pairAnchors_[k]);
     pairTouching_[k] = penetration > 0.0f ? 1 : 0;
   }
 }
@@ -369,14 +393,12 @@ void Solver::SolveContactVelocities() {
     }
     const std::uint32_t s = pairs[k].sphere;
     const std::uint32_t p = pairs[k].point;
+    const PairSolve& solve = pairSolves_[k];
     glm::vec3 normal;
-    physics::SpherePenetration(spheres.position[s], positions_[p], spheres.radius[s] + radii_[p], normal);
-    float sphereShare;
-    float particleShare;
-    physics::ContactShares(spheres.solveInvMass[s], solveInvMasses_[p], sphereShare, particleShare);
+    physics::SpherePenetration(spheres.position[s], positions_[p], solve.radiusSum, normal);
     const glm::vec3 change = physics::InelasticChange(normal, spheres.velocity[s], velocities_[p]);
-    spheres.velocity[s] -= change * sphereShare;
-    velocities_[p] += change * particleShare;
+    spheres.velocity[s] -= change * solve.sphereShare;
+    velocities_[p] += change * solve.particleShare;
   }
 }
 

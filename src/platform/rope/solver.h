@@ -113,6 +113,7 @@ class Solver final : private physics::StepCoupling {
   void UpdateRenderables();
   void GatherContacts();
   void CarryAnchors();
+  void PreparePairs();
   void SolveContactVelocities();
 
   // physics::StepCoupling
@@ -153,6 +154,13 @@ class Solver final : private physics::StepCoupling {
   std::vector<physics::HeldOffset> pairAnchors_;
   std::vector<physics::PointPair> anchoredPairs_;  // the pairs pairAnchors_ belongs to
   std::vector<std::uint8_t> pairTouching_;  // per pair: touched in this substep
+  struct PairSolve {
+    float radiusSum;
+    float sphereShare;
+    float particleShare;
+  };
+  std::vector<PairSolve> pairSolves_;  // per pair, for this step
+  bool pairsPrepared_ = false;
   physics::AnchorCarry pairCarry_;
   std::uint64_t anchoredGeneration_ = ~std::uint64_t{0};
   std::uint64_t layoutEpoch_ = 0;
