@@ -1,92 +1,200 @@
 #include "rope/chain_solver.h"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cstring>
 
-#include <glm/geometric.hpp>
+#include "physics/float_lanes.h"
 
 namespace rope {
 namespace {
+
+using physics::Broadcast;
+using physics::FloatLanes;
+using physics::MaskLanes;
+using physics::Vec3Lanes;
+
+static_assert(ChainSolver::kLanes == physics::kLaneCount, "a group fills one set of lanes");
 
 // Elements shorter than this have no reliable direction; they keep the previous one.
 constexpr float kMinElementLength = 1e-7f;
 // A pivot this small means both ends of an element are immovable: nothing to solve there.
 constexpr float kMinPivot = 1e-12f;
 
+FloatLanes Load(const std::array<float, ChainSolver::kLanes>& values) {
+  FloatLanes lanes;
+  std::memcpy(&lanes, values.data(), sizeof(lanes));
+  return lanes;
+}
+
+void Store(FloatLanes lanes, std::array<float, ChainSolver::kLanes>& values) {
+  std::memcpy(values.data(), &lanes, sizeof(lanes));
+}
+
+FloatLanes Abs(FloatLanes value) {
+  constexpr std::int32_t kNoSign = 0x7fffffff;
+  return std::bit_cast<FloatLanes>(std::bit_cast<MaskLanes>(value) & kNoSign);
+}
+
 }  // namespace
 
-void ChainSolver::Reserve(std::size_t elementCount) {
-  if (direction_.size() < elementCount) {
-    direction_.resize(elementCount);
-    modifiedUpper_.resize(elementCount);
-    delta_.resize(elementCount);
-    lambda_.resize(elementCount);
+// Up to kLanes runs, one per lane; a lane without a run has no elements.
+struct ChainSolver::Group {
+  std::uint32_t first[kLanes]{};
+  std::uint32_t count[kLanes]{};
+  std::uint32_t firstRest[kLanes]{};
+  std::array<float, kLanes> alphaTilde{};
+  std::uint32_t longest = 0;
+
+  // The lane's particle j and the rest length of its element k, held at its last one past its
+  // end so reads stay in range (a lane without a run reads its first particle and rest 1).
+  std::uint32_t Particle(int lane, std::uint32_t j) const { return first[lane] + std::min(j, count[lane]); }
+  std::uint32_t Rest(int lane, std::uint32_t k) const { return firstRest[lane] + std::min(k + 1, count[lane]) - 1; }
+};
+
+void ChainSolver::Solve(std::span<glm::vec3> positions, std::span<const float> invMasses,
+                        std::span<const ChainRun> runs, std::span<const float> restLengths,
+                        std::span<const float> alphaTildes, int maxIterations, float tolerance) {
+  for (std::size_t start = 0; start < runs.size(); start += kLanes) {
+    Group group;
+    for (int lane = 0; lane < kLanes && start + static_cast<std::size_t>(lane) < runs.size(); ++lane) {
+      const std::size_t i = start + static_cast<std::size_t>(lane);
+      group.first[lane] = runs[i].firstParticle;
+      group.count[lane] = runs[i].elementCount;
+      group.firstRest[lane] = runs[i].firstRest;
+      group.alphaTilde[lane] = alphaTildes[i];
+      group.longest = std::max(group.longest, runs[i].elementCount);
+    }
+    SolveGroup(positions, invMasses, group, restLengths, maxIterations, tolerance);
   }
 }
 
-void ChainSolver::Solve(std::span<glm::vec3> positions, std::span<const float> invMasses, const ChainRun& run,
-                        std::span<const float> restLengths, float alphaTilde, int maxIterations, float tolerance) {
-  const std::size_t count = run.elementCount;
-  if (count == 0) {
+// Always at least one step per run, so a resting rope is corrected a little every substep instead
+// of drifting to the tolerance and snapping back (visible jitter). Newton converges
+// quadratically: a step taken from within the tolerance leaves a negligible residual. A lane
+// stops after the step that began within the tolerance, as its run alone would.
+//
+// The group's particles are first copied lane by lane (particle j of every lane side by side), so
+// the steps read and write whole registers; a lane shorter than the longest repeats its last
+// particle, and its rows past its end change nothing and are not copied back.
+void ChainSolver::SolveGroup(std::span<glm::vec3> positions, std::span<const float> invMasses, const Group& group,
+                             std::span<const float> restLengths, int maxIterations, float tolerance) {
+  const std::uint32_t rows = group.longest;
+  if (rows == 0) {
     return;
   }
-  Reserve(count);
-  std::fill_n(lambda_.begin(), count, 0.0f);
-  // Always at least one step, so a resting rope is corrected a little every substep instead of
-  // drifting to the tolerance and snapping back (visible jitter). Newton converges
-  // quadratically: a step taken from within the tolerance leaves a negligible residual.
-  for (int iteration = 0; iteration < maxIterations; ++iteration) {
-    const float residual = EliminateForward(positions, invMasses, run, restLengths, alphaTilde);
-    SubstituteBack(positions, invMasses, run);
-    if (residual <= tolerance) {
-      break;
+  Reserve(rows);
+  for (int lane = 0; lane < kLanes; ++lane) {
+    const std::size_t l = static_cast<std::size_t>(lane);
+    for (std::uint32_t j = 0; j <= rows; ++j) {
+      const std::uint32_t p = group.Particle(lane, j);
+      x_[j][l] = positions[p].x;
+      y_[j][l] = positions[p].y;
+      z_[j][l] = positions[p].z;
+      inverseMass_[j][l] = invMasses[p];
+    }
+    for (std::uint32_t k = 0; k < rows; ++k) {
+      rest_[k][l] = group.count[lane] == 0 ? 1.0f : restLengths[group.Rest(lane, k)];
+    }
+  }
+  for (std::uint32_t k = 0; k < rows; ++k) {
+    Store(FloatLanes{}, lambda_[k]);
+  }
+  FloatLanes counts;
+  for (int lane = 0; lane < kLanes; ++lane) {
+    counts[lane] = static_cast<float>(group.count[lane]);
+  }
+  const FloatLanes alphaTilde = Load(group.alphaTilde);
+  MaskLanes active = counts > Broadcast<FloatLanes>(0.0f);
+  for (int iteration = 0; iteration < maxIterations && physics::LaneBits(active) != 0; ++iteration) {
+    const FloatLanes worstResidual = EliminateForward(rows, active, counts, alphaTilde);
+    SubstituteBack(rows);
+    active &= worstResidual > Broadcast<FloatLanes>(tolerance);
+  }
+  for (int lane = 0; lane < kLanes; ++lane) {
+    const std::size_t l = static_cast<std::size_t>(lane);
+    for (std::uint32_t j = 0; j <= group.count[lane] && group.count[lane] > 0; ++j) {
+      positions[group.first[lane] + j] = glm::vec3(x_[j][l], y_[j][l], z_[j][l]);
     }
   }
 }
 
-// Row k of J W J^T + alphaTilde: diagonal w[p] + w[p+1] + alphaTilde, and towards row k - 1
-// the coupling -w[p] (n[k-1] . n[k]) through the shared particle p = first + k.
-float ChainSolver::EliminateForward(std::span<const glm::vec3> positions, std::span<const float> invMasses,
-                                    const ChainRun& run, std::span<const float> restLengths, float alphaTilde) {
-  glm::vec3 previousDirection(1.0f, 0.0f, 0.0f);
-  float worstResidual = 0.0f;
-  float previousInversePivot = 0.0f;
-  for (std::size_t k = 0; k < run.elementCount; ++k) {
-    const std::size_t p = run.firstParticle + k;
-    const glm::vec3 delta = positions[p + 1] - positions[p];
-    const float length = glm::length(delta);
-    const glm::vec3 direction = length > kMinElementLength ? delta * (1.0f / length) : previousDirection;
-    direction_[k] = direction;
-    const float diagonal = invMasses[p] + invMasses[p + 1] + alphaTilde;
-    const float rest = restLengths[run.firstRest + k];
-    const float rhs = -(length - rest) - alphaTilde * lambda_[k];
-    worstResidual = std::max(worstResidual, std::fabs(rhs) / std::max(rest, kMinElementLength));
-    float pivot = diagonal;
-    float reduced = rhs;
+void ChainSolver::Reserve(std::uint32_t rows) {
+  if (delta_.size() < rows) {
+    x_.resize(rows + 1);
+    y_.resize(rows + 1);
+    z_.resize(rows + 1);
+    inverseMass_.resize(rows + 1);
+    rest_.resize(rows);
+    directionX_.resize(rows);
+    directionY_.resize(rows);
+    directionZ_.resize(rows);
+    modifiedUpper_.resize(rows);
+    delta_.resize(rows);
+    lambda_.resize(rows);
+  }
+}
+
+// Row k of J W J^T + alphaTilde has the diagonal w[p] + w[p+1] + alphaTilde and, towards row
+// k - 1, the coupling -w[p] (n[k-1] . n[k]) through the shared particle p = first + k. Each row
+// is built and eliminated in one pass. Rows past a lane's end, and the rows of a lane that has
+// stopped, get no coupling and no solution, so they change nothing. Returns each lane's largest
+// relative residual.
+FloatLanes ChainSolver::EliminateForward(std::uint32_t rows, MaskLanes active, FloatLanes counts,
+                                         FloatLanes alphaTilde) {
+  Vec3Lanes previousDirection{Broadcast<FloatLanes>(1.0f), FloatLanes{}, FloatLanes{}};
+  FloatLanes worstResidual{};
+  FloatLanes previousInversePivot{};
+  for (std::uint32_t k = 0; k < rows; ++k) {
+    const MaskLanes valid = active & (Broadcast<FloatLanes>(static_cast<float>(k)) < counts);
+    const Vec3Lanes delta = Vec3Lanes{Load(x_[k + 1]), Load(y_[k + 1]), Load(z_[k + 1])} -
+                            Vec3Lanes{Load(x_[k]), Load(y_[k]), Load(z_[k])};
+    const FloatLanes w0 = Load(inverseMass_[k]);
+    const FloatLanes rest = Load(rest_[k]);
+    const FloatLanes length = physics::Sqrt(physics::Dot(delta, delta));
+    const Vec3Lanes direction = physics::Select(length > Broadcast<FloatLanes>(kMinElementLength),
+                                                delta * (Broadcast<FloatLanes>(1.0f) / length), previousDirection);
+    Store(direction.x, directionX_[k]);
+    Store(direction.y, directionY_[k]);
+    Store(direction.z, directionZ_[k]);
+    const FloatLanes rhs = -(length - rest) - alphaTilde * Load(lambda_[k]);
+    const FloatLanes residual = Abs(rhs) / physics::Max(rest, Broadcast<FloatLanes>(kMinElementLength));
+    worstResidual = valid ? physics::Max(worstResidual, residual) : worstResidual;
+    FloatLanes pivot = w0 + Load(inverseMass_[k + 1]) + alphaTilde;
+    FloatLanes reduced = rhs;
     if (k > 0) {
-      const float coupling = -invMasses[p] * glm::dot(previousDirection, direction);
-      modifiedUpper_[k - 1] = coupling * previousInversePivot;
-      pivot -= coupling * modifiedUpper_[k - 1];
-      reduced -= coupling * delta_[k - 1];
+      const FloatLanes coupling = valid ? -w0 * physics::Dot(previousDirection, direction) : FloatLanes{};
+      const FloatLanes upper = coupling * previousInversePivot;
+      Store(upper, modifiedUpper_[k - 1]);
+      pivot -= coupling * upper;
+      reduced -= coupling * Load(delta_[k - 1]);
     }
-    previousInversePivot = std::fabs(pivot) < kMinPivot ? 0.0f : 1.0f / pivot;
-    delta_[k] = reduced * previousInversePivot;
+    previousInversePivot =
+        Abs(pivot) < Broadcast<FloatLanes>(kMinPivot) ? FloatLanes{} : Broadcast<FloatLanes>(1.0f) / pivot;
+    Store(valid ? reduced * previousInversePivot : FloatLanes{}, delta_[k]);
     previousDirection = direction;
   }
-  modifiedUpper_[run.elementCount - 1] = 0.0f;
+  Store(FloatLanes{}, modifiedUpper_[rows - 1]);
   return worstResidual;
 }
 
-void ChainSolver::SubstituteBack(std::span<glm::vec3> positions, std::span<const float> invMasses, const ChainRun& run) {
-  float next = 0.0f;
-  for (std::size_t k = run.elementCount; k-- > 0;) {
-    const float multiplier = delta_[k] - modifiedUpper_[k] * next;
+// Back substitution, applying each element's correction as its multiplier is known.
+void ChainSolver::SubstituteBack(std::uint32_t rows) {
+  FloatLanes next{};
+  for (std::uint32_t k = rows; k-- > 0;) {
+    const FloatLanes multiplier = Load(delta_[k]) - Load(modifiedUpper_[k]) * next;
     next = multiplier;
-    const std::size_t p = run.firstParticle + k;
-    const glm::vec3 correction = direction_[k] * multiplier;
-    positions[p] -= correction * invMasses[p];
-    positions[p + 1] += correction * invMasses[p + 1];
-    lambda_[k] += multiplier;
+    Store(Load(lambda_[k]) + multiplier, lambda_[k]);
+    const Vec3Lanes correction =
+        Vec3Lanes{Load(directionX_[k]), Load(directionY_[k]), Load(directionZ_[k])} * multiplier;
+    const FloatLanes w0 = Load(inverseMass_[k]);
+    const FloatLanes w1 = Load(inverseMass_[k + 1]);
+    Store(Load(x_[k]) - correction.x * w0, x_[k]);
+    Store(Load(y_[k]) - correction.y * w0, y_[k]);
+    Store(Load(z_[k]) - correction.z * w0, z_[k]);
+    Store(Load(x_[k + 1]) + correction.x * w1, x_[k + 1]);
+    Store(Load(y_[k + 1]) + correction.y * w1, y_[k + 1]);
+    Store(Load(z_[k + 1]) + correction.z * w1, z_[k + 1]);
   }
 }
 

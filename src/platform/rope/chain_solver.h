@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -25,29 +26,47 @@ struct ChainRun {
 // Gauss-Seidel sweeps would need about n^2 iterations: this is what keeps a 60-particle rope
 // under a resting pile of 520 balls far below 1 % strain at zero compliance (a few steps more
 // when the pile lands on it).
+//
+// The recursion of one chain is serial, so chains are solved kLanes at a time, one per lane of
+// physics/float_lanes.h (the game's four ropes in one pass). Runs share no particle, so each
+// lane gives the same bits as solving its run alone.
 class ChainSolver {
  public:
-  // Newton steps, at most `maxIterations`, until one starts with every element's residual
+  static constexpr int kLanes = 4;
+
+  // Newton steps per run, at most `maxIterations`, until one starts with every element's residual
   // (C + alphaTilde lambda, relative to its rest length) within `tolerance`. A rope at rest needs
   // one; a rope catching a falling pile needs several, as large corrections are far from linear.
-  void Solve(std::span<glm::vec3> positions, std::span<const float> invMasses, const ChainRun& run,
-             std::span<const float> restLengths, float alphaTilde, int maxIterations, float tolerance);
+  // alphaTildes[i] is the compliance / h^2 of runs[i].
+  void Solve(std::span<glm::vec3> positions, std::span<const float> invMasses, std::span<const ChainRun> runs,
+             std::span<const float> restLengths, std::span<const float> alphaTildes, int maxIterations,
+             float tolerance);
 
  private:
-  void Reserve(std::size_t elementCount);
-  // Builds the system row by row and eliminates forward in the same pass, so the independent
-  // square roots of the next rows overlap the dependent chain of pivots.
-  // Returns the largest relative residual of the rows.
-  float EliminateForward(std::span<const glm::vec3> positions, std::span<const float> invMasses, const ChainRun& run,
-                        std::span<const float> restLengths, float alphaTilde);
-  // Back substitution, applying each element's correction as its multiplier is known.
-  void SubstituteBack(std::span<glm::vec3> positions, std::span<const float> invMasses, const ChainRun& run);
+  struct Group;
+  using Lanes = std::array<float, kLanes>;  // plain arrays, so this header needs no vector types
+  using FloatLanes = float __attribute__((vector_size(16)));
+  using MaskLanes = std::int32_t __attribute__((vector_size(16)));
 
-  // Scratch, one entry per element, kept between calls so a step allocates nothing.
-  std::vector<glm::vec3> direction_;
-  std::vector<float> modifiedUpper_;  // the Thomas algorithm's c'
-  std::vector<float> delta_;          // d', then the solution
-  std::vector<float> lambda_;         // accumulated over the iterations of one substep
+  void SolveGroup(std::span<glm::vec3> positions, std::span<const float> invMasses, const Group& group,
+                  std::span<const float> restLengths, int maxIterations, float tolerance);
+  void Reserve(std::uint32_t rows);
+  FloatLanes EliminateForward(std::uint32_t rows, MaskLanes active, FloatLanes counts, FloatLanes alphaTilde);
+  void SubstituteBack(std::uint32_t rows);
+
+  // Scratch kept between calls so a step allocates nothing: per particle and per element of the
+  // group, one value per lane.
+  std::vector<Lanes> x_;
+  std::vector<Lanes> y_;
+  std::vector<Lanes> z_;
+  std::vector<Lanes> inverseMass_;
+  std::vector<Lanes> rest_;
+  std::vector<Lanes> directionX_;
+  std::vector<Lanes> directionY_;
+  std::vector<Lanes> directionZ_;
+  std::vector<Lanes> modifiedUpper_;  // the Thomas algorithm's c'
+  std::vector<Lanes> delta_;          // d', then the solution
+  std::vector<Lanes> lambda_;         // accumulated over the iterations of one substep
 };
 
 }  // namespace rope

@@ -412,11 +412,12 @@ void Solver::SolveConstraints(float h) {
   for (const BendConstraint& bend : bends_) {
     ProjectBend(positions_, solveInvMasses_, bend, bendAlphas_[bend.actorSlot]);
   }
-  for (const ChainRun& run : chains_) {
-    chainSolver_.Solve(positions_, solveInvMasses_, run, chainRestLengths_,
-                       actors_[run.actorSlot]->stretchCompliance_ * inverseH2, def_.maxChainIterations,
-                       def_.chainTolerance);
+  chainAlphas_.resize(chains_.size());
+  for (std::size_t i = 0; i < chains_.size(); ++i) {
+    chainAlphas_[i] = actors_[chains_[i].actorSlot]->stretchCompliance_ * inverseH2;
   }
+  chainSolver_.Solve(positions_, solveInvMasses_, chains_, chainRestLengths_, chainAlphas_, def_.maxChainIterations,
+                     def_.chainTolerance);
 }
 
 void Solver::FinishSubstep(float h) {

@@ -147,6 +147,7 @@ class Solver final : private physics::StepCoupling {
   std::vector<float> solveInvMasses_;  // inverse masses with pins at 0
   std::vector<float> extents_;
   std::vector<float> bendAlphas_;  // per actor, this substep
+  std::vector<float> chainAlphas_;  // per chain run, this substep
   std::vector<Pin> pins_;
   std::vector<Contact> contacts_;
   // Friction anchors of the sphere-particle pairs (see physics::ProjectContact), carried over
