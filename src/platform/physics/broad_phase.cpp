@@ -15,14 +15,27 @@ constexpr float kSmallExtentShare = 0.98f;
 // Balls creeping in a settling pile (up to 0.6 units/s at 60 Hz) still count as small.
 constexpr float kSlowTravel = 0.01f;
 
-// Travel under gravity during the step, on top of the current velocity.
-float GravityTravel(float dt, const WorldDef& def) { return 0.5f * glm::length(def.gravity) * dt * dt; }
+}  // namespace
 
-float SphereExtent(const SphereArrays& spheres, std::size_t i, float dt, float gravityTravel, const WorldDef& def) {
-  return spheres.radius[i] + def.contactSlack + glm::length(spheres.velocity[i]) * dt + gravityTravel;
+float BroadPhase::GravityTravel(float dt, const WorldDef& def) { return 0.5f * glm::length(def.gravity) * dt * dt; }
+
+// A sphere that travels further than the margin in a step will need new pairs in the next one
+// whatever its margin; it is paired without one, so it does not pair with more than it can touch.
+float BroadPhase::SphereMargin(const SphereArrays& spheres, std::size_t i, float dt, const WorldDef& def) {
+  return glm::length(spheres.velocity[i]) * dt <= def.pairMargin ? def.pairMargin : 0.0f;
 }
 
-}  // namespace
+// A sphere's path through the step, x + v t + g t^2 / 2 for t up to dt, stays within half its
+// velocity travel (plus the gravity term) of the middle of its straight travel: pairing that
+// centre halves the reach of a moving sphere, and spheres falling together pair as if at rest.
+glm::vec3 BroadPhase::SphereCenter(const SphereArrays& spheres, std::size_t i, float dt) {
+  return spheres.position[i] + spheres.velocity[i] * (0.5f * dt);
+}
+
+float BroadPhase::SphereExtent(const SphereArrays& spheres, std::size_t i, float dt, float gravityTravel,
+                               const WorldDef& def) {
+  return spheres.radius[i] + def.contactSlack + glm::length(spheres.velocity[i]) * (0.5f * dt) + gravityTravel;
+}
 
 
 void BroadPhase::Find(const SphereArrays& spheres, std::span<const BoxShape> boxes, const PointSet& points, float dt,
@@ -30,7 +43,13 @@ void BroadPhase::Find(const SphereArrays& spheres, std::span<const BoxShape> box
   spherePairs_.clear();
   pointPairs_.clear();
   boxPairs_.clear();
-  if (spheres.size() == 0) {
+  movedItems_.clear();
+  firstAdded_ = 0;
+  // Without spheres there is nothing to pair, and nothing to keep: the first sphere calls a Find.
+  const bool none = spheres.size() == 0;
+  pairedSpheres_ = static_cast<std::uint32_t>(spheres.size());
+  pairedPoints_ = none ? 0 : static_cast<std::uint32_t>(points.positions.size());
+  if (none) {
     itemCenters_.clear();
     itemExtents_.clear();
     return;
@@ -58,38 +77,41 @@ void BroadPhase::GatherItems(const SphereArrays& spheres, const PointSet& points
   float largestRestingExtent = 0.0f;
   for (std::size_t i = 0; i < spheres.size(); ++i) {
     largestRestingExtent = std::max(largestRestingExtent, spheres.radius[i] + def.contactSlack + def.pairMargin);
-    itemCenters_[i] = spheres.position[i];
-    itemExtents_[i] = SphereExtent(spheres, i, dt, gravityTravel, def) + def.pairMargin;
+    itemCenters_[i] = SphereCenter(spheres, i, dt);
+    itemExtents_[i] = SphereExtent(spheres, i, dt, gravityTravel, def) + SphereMargin(spheres, i, dt, def);
   }
   for (std::size_t k = 0; k < points.positions.size(); ++k) {
     itemCenters_[spheres.size() + k] = points.positions[k];
     itemExtents_[spheres.size() + k] = points.extents[k] + def.pairMargin;
   }
+  largestGridReach_ = itemExtents_.empty() ? 0.0f : *std::max_element(itemExtents_.begin(), itemExtents_.end());
+  moved_.assign(count, 0);
   // Cells wide enough that items resting or moving slowly count as small (see FindItemPairs).
   grid_.Build(itemCenters_, 2.0f * (largestRestingExtent + gravityTravel + kSlowTravel) / kSmallExtentShare);
 }
 
-bool BroadPhase::StillCovers(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def) const {
-  if (itemCenters_.size() != spheres.size() + points.positions.size()) {
-    return false;
-  }
-  const auto covered = [this](std::size_t item, const glm::vec3& center, float extent) {
+void BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def,
+                           std::vector<std::uint32_t>& looseSpheres, std::vector<std::uint32_t>& loosePoints) const {
+  looseSpheres.clear();
+  loosePoints.clear();
+  const auto covered = [this](std::uint32_t item, const glm::vec3& center, float extent) {
     const float room = itemExtents_[item] - extent;  // how far the item may have moved
     const glm::vec3 moved = center - itemCenters_[item];
     return room >= 0.0f && glm::dot(moved, moved) <= room * room;
   };
   const float gravityTravel = GravityTravel(dt, def);
-  for (std::size_t i = 0; i < spheres.size(); ++i) {
-    if (!covered(i, spheres.position[i], SphereExtent(spheres, i, dt, gravityTravel, def))) {
-      return false;
+  for (std::uint32_t s = 0; s < spheres.size(); ++s) {
+    const std::uint32_t item = ItemOfSphere(s);
+    if (item >= itemCenters_.size() ||
+        !covered(item, SphereCenter(spheres, s, dt), SphereExtent(spheres, s, dt, gravityTravel, def))) {
+      looseSpheres.push_back(s);
     }
   }
-  for (std::size_t k = 0; k < points.positions.size(); ++k) {
-    if (!covered(spheres.size() + k, points.positions[k], points.extents[k])) {
-      return false;
+  for (std::uint32_t k = 0; k < points.positions.size() && k < pairedPoints_; ++k) {
+    if (!covered(ItemOfPoint(k), points.positions[k], points.extents[k])) {
+      loosePoints.push_back(k);
     }
   }
-  return true;
 }
 
 void BroadPhase::SortItemsByCell() {
@@ -184,11 +206,11 @@ void BroadPhase::SplitCandidates(std::size_t sphereCount) {
 void BroadPhase::FindBoxPairs(const SphereArrays& spheres, std::span<const BoxShape> boxes) {
   for (std::uint32_t b = 0; b < boxes.size(); ++b) {
     for (std::uint32_t s = 0; s < spheres.size(); ++s) {
-      if (boxes[b].IsSurelyFartherThan(spheres.position[s], itemExtents_[s])) {
+      if (boxes[b].IsSurelyFartherThan(itemCenters_[s], itemExtents_[s])) {
         continue;
       }
       glm::vec3 normal;
-      if (boxes[b].SignedDistance(spheres.position[s], normal) < itemExtents_[s]) {
+      if (boxes[b].SignedDistance(itemCenters_[s], normal) < itemExtents_[s]) {
         boxPairs_.push_back({s, b});
       }
     }

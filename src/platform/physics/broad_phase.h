@@ -13,27 +13,54 @@
 namespace physics {
 
 // Finds every sphere-sphere, sphere-point and sphere-box pair that could touch during the step,
-// and keeps them while they still cover every contact that can begin. Each item gets an extent
-// (radius + travel this step + slack) and reaches WorldDef::pairMargin further; a pair is a
-// candidate when the centres are closer than the sum of the reaches. Resting and slow items
-// search half of their cell neighbourhood (each neighbouring pair once); a faster item searches
-// as far as its reach goes: the cost stays linear in the number of items.
+// and keeps them while they still cover every contact that can begin. Each item (sphere or
+// point) gets an extent (radius + travel this step + slack) and is anchored where it was paired,
+// reaching WorldDef::pairMargin further; a pair is a candidate when the anchors are closer than
+// the sum of the reaches. Resting and slow items search half of their cell neighbourhood (each
+// neighbouring pair once); a faster item searches as far as its reach goes: the cost stays
+// linear in the number of items.
+//
+// While an item stays within its reach of its anchor, its pairs hold. One that has left it (a
+// falling ball) or is new is re-anchored on its own by Repair: its pairs are found again, against
+// the grid of the last Find for the items still at their anchors and one by one among those
+// re-anchored since. A stream of balls over a resting pile thus re-pairs a few balls a step
+// instead of the whole pile.
 class BroadPhase {
  public:
   void Find(const SphereArrays& spheres, std::span<const BoxShape> boxes, const PointSet& points, float dt,
             const WorldDef& def);
-  // True while the last Find's pairs hold every pair that can touch in this step: each item is
-  // still close enough to where it was found that its extent now lies within the reach it was
-  // paired with. Items added, removed or re-laid since are the caller's to track.
-  bool StillCovers(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def) const;
+  // The items whose pairs no longer cover this step (moved too far from their anchor, or their
+  // reach grew), and every sphere added since the last Find; spheres and points by their own
+  // index. Spheres removed or points re-laid since the last Find are the caller's to track.
+  void FindLoose(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def,
+                 std::vector<std::uint32_t>& looseSpheres, std::vector<std::uint32_t>& loosePoints) const;
+  // Re-anchors the loose items where they are now and finds all their pairs again; the sphere
+  // pairs this adds are AddedSpherePairs(), and every pair with a loose sphere is dropped first.
+  // Returns false, changing nothing, when more items than this pays for (kMaxMovedShare of all,
+  // at least kMinMoved) would then have been re-anchored since the last Find: Find instead.
+  bool Repair(const SphereArrays& spheres, std::span<const BoxShape> boxes, const PointSet& points, float dt,
+              const WorldDef& def, std::span<const std::uint32_t> looseSpheres,
+              std::span<const std::uint32_t> loosePoints);
+  std::span<const SpherePair> AddedSpherePairs() const {
+    return std::span<const SpherePair>(spherePairs_).subspan(firstAdded_);
+  }
   // Takes the sphere pairs' mass shares again, after a mass changed.
   void RefreshShares(const SphereArrays& spheres);
+
+  static constexpr std::size_t kMinMoved = 32;
+  static constexpr float kMaxMovedShare = 1.0f / 16.0f;
 
   std::span<const SpherePair> SpherePairs() const { return spherePairs_; }
   std::span<const PointPair> PointPairs() const { return pointPairs_; }
   std::span<const BoxPair> BoxPairs() const { return boxPairs_; }
 
  private:
+  // Travel under gravity during the step, on top of a sphere's current velocity.
+  static float GravityTravel(float dt, const WorldDef& def);
+  static glm::vec3 SphereCenter(const SphereArrays& spheres, std::size_t i, float dt);
+  static float SphereExtent(const SphereArrays& spheres, std::size_t i, float dt, float gravityTravel,
+                            const WorldDef& def);
+  static float SphereMargin(const SphereArrays& spheres, std::size_t i, float dt, const WorldDef& def);
   void GatherItems(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def);
   void SortItemsByCell();
   void FindItemPairs(std::size_t sphereCount);
@@ -42,10 +69,30 @@ class BroadPhase {
                         const Owns& owns);
   void SplitCandidates(std::size_t sphereCount);
   void FindBoxPairs(const SphereArrays& spheres, std::span<const BoxShape> boxes);
+  // Items are numbered as the last Find saw them: its spheres, its points, then spheres added since.
+  std::uint32_t ItemOfSphere(std::uint32_t sphere) const {
+    return sphere < pairedSpheres_ ? sphere : sphere + pairedPoints_;
+  }
+  std::uint32_t ItemOfPoint(std::uint32_t point) const { return pairedSpheres_ + point; }
+  bool IsPointItem(std::uint32_t item) const { return item >= pairedSpheres_ && item < pairedSpheres_ + pairedPoints_; }
+  std::uint32_t SphereOfItem(std::uint32_t item) const { return item < pairedSpheres_ ? item : item - pairedPoints_; }
+  void AnchorItem(std::uint32_t item, const glm::vec3& center, float reach);
+  void DropPairsOfLoose();
+  void RepairSphere(std::uint32_t sphere, std::span<const BoxShape> boxes);
+  void RepairPoint(std::uint32_t point);
+  void AddPair(std::uint32_t sphere, std::uint32_t otherItem);
 
   SpatialGrid grid_;
-  std::vector<glm::vec3> itemCenters_;  // spheres first, then points, where the last Find saw them
-  std::vector<float> itemExtents_;      // their reach: extent plus margin
+  std::vector<glm::vec3> itemCenters_;  // each item's anchor: where it was last paired
+  std::vector<float> itemExtents_;      // and its reach there: extent plus margin
+  std::uint32_t pairedSpheres_ = 0;     // counts at the last Find
+  std::uint32_t pairedPoints_ = 0;
+  float largestGridReach_ = 0.0f;       // of the items in the grid
+  // Items re-anchored since the last Find (not where the grid has them), and this Repair's.
+  std::vector<std::uint32_t> movedItems_;
+  std::vector<std::uint8_t> moved_;  // per item
+  std::vector<std::uint8_t> loose_;  // per item, during a Repair
+  std::size_t firstAdded_ = 0;
   // The items' centres and extents in the grid's sorted order, so a query reads its neighbours
   // from consecutive memory.
   std::vector<glm::vec3> sortedCenters_;

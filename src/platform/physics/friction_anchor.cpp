@@ -4,44 +4,50 @@
 
 namespace physics {
 
-void AnchorCarry::Save(std::uint32_t a, std::uint32_t b, const glm::vec3& offset) {
-  if (a < b) {
-    entries_.push_back({a, b, offset});
-  } else {
-    entries_.push_back({b, a, -offset});
+void AnchorCarry::Clear(std::size_t lowCount) {
+  used_.assign(lowCount, 0);
+  if (slots_.size() < lowCount) {
+    slots_.resize(lowCount);
   }
+  spilled_.clear();
+  saved_ = 0;
 }
 
-// Counting sort by the low index; entries keep their saved order within a bucket.
-void AnchorCarry::Seal(std::size_t lowCount) {
-  start_.assign(lowCount + 1, 0);
-  for (const Entry& entry : entries_) {
-    if (entry.low < lowCount) {
-      ++start_[entry.low + 1];
-    }
+void AnchorCarry::Save(std::uint32_t a, std::uint32_t b, const glm::vec3& offset) {
+  const std::uint32_t low = std::min(a, b);
+  if (low >= used_.size()) {
+    return;
   }
-  for (std::size_t i = 0; i < lowCount; ++i) {
-    start_[i + 1] += start_[i];
+  const Entry entry{std::max(a, b), a < b ? offset : -offset};
+  std::uint8_t& used = used_[low];
+  if (used < kSlots) {
+    slots_[low][used++] = entry;
+  } else {
+    spilled_.push_back({low, entry});
   }
-  byLow_.resize(start_[lowCount]);
-  fill_.assign(start_.begin(), start_.end() - 1);
-  for (const Entry& entry : entries_) {
-    if (entry.low < lowCount) {
-      byLow_[fill_[entry.low]++] = entry;
-    }
-  }
+  ++saved_;
 }
 
 bool AnchorCarry::Find(std::uint32_t a, std::uint32_t b, glm::vec3& offset) const {
   const std::uint32_t low = std::min(a, b);
   const std::uint32_t high = std::max(a, b);
-  if (low + 1 >= start_.size()) {
+  if (low >= used_.size()) {
     return false;
   }
-  for (std::uint32_t k = start_[low]; k < start_[low + 1]; ++k) {
-    if (byLow_[k].high == high) {
-      offset = a < b ? byLow_[k].offsetLowToHigh : -byLow_[k].offsetLowToHigh;
-      return true;
+  const auto take = [&](const Entry& entry) {
+    offset = a < b ? entry.offsetLowToHigh : -entry.offsetLowToHigh;
+    return true;
+  };
+  for (std::size_t k = 0; k < used_[low]; ++k) {
+    if (slots_[low][k].high == high) {
+      return take(slots_[low][k]);
+    }
+  }
+  if (used_[low] == kSlots) {
+    for (const Spilled& spilled : spilled_) {
+      if (spilled.low == low && spilled.entry.high == high) {
+        return take(spilled.entry);
+      }
     }
   }
   return false;

@@ -190,6 +190,47 @@ void SphereContactBatches::SaveAnchors(AnchorCarry& carry) const {
   }
 }
 
+void SphereContactBatches::Repair(std::span<const std::uint8_t> looseSphere, std::span<const SpherePair> added) {
+  const auto loose = [looseSphere](std::uint32_t sphere) { return sphere < looseSphere.size() && looseSphere[sphere] != 0; };
+  repairCarry_.Clear(looseSphere.size());
+  for (std::size_t i = 0; i < batches_.size(); ++i) {
+    Batch& batch = batches_[i];
+    BatchAnchors& anchors = batchAnchors_[i];
+    for (std::size_t lane = 0; lane < kBatchWidth; ++lane) {
+      if (!loose(batch.a[lane]) && !loose(batch.b[lane])) {
+        continue;
+      }
+      if (anchors.held[lane] != 0) {
+        repairCarry_.Save(batch.a[lane], batch.b[lane], {anchors.x[lane], anchors.y[lane], anchors.z[lane]});
+      }
+      batch.radiusSum[lane] = 0.0f;
+      batch.shareA[lane] = 0.0f;
+      batch.shareB[lane] = 0.0f;
+      anchors.held[lane] = 0;
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < overflow_.size(); ++k) {
+    if (loose(overflow_[k].a) || loose(overflow_[k].b)) {
+      if (overflowAnchors_[k].held) {
+        repairCarry_.Save(overflow_[k].a, overflow_[k].b, overflowAnchors_[k].offset);
+      }
+      continue;
+    }
+    overflow_[kept] = overflow_[k];
+    overflowAnchors_[kept] = overflowAnchors_[k];
+    ++kept;
+  }
+  overflow_.resize(kept);
+  overflowAnchors_.resize(kept);
+  for (const SpherePair& pair : added) {
+    HeldOffset anchor;
+    anchor.held = repairCarry_.Find(pair.a, pair.b, anchor.offset);
+    overflow_.push_back(pair);
+    overflowAnchors_.push_back(anchor);
+  }
+}
+
 // A spare lane repeats its colour's last pair, so it finds the same anchor as that pair's lane.
 void SphereContactBatches::CarryAnchors(const AnchorCarry& carried) {
   glm::vec3 offset;

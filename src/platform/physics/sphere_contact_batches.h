@@ -39,9 +39,15 @@ class SphereContactBatches {
   void Solve(SphereArrays& spheres, float friction, bool planar = false);
   // Adds the anchor of every contact held in the last substep.
   void SaveAnchors(AnchorCarry& carry) const;
+  // After BroadPhase::Repair: every pair with a loose sphere leaves (its lane stays, touching
+  // nothing: a radius sum of 0 never overlaps) and the added pairs are solved one by one after the
+  // batches, keeping the anchors they held under their former places.
+  void Repair(std::span<const std::uint8_t> looseSphere, std::span<const SpherePair> added);
+  // Pairs solved one by one: those the colours could not take, and those added by Repair.
+  std::size_t OverflowCount() const { return overflow_.size(); }
 
-  // Indices into Build's pairs in the order Solve projects them: batch by batch and lane by
-  // lane, then the overflow. Contacts within a batch are independent, so projecting the pairs
+  // Indices into the last Build's pairs in the order Solve projects them: batch by batch and lane
+  // by lane, then the overflow. Contacts within a batch are independent, so projecting the pairs
   // serially in this order gives the same result bit for bit.
   std::span<const std::uint32_t> SolveOrder() const { return solveOrder_; }
   std::size_t BatchCount() const { return batches_.size(); }
@@ -92,6 +98,7 @@ class SphereContactBatches {
   std::vector<SpherePair> overflow_;
   std::vector<HeldOffset> overflowAnchors_;
   std::vector<std::uint32_t> solveOrder_;
+  AnchorCarry repairCarry_;
 };
 
 }  // namespace physics

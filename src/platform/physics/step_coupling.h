@@ -8,8 +8,8 @@
 namespace physics {
 
 // Points that take part in the world's broad phase beside its spheres (rope particles).
-// extents[i] is how far from positions[i] a sphere's extent may reach before the pair is a
-// candidate this step: radius plus the distance the point can travel in the step.
+// Through the step, point i stays within extents[i] less its radius of positions[i] (the middle
+// of its travel, say); a sphere whose own such bound meets it is a candidate pair.
 struct PointSet {
   std::span<const glm::vec3> positions;
   std::span<const float> extents;

@@ -41,7 +41,6 @@ SphereId World::CreateSphere(const SphereDef& def) {
   const SlotTable::Handle handle = sphereSlots_.Insert();
   const int collider = colliders_.Add(ColliderShape::kSphere, handle.slot, def.owner);
   spheres_.Append(checked, collider);
-  pairsStale_ = true;
   return {handle.slot, handle.generation};
 }
 
@@ -188,29 +187,68 @@ void World::Step(float dt, StepCoupling* coupling) {
   }
 }
 
+// Kept while every body is near where it was paired; a few bodies that moved on (or are new) are
+// paired again on their own; else, or once the pairs solved one by one grow too many, all of
+// them. Removals and resizes always pair everything again.
 void World::KeepOrFindPairs(const PointSet& points, float dt) {
-  if (pairsStale_ || points.layout != pairedPointLayout_ || !broadPhase_.StillCovers(spheres_, points, dt, def_)) {
+  constexpr std::size_t kMostOverflow = 256;
+  if (pairsStale_ || points.layout != pairedPointLayout_ || sphereBatches_.OverflowCount() > kMostOverflow) {
     FindPairs(points, dt);
-  } else if (sharesStale_) {
+    return;
+  }
+  broadPhase_.FindLoose(spheres_, points, dt, def_, looseSpheres_, loosePoints_);
+  if ((!looseSpheres_.empty() || !loosePoints_.empty()) && !RepairPairs(points, dt)) {
+    FindPairs(points, dt);
+    return;
+  }
+  if (sharesStale_) {
     broadPhase_.RefreshShares(spheres_);
     sphereBatches_.RefreshShares(spheres_);
+    sharesStale_ = false;
   }
-  sharesStale_ = false;
+}
+
+bool World::RepairPairs(const PointSet& points, float dt) {
+  SaveBoxAnchors();
+  if (!broadPhase_.Repair(spheres_, boxes_, points, dt, def_, looseSpheres_, loosePoints_)) {
+    return false;
+  }
+  looseFlags_.assign(spheres_.size(), 0);
+  for (const std::uint32_t s : looseSpheres_) {
+    looseFlags_[s] = 1;
+  }
+  sphereBatches_.Repair(looseFlags_, broadPhase_.AddedSpherePairs());
+  CarryBoxAnchors(true);
+  ++pairGeneration_;
+  return true;
+}
+
+void World::SaveBoxAnchors() {
+  boxCarry_.Clear(spheres_.size());
+  const std::span<const BoxPair> pairs = broadPhase_.BoxPairs();
+  for (std::size_t k = 0; k < pairs.size() && k < boxAnchors_.size(); ++k) {
+    if (boxAnchors_[k].held) {
+      boxCarry_.Save(pairs[k].sphere, AnchorCarry::kSecondSpace + pairs[k].box, boxAnchors_[k].offset);
+    }
+  }
+}
+
+void World::CarryBoxAnchors(bool sameBodies) {
+  const std::span<const BoxPair> pairs = broadPhase_.BoxPairs();
+  boxAnchors_.assign(pairs.size(), HeldOffset{});
+  if (sameBodies && !boxCarry_.Empty()) {
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+      boxAnchors_[k].held = boxCarry_.Find(pairs[k].sphere, AnchorCarry::kSecondSpace + pairs[k].box, boxAnchors_[k].offset);
+    }
+  }
 }
 
 // Finds the step's pairs and carries the friction anchors of the last step's contacts over to
 // them, unless a removal has since given a sphere's or box's index to another.
 void World::FindPairs(const PointSet& points, float dt) {
-  sphereCarry_.Clear();
+  sphereCarry_.Clear(spheres_.size());
   sphereBatches_.SaveAnchors(sphereCarry_);
-  boxCarry_.Clear();
-  const std::span<const BoxPair> oldBoxPairs = broadPhase_.BoxPairs();
-  const auto boxKey = [](std::uint32_t box) { return AnchorCarry::kSecondSpace + box; };
-  for (std::size_t k = 0; k < oldBoxPairs.size() && k < boxAnchors_.size(); ++k) {
-    if (boxAnchors_[k].held) {
-      boxCarry_.Save(oldBoxPairs[k].sphere, boxKey(oldBoxPairs[k].box), boxAnchors_[k].offset);
-    }
-  }
+  SaveBoxAnchors();
   const bool spheresKept = pairedSphereEpoch_ == sphereOrderEpoch_;
   const bool boxesKept = spheresKept && pairedBoxEpoch_ == boxOrderEpoch_;
   pairedSphereEpoch_ = sphereOrderEpoch_;
@@ -218,18 +256,11 @@ void World::FindPairs(const PointSet& points, float dt) {
 
   broadPhase_.Find(spheres_, boxes_, points, dt, def_);
   pairsStale_ = false;
+  sharesStale_ = false;
   pairedPointLayout_ = points.layout;
   ++pairGeneration_;
-  sphereCarry_.Seal(spheres_.size());
   sphereBatches_.Build(broadPhase_.SpherePairs(), spheres_, spheresKept ? &sphereCarry_ : nullptr);
-  const std::span<const BoxPair> boxPairs = broadPhase_.BoxPairs();
-  boxAnchors_.assign(boxPairs.size(), HeldOffset{});
-  if (boxesKept && !boxCarry_.Empty()) {
-    boxCarry_.Seal(spheres_.size());
-    for (std::size_t k = 0; k < boxPairs.size(); ++k) {
-      boxAnchors_[k].held = boxCarry_.Find(boxPairs[k].sphere, boxKey(boxPairs[k].box), boxAnchors_[k].offset);
-    }
-  }
+  CarryBoxAnchors(boxesKept);
 }
 
 void World::IntegrateSpheres(float h) {

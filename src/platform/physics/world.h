@@ -97,6 +97,9 @@ class World {
 
   void FindPairs(const PointSet& points, float dt);
   void KeepOrFindPairs(const PointSet& points, float dt);
+  bool RepairPairs(const PointSet& points, float dt);
+  void SaveBoxAnchors();
+  void CarryBoxAnchors(bool sameBodies);
   bool StaysInPlane(const PointSet& points) const;
   void IntegrateSpheres(float h);
   void SolveBoxContacts();
@@ -123,13 +126,16 @@ class World {
   std::uint64_t boxOrderEpoch_ = 0;
   std::uint64_t pairedSphereEpoch_ = 0;
   std::uint64_t pairedBoxEpoch_ = 0;
-  // The pairs must be found again before the next step (bodies added, removed or resized), or
-  // their mass shares taken again (a mass changed).
+  // The pairs must be found again before the next step (bodies removed or resized), or their mass
+  // shares taken again (a mass changed).
   bool pairsStale_ = true;
   bool sharesStale_ = false;
   std::uint64_t pairedPointLayout_ = 0;
   std::uint64_t pairGeneration_ = 0;
   bool planar_ = false;  // this step: every body in one plane z = const, staying there
+  std::vector<std::uint32_t> looseSpheres_;  // scratch of KeepOrFindPairs
+  std::vector<std::uint32_t> loosePoints_;
+  std::vector<std::uint8_t> looseFlags_;
   std::uint64_t nonFiniteRepairs_ = 0;
 };
 

@@ -225,7 +225,7 @@ void Solver::RaiseContactEvent() {
 // sphere and particle, unless the spheres or particles were re-laid since (the indices then name
 // other bodies).
 void Solver::CarryAnchors() {
-  pairCarry_.Clear();
+  pairCarry_.Clear(world_.SphereCount());
   const bool sameBodies = anchoredLayoutEpoch_ == layoutEpoch_ && anchoredSphereEpoch_ == world_.SphereOrderEpoch();
   for (std::size_t k = 0; k < anchoredPairs_.size() && sameBodies; ++k) {
     if (pairAnchors_[k].held) {
@@ -236,7 +236,6 @@ void Solver::CarryAnchors() {
   const std::span<const physics::PointPair> pairs = world_.PointPairs();
   pairAnchors_.assign(pairs.size(), physics::HeldOffset{});
   if (!pairCarry_.Empty()) {
-    pairCarry_.Seal(world_.SphereCount());
     for (std::size_t k = 0; k < pairs.size(); ++k) {
       pairAnchors_[k].held = pairCarry_.Find(pairs[k].sphere, physics::AnchorCarry::kSecondSpace + pairs[k].point,
                                              pairAnchors_[k].offset);
@@ -257,15 +256,20 @@ physics::PointSet Solver::BeginStep(float dt) {
     solveInvMasses_[i] = SolvableInverseMass(invMasses_[i]);
   }
   CollectPins();
+  // Each particle's path through the step lies within half its travel of the middle of it, as the
+  // world reckons for its spheres; a pinned one moves straight from its old target to the new.
   const float gravityTravel = 0.5f * glm::length(world_.Gravity()) * dt * dt;
   const float slack = world_.Def().contactSlack;
+  sweptCenters_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    extents_[i] = radii_[i] + glm::length(velocities_[i]) * dt + gravityTravel + slack;
+    sweptCenters_[i] = positions_[i] + velocities_[i] * (0.5f * dt);
+    extents_[i] = radii_[i] + glm::length(velocities_[i]) * (0.5f * dt) + gravityTravel + slack;
   }
   for (const Pin& pin : pins_) {
-    extents_[pin.particle] += glm::length(pin.to - pin.from);
+    sweptCenters_[pin.particle] = 0.5f * (pin.from + pin.to);
+    extents_[pin.particle] = radii_[pin.particle] + 0.5f * glm::length(pin.to - pin.from) + gravityTravel + slack;
   }
-  physics::PointSet points{positions_, extents_, layoutEpoch_};
+  physics::PointSet points{sweptCenters_, extents_, layoutEpoch_};
   points.planeZ = positions_.empty() ? 0.0f : positions_.front().z;
   points.inPlane = StaysInPlane(points.planeZ);
   return points;

@@ -145,6 +145,7 @@ class Solver final : private physics::StepCoupling {
 
   // Per-step scratch.
   std::vector<float> solveInvMasses_;  // inverse masses with pins at 0
+  std::vector<glm::vec3> sweptCenters_;  // middle of each particle's travel this step
   std::vector<float> extents_;
   std::vector<float> bendAlphas_;  // per actor, this substep
   std::vector<float> chainAlphas_;  // per chain run, this substep

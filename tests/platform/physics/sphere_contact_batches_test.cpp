@@ -107,8 +107,8 @@ TEST_P(SphereContactBatchesCase, MatchesSerialProjectionInSolveOrder) {
     batches.Solve(layout.spheres, kFriction, substep == 1);
     anyHeld = anyHeld || std::any_of(anchors.begin(), anchors.end(), [](const HeldOffset& a) { return a.held; });
     AnchorCarry carry;
+    carry.Clear(layout.spheres.size());
     batches.SaveAnchors(carry);
-    carry.Seal(layout.spheres.size());
     batches.Build(layout.pairs, layout.spheres, &carry);
   }
   for (std::size_t i = 0; i < serial.size(); ++i) {
