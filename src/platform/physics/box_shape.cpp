@@ -14,6 +14,7 @@ BoxShape BoxShape::From(const BoxDef& def, int colliderIndex) {
   box.halfExtents = glm::abs(def.halfExtents);
   box.rotation = glm::normalize(def.rotation);
   box.inverseRotation = glm::inverse(box.rotation);
+  box.axisAligned = box.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   // Rounding in the rotated extents must not make the bounds smaller than the box.
   constexpr float kBoundsMargin = 1e-4f;
   const glm::mat3 axes = glm::mat3_cast(box.rotation);
@@ -29,7 +30,7 @@ bool BoxShape::IsSurelyFartherThan(const glm::vec3& point, float distance) const
 }
 
 float BoxShape::SignedDistance(const glm::vec3& point, glm::vec3& outwardNormal) const {
-  const glm::vec3 local = inverseRotation * (point - center);
+  const glm::vec3 local = axisAligned ? point - center : inverseRotation * (point - center);
   const glm::vec3 outside = glm::abs(local) - halfExtents;
   const glm::vec3 clampedOutside = glm::max(outside, glm::vec3(0.0f));
   const float outsideLength = glm::length(clampedOutside);
@@ -50,7 +51,7 @@ float BoxShape::SignedDistance(const glm::vec3& point, glm::vec3& outwardNormal)
     localNormal[axis] = local[axis] < 0.0f ? -1.0f : 1.0f;
     distance = outside[axis];
   }
-  outwardNormal = rotation * localNormal;
+  outwardNormal = axisAligned ? localNormal : rotation * localNormal;
   return distance;
 }
 

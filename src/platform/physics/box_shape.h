@@ -14,6 +14,7 @@ struct BoxShape {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 boundsHalfExtents{0.5f};  // of the world-axis box around it, slightly widened
+  bool axisAligned = true;             // no rotation: the distance needs no turning
   int collider = -1;
 
   static BoxShape From(const BoxDef& def, int colliderIndex);

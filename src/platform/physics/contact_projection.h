@@ -40,20 +40,26 @@ inline void ContactShares(float invMassA, float invMassB, float& shareA, float& 
 // back out of the tangent plane, up to `friction` x penetration (Coulomb's cone in position
 // form); a moves by -correction and b by +correction, each times its share. A penetration of 0 or
 // below moves nothing. `sticks` comes out true (all bits set, for lanes) where the contact
-// touches and friction took all of the drift. Written without branches: contacts in a pile are
-// about half touching, and mispredicted early outs cost more than the arithmetic they skip. Real
-// is float (one contact) or FloatLanes (four contacts at once, Vec3Lanes for Vec) with the same
-// rounding.
+// touches and friction takes all of the drift (compared squared). Written without branches but
+// one: contacts in a pile are about half touching, and mispredicted early outs cost more than the
+// arithmetic they skip; the square root of a sliding contact is taken only when one slides (in a
+// resting pile none does). Real is float (one contact) or FloatLanes (four contacts at once,
+// Vec2Lanes or Vec3Lanes for Vec) with the same rounding.
 template <class Vec, class Real, class Mask>
 inline Vec ContactCorrection(const Vec& normal, Real penetration, float friction, const Vec& drift, Mask& sticks) {
   // Guards the division; tiny enough to change no result that matters.
   constexpr float kMinLength = 1e-12f;
   const Real depth = Max(penetration, Real{});
   const Vec tangential = drift - normal * Dot(drift, normal);
-  const Real tangentialLength = Sqrt(Dot(tangential, tangential));
+  const Real tangential2 = Dot(tangential, tangential);
   const Real grip = friction * depth;
-  const Real keep = Min(Broadcast<Real>(1.0f), grip / Max(tangentialLength, Broadcast<Real>(kMinLength)));
-  sticks = (penetration > Real{}) & (tangentialLength <= grip);
+  const Mask touches = penetration > Real{};
+  sticks = touches & (tangential2 <= grip * grip);
+  const Mask slides = AndNot(touches, sticks);
+  Real keep = Select(sticks, Broadcast<Real>(1.0f), Real{});
+  if (AnyOf(slides)) {
+    keep = Select(slides, grip / Max(Sqrt(tangential2), Broadcast<Real>(kMinLength)), keep);
+  }
   return normal * depth + tangential * keep;
 }
 

@@ -89,6 +89,15 @@ inline unsigned LaneBits(MaskLanes mask) {
   return bits;
 }
 
+inline bool AndNot(bool a, bool b) { return a && !b; }
+inline MaskLanes AndNot(MaskLanes a, MaskLanes b) { return a & ~b; }
+inline bool AnyOf(bool condition) { return condition; }
+inline bool AnyOf(MaskLanes condition) { return LaneBits(condition) != 0; }
+
+inline float Select(bool condition, float ifTrue, float ifFalse) { return condition ? ifTrue : ifFalse; }
+inline FloatLanes Select(MaskLanes condition, FloatLanes ifTrue, FloatLanes ifFalse) {
+  return condition ? ifTrue : ifFalse;
+}
 inline glm::vec3 Select(bool condition, const glm::vec3& ifTrue, const glm::vec3& ifFalse) {
   return condition ? ifTrue : ifFalse;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -33,6 +35,11 @@ struct SphereArrays {
 };
 
 glm::vec3 MaskOf(const AxisLocks& locks);
+// The velocity, scaled down to maxSpeed if it is faster (WorldDef::maxSpeed).
+inline glm::vec3 LimitSpeed(const glm::vec3& velocity, float maxSpeed) {
+  const float speed2 = glm::dot(velocity, velocity);
+  return speed2 > maxSpeed * maxSpeed ? velocity * (maxSpeed / std::sqrt(speed2)) : velocity;
+}
 // Inverse mass for the solve: kinematic bodies are immovable, a non-positive mass weighs as
 // kDefaultSolveMass.
 float SolveInverseMass(float mass, bool kinematic);

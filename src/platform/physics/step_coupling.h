@@ -34,7 +34,7 @@ class StepCoupling {
   virtual void SolveContacts() = 0;
   virtual void SolveConstraints(float h) = 0;
   // Velocities from the substep's motion and the velocity stage of the coupling's contacts, which
-  // may change the spheres' velocities too; the world limits their speeds afterwards.
+  // may change the spheres' velocities too (within WorldDef::maxSpeed, see LimitSpeed).
   virtual void FinishSubstep(float h) = 0;
   virtual void EndStep(float dt) = 0;
 

@@ -178,7 +178,6 @@ void World::Step(float dt, StepCoupling* coupling) {
     if (coupling != nullptr) {
       coupling->FinishSubstep(h);
     }
-    LimitSphereSpeeds();
   }
   IntegrateOrientations(dt);
   RepairNonFinite();
@@ -315,19 +314,7 @@ void World::FinishSpheres(float h) {
     // Contacts ignore frozen axes; undo what they did along them.
     spheres_.position[i] = spheres_.previous[i] + (spheres_.position[i] - spheres_.previous[i]) * spheres_.linearMask[i];
     if (spheres_.kinematic[i] == 0) {
-      spheres_.velocity[i] = (spheres_.position[i] - spheres_.previous[i]) * inverseH;
-    }
-  }
-}
-
-// After the coupling's velocity stage, which may speed a sphere up.
-void World::LimitSphereSpeeds() {
-  const float maxSpeed2 = def_.maxSpeed * def_.maxSpeed;
-  for (std::size_t i = 0; i < spheres_.size(); ++i) {
-    glm::vec3& velocity = spheres_.velocity[i];
-    const float speed2 = glm::dot(velocity, velocity);
-    if (speed2 > maxSpeed2 && spheres_.kinematic[i] == 0) {
-      velocity *= def_.maxSpeed / std::sqrt(speed2);
+      spheres_.velocity[i] = LimitSpeed((spheres_.position[i] - spheres_.previous[i]) * inverseH, def_.maxSpeed);
     }
   }
 }

@@ -106,7 +106,6 @@ class World {
   void SolveSphereContacts();
   void IntegrateOrientations(float dt);
   void FinishSpheres(float h);
-  void LimitSphereSpeeds();
   void RepairNonFinite();
 
   WorldDef def_;

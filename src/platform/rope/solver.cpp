@@ -390,6 +390,7 @@ void Solver::SolveContacts() {
 // normal from where the substep left ball and particle.
 void Solver::SolveContactVelocities() {
   physics::SphereArrays& spheres = world_.Spheres();
+  const float maxSpeed = world_.Def().maxSpeed;
   const std::span<const physics::PointPair> pairs = world_.PointPairs();
   for (std::size_t k = 0; k < pairs.size(); ++k) {
     if (pairTouching_[k] == 0) {
@@ -401,7 +402,9 @@ void Solver::SolveContactVelocities() {
     glm::vec3 normal;
     physics::SpherePenetration(spheres.position[s], positions_[p], solve.radiusSum, normal);
     const glm::vec3 change = physics::InelasticChange(normal, spheres.velocity[s], velocities_[p]);
-    spheres.velocity[s] -= change * solve.sphereShare;
+    if (spheres.kinematic[s] == 0) {
+      spheres.velocity[s] = physics::LimitSpeed(spheres.velocity[s] - change * solve.sphereShare, maxSpeed);
+    }
     velocities_[p] += change * solve.particleShare;
   }
 }
@@ -433,10 +436,7 @@ void Solver::FinishSubstep(float h) {
   SolveContactVelocities();
   const float maxSpeed = world_.Def().maxSpeed;
   for (glm::vec3& velocity : velocities_) {
-    const float speed2 = glm::dot(velocity, velocity);
-    if (speed2 > maxSpeed * maxSpeed) {
-      velocity *= maxSpeed / std::sqrt(speed2);
-    }
+    velocity = physics::LimitSpeed(velocity, maxSpeed);
   }
 }
 
