@@ -1,9 +1,9 @@
 #include "rope/chain_solver.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "compat/bit_cast.h"
 #include "physics/float_lanes.h"
 
 namespace rope {
@@ -33,7 +33,7 @@ void Store(FloatLanes lanes, std::array<float, ChainSolver::kLanes>& values) {
 
 FloatLanes Abs(FloatLanes value) {
   constexpr std::int32_t kNoSign = 0x7fffffff;
-  return std::bit_cast<FloatLanes>(std::bit_cast<MaskLanes>(value) & kNoSign);
+  return compat::bit_cast<FloatLanes>(compat::bit_cast<MaskLanes>(value) & kNoSign);
 }
 
 }  // namespace
