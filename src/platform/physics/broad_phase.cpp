@@ -1,10 +1,13 @@
 #include "physics/broad_phase.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
 #include "physics/contact_projection.h"
+#include "physics/float_lanes.h"
 
 namespace physics {
 namespace {
@@ -116,11 +119,19 @@ void BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, 
 
 void BroadPhase::SortItemsByCell() {
   const std::span<const std::uint32_t> sorted = grid_.SortedItems();
-  sortedCenters_.resize(sorted.size());
-  sortedExtents_.resize(sorted.size());
+  const std::size_t padded = sorted.size() + kLaneCount - 1;
+  sortedX_.assign(padded, 0.0f);
+  sortedY_.assign(padded, 0.0f);
+  sortedZ_.assign(padded, 0.0f);
+  sortedExtents_.assign(padded, 0.0f);
+  sortedIds_.assign(padded, 0);
   for (std::size_t k = 0; k < sorted.size(); ++k) {
-    sortedCenters_[k] = itemCenters_[sorted[k]];
+    const glm::vec3& center = itemCenters_[sorted[k]];
+    sortedX_[k] = center.x;
+    sortedY_[k] = center.y;
+    sortedZ_[k] = center.z;
     sortedExtents_[k] = itemExtents_[sorted[k]];
+    sortedIds_[k] = static_cast<std::int32_t>(sorted[k]);
   }
 }
 
@@ -133,34 +144,29 @@ void BroadPhase::FindItemPairs(std::size_t sphereCount) {
   SortItemsByCell();
   candidateCount_ = 0;
   const float smallExtent = 0.5f * kSmallExtentShare * grid_.CellSize();
-  const std::uint32_t itemCount = static_cast<std::uint32_t>(sortedCenters_.size());
+  const auto spheres = static_cast<std::uint32_t>(sphereCount);
+  const std::uint32_t itemCount = static_cast<std::uint32_t>(grid_.SortedItems().size());
   for (std::uint32_t k = 0; k < itemCount; ++k) {
     const float extent = sortedExtents_[k];
     if (extent <= smallExtent) {
-      const auto ownsSmall = [smallExtent](std::uint32_t, float extentJ) { return extentJ <= smallExtent; };
       grid_.ForEachForwardRun(k, [&](std::uint32_t begin, std::uint32_t end) {
-        AppendCandidates(k, begin, end, sphereCount, ownsSmall);
+        AppendCandidates<true>(k, begin, end, spheres, smallExtent);
       });
     } else {
-      const std::uint32_t i = grid_.SortedItems()[k];
-      const auto ownsSmaller = [i, extent](std::uint32_t j, float extentJ) {
-        return (extentJ < extent) | ((extentJ == extent) & (j > i));
-      };
-      grid_.ForEachRunNear(sortedCenters_[k], 2.0f * extent, [&](std::uint32_t begin, std::uint32_t end) {
-        AppendCandidates(k, begin, end, sphereCount, ownsSmaller);
+      grid_.ForEachRunNear(SortedCenter(k), 2.0f * extent, [&](std::uint32_t begin, std::uint32_t end) {
+        AppendCandidates<false>(k, begin, end, spheres, smallExtent);
       });
     }
   }
   SplitCandidates(sphereCount);
 }
 
-// Tests the query item against one run of neighbours, keeping the pairs it owns (`owns(j,
-// extentJ)`) that are in reach and not point-point. About half the neighbours fail these tests
-// at random, so every candidate is written and the count advances only for a kept one: no
-// branch to mispredict.
-template <class Owns>
-void BroadPhase::AppendCandidates(std::uint32_t queryPosition, std::uint32_t begin, std::uint32_t end,
-                                  std::size_t sphereCount, const Owns& owns) {
+// Tests the query item against one run of neighbours four at a time, keeping the pairs it owns
+// that are in reach and not point-point. About half the neighbours fail these tests at random,
+// so the lanes are tested without branches and only the kept ones are written.
+template <bool kSmall>
+void BroadPhase::AppendCandidates(std::uint32_t query, std::uint32_t begin, std::uint32_t end,
+                                  std::uint32_t sphereCount, float smallExtent) {
   if (begin >= end) {
     return;
   }
@@ -168,23 +174,45 @@ void BroadPhase::AppendCandidates(std::uint32_t queryPosition, std::uint32_t beg
   if (needed > candidates_.size()) {
     candidates_.resize(2 * needed);
   }
-  const std::span<const std::uint32_t> sorted = grid_.SortedItems();
-  const std::uint32_t i = sorted[queryPosition];
-  const float extentI = sortedExtents_[queryPosition];
-  const glm::vec3 centerI = sortedCenters_[queryPosition];
-  const bool iIsSphere = i < sphereCount;
+  const auto i = static_cast<std::uint32_t>(sortedIds_[query]);
+  const FloatLanes extentI = Broadcast<FloatLanes>(sortedExtents_[query]);
+  const FloatLanes x = Broadcast<FloatLanes>(sortedX_[query]);
+  const FloatLanes y = Broadcast<FloatLanes>(sortedY_[query]);
+  const FloatLanes z = Broadcast<FloatLanes>(sortedZ_[query]);
+  const MaskLanes queryIsSphere = MaskLanes{} + (i < sphereCount ? -1 : 0);
+  const MaskLanes idI = MaskLanes{} + static_cast<std::int32_t>(i);
+  const MaskLanes firstPoint = MaskLanes{} + static_cast<std::int32_t>(sphereCount);
+  const MaskLanes lastInRun = MaskLanes{} + static_cast<std::int32_t>(end - 1);
+  const MaskLanes laneOffsets{0, 1, 2, 3};
   ItemPair* out = candidates_.data();
   std::size_t count = candidateCount_;
-  for (std::uint32_t m = begin; m < end; ++m) {
-    const std::uint32_t j = sorted[m];
-    const float extentJ = sortedExtents_[m];
-    const bool owned = owns(j, extentJ) & (j != i);
-    const bool hasSphere = iIsSphere | (j < sphereCount);
-    const glm::vec3 delta = sortedCenters_[m] - centerI;
-    const float reach = extentI + extentJ;
-    const bool inReach = glm::dot(delta, delta) < reach * reach;
-    out[count] = {i, j};
-    count += static_cast<std::size_t>(owned & hasSphere & inReach);
+  for (std::uint32_t m = begin; m < end; m += kLaneCount) {
+    FloatLanes dx;
+    FloatLanes dy;
+    FloatLanes dz;
+    FloatLanes extentJ;
+    MaskLanes j;
+    std::memcpy(&dx, &sortedX_[m], sizeof(dx));
+    std::memcpy(&dy, &sortedY_[m], sizeof(dy));
+    std::memcpy(&dz, &sortedZ_[m], sizeof(dz));
+    std::memcpy(&extentJ, &sortedExtents_[m], sizeof(extentJ));
+    std::memcpy(&j, &sortedIds_[m], sizeof(j));
+    dx -= x;
+    dy -= y;
+    dz -= z;
+    const FloatLanes reach = extentI + extentJ;
+    const MaskLanes inRun = (MaskLanes{} + static_cast<std::int32_t>(m)) + laneOffsets <= lastInRun;
+    const MaskLanes inReach = dx * dx + dy * dy + dz * dz < reach * reach;
+    const MaskLanes hasSphere = queryIsSphere | (j < firstPoint);
+    MaskLanes owned;
+    if constexpr (kSmall) {
+      owned = (extentJ <= Broadcast<FloatLanes>(smallExtent)) & (j != idI);
+    } else {
+      owned = (extentJ < extentI) | ((extentJ == extentI) & (j > idI));
+    }
+    for (unsigned bits = LaneBits(inRun & inReach & hasSphere & owned); bits != 0; bits &= bits - 1) {
+      out[count++] = {i, static_cast<std::uint32_t>(j[std::countr_zero(bits)])};
+    }
   }
   candidateCount_ = count;
 }

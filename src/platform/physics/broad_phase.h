@@ -64,9 +64,12 @@ class BroadPhase {
   void GatherItems(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def);
   void SortItemsByCell();
   void FindItemPairs(std::size_t sphereCount);
-  template <class Owns>
-  void AppendCandidates(std::uint32_t queryPosition, std::uint32_t begin, std::uint32_t end, std::size_t sphereCount,
-                        const Owns& owns);
+  // The query item at sorted position `query` against a run of its neighbours: small (true) or
+  // larger (false) queries own different pairs (see FindItemPairs).
+  template <bool kSmall>
+  void AppendCandidates(std::uint32_t query, std::uint32_t begin, std::uint32_t end, std::uint32_t sphereCount,
+                        float smallExtent);
+  glm::vec3 SortedCenter(std::uint32_t m) const { return {sortedX_[m], sortedY_[m], sortedZ_[m]}; }
   void SplitCandidates(std::size_t sphereCount);
   void FindBoxPairs(const SphereArrays& spheres, std::span<const BoxShape> boxes);
   // Items are numbered as the last Find saw them: its spheres, its points, then spheres added since.
@@ -93,10 +96,13 @@ class BroadPhase {
   std::vector<std::uint8_t> moved_;  // per item
   std::vector<std::uint8_t> loose_;  // per item, during a Repair
   std::size_t firstAdded_ = 0;
-  // The items' centres and extents in the grid's sorted order, so a query reads its neighbours
-  // from consecutive memory.
-  std::vector<glm::vec3> sortedCenters_;
+  // The items' centres, reaches and numbers in the grid's sorted order, so a query reads its
+  // neighbours from consecutive memory, four at a time; padded for a last partial load.
+  std::vector<float> sortedX_;
+  std::vector<float> sortedY_;
+  std::vector<float> sortedZ_;
   std::vector<float> sortedExtents_;
+  std::vector<std::int32_t> sortedIds_;
   // Item pairs in reach, in query order, before they are split by kind.
   struct ItemPair {
     std::uint32_t owner;  // the item that ran the query

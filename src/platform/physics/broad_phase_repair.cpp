@@ -92,7 +92,7 @@ void BroadPhase::RepairSphere(std::uint32_t sphere, std::span<const BoxShape> bo
   grid_.ForEachRunNear(center, reach + largestGridReach_, [&](std::uint32_t begin, std::uint32_t end) {
     for (std::uint32_t m = begin; m < end; ++m) {
       const std::uint32_t other = sorted[m];
-      if (moved_[other] == 0 && InReach(center, reach, sortedCenters_[m], sortedExtents_[m])) {
+      if (moved_[other] == 0 && InReach(center, reach, SortedCenter(m), sortedExtents_[m])) {
         AddPair(sphere, other);
       }
     }
@@ -120,7 +120,7 @@ void BroadPhase::RepairPoint(std::uint32_t point) {
   grid_.ForEachRunNear(center, reach + largestGridReach_, [&](std::uint32_t begin, std::uint32_t end) {
     for (std::uint32_t m = begin; m < end; ++m) {
       const std::uint32_t other = sorted[m];
-      if (moved_[other] == 0 && !IsPointItem(other) && InReach(center, reach, sortedCenters_[m], sortedExtents_[m])) {
+      if (moved_[other] == 0 && !IsPointItem(other) && InReach(center, reach, SortedCenter(m), sortedExtents_[m])) {
         pointPairs_.push_back({SphereOfItem(other), point});
       }
     }

@@ -232,21 +232,24 @@ void SphereContactBatches::Repair(std::span<const std::uint8_t> looseSphere, std
 }
 
 // A spare lane repeats its colour's last pair, so it finds the same anchor as that pair's lane.
+// Only a pair near touching can have held one.
 void SphereContactBatches::CarryAnchors(const AnchorCarry& carried) {
   glm::vec3 offset;
-  for (std::size_t i = 0; i < batches_.size(); ++i) {
-    BatchAnchors& anchors = batchAnchors_[i];
-    for (std::size_t lane = 0; lane < kBatchWidth; ++lane) {
-      if (carried.Find(batches_[i].a[lane], batches_[i].b[lane], offset)) {
-        anchors.x[lane] = offset.x;
-        anchors.y[lane] = offset.y;
-        anchors.z[lane] = offset.z;
-        anchors.held[lane] = -1;
-      }
+  for (std::size_t slot = 0; slot < slotPairs_.size(); ++slot) {
+    const std::uint32_t pair = slotPairs_[slot] & ~kSpareSlot;
+    const Batch& batch = batches_[slot / kBatchWidth];
+    const std::size_t lane = slot % kBatchWidth;
+    if (pairNear_[pair] != 0 && carried.Find(batch.a[lane], batch.b[lane], offset)) {
+      BatchAnchors& anchors = batchAnchors_[slot / kBatchWidth];
+      anchors.x[lane] = offset.x;
+      anchors.y[lane] = offset.y;
+      anchors.z[lane] = offset.z;
+      anchors.held[lane] = -1;
     }
   }
   for (std::size_t k = 0; k < overflow_.size(); ++k) {
-    overflowAnchors_[k].held = carried.Find(overflow_[k].a, overflow_[k].b, overflowAnchors_[k].offset);
+    overflowAnchors_[k].held = pairNear_[overflowPairs_[k]] != 0 &&
+                               carried.Find(overflow_[k].a, overflow_[k].b, overflowAnchors_[k].offset);
   }
 }
 
@@ -272,14 +275,18 @@ void SphereContactBatches::ColorPairs(std::span<const SpherePair> pairs, std::si
 
 // Pairs apart at the start of the step mostly stay apart through its substeps. Overlapping and
 // apart pairs come about equally often in a pile, so the partition is written without a branch
-// on the kind.
+// on the kind. A pair near touching may hold a friction anchor worth carrying over.
 void SphereContactBatches::OrderOverlapsFirst(std::span<const SpherePair> pairs, const SphereArrays& spheres) {
   pairOverlaps_.resize(pairs.size());
+  pairNear_.resize(pairs.size());
   std::uint32_t overlapCount = 0;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const glm::vec3 delta = spheres.position[pairs[i].b] - spheres.position[pairs[i].a];
-    const bool overlaps = glm::dot(delta, delta) < pairs[i].radiusSum * pairs[i].radiusSum;
+    const float distance2 = glm::dot(delta, delta);
+    const float near = pairs[i].radiusSum + kNearTouching;
+    const bool overlaps = distance2 < pairs[i].radiusSum * pairs[i].radiusSum;
     pairOverlaps_[i] = overlaps ? 1 : 0;
+    pairNear_[i] = distance2 < near * near ? 1 : 0;
     overlapCount += overlaps ? 1 : 0;
   }
   fillOrder_.resize(pairs.size());
@@ -295,7 +302,8 @@ void SphereContactBatches::OrderOverlapsFirst(std::span<const SpherePair> pairs,
 
 // Lays the colours out one after another, each in ceil(size / kLaneCount) batches, and drops
 // every pair, in fill order, into the next free lane of its colour. Pairs apart at the start
-// then fill whole batches, which a substep can skip while none of their pairs touches.
+// then fill whole batches, which a substep can skip while none of their pairs touches. Every
+// lane is written, the spare ones of each colour's last batch with its last pair again.
 void SphereContactBatches::FillBatches(std::span<const SpherePair> pairs) {
   constexpr std::uint32_t kLanes = kLaneCount;
   std::array<std::uint32_t, kColorCount> nextSlot{};  // per colour: first batch, times kLanes
@@ -304,28 +312,38 @@ void SphereContactBatches::FillBatches(std::span<const SpherePair> pairs) {
     nextSlot[static_cast<std::size_t>(color)] = batchCount * kLanes;
     batchCount += (colorSizes_[static_cast<std::size_t>(color)] + kLanes - 1) / kLanes;
   }
-  batches_.assign(batchCount, Batch{});
-  solveOrder_.assign(static_cast<std::size_t>(batchCount) * kLanes, kInvalidSlot);
+  batches_.resize(batchCount);
+  slotPairs_.resize(static_cast<std::size_t>(batchCount) * kLanes);
   overflow_.clear();
-  std::vector<std::uint32_t> overflowOrder;
+  overflowPairs_.clear();
   for (const std::uint32_t i : fillOrder_) {
     if (pairColors_[i] == kOverflow) {
       overflow_.push_back(pairs[i]);
-      overflowOrder.push_back(i);
+      overflowPairs_.push_back(i);
       continue;
     }
     const std::uint32_t slot = nextSlot[pairColors_[i]]++;
     SetLane(batches_[slot / kLanes], slot % kLanes, pairs[i]);
-    solveOrder_[slot] = i;
+    slotPairs_[slot] = i;
   }
-  // The spare lanes of each colour's last batch take its last pair again.
   for (const std::uint32_t end : nextSlot) {
     for (std::uint32_t spare = end; spare % kLanes != 0; ++spare) {
-      SetLane(batches_[spare / kLanes], spare % kLanes, pairs[solveOrder_[end - 1]]);
+      const std::uint32_t last = slotPairs_[end - 1];
+      SetLane(batches_[spare / kLanes], spare % kLanes, pairs[last]);
+      slotPairs_[spare] = last | kSpareSlot;
     }
   }
-  std::erase(solveOrder_, kInvalidSlot);  // the unused lanes at the end of each colour
-  solveOrder_.insert(solveOrder_.end(), overflowOrder.begin(), overflowOrder.end());
+}
+
+std::span<const std::uint32_t> SphereContactBatches::SolveOrder() const {
+  solveOrder_.clear();
+  for (const std::uint32_t pair : slotPairs_) {
+    if ((pair & kSpareSlot) == 0) {
+      solveOrder_.push_back(pair);
+    }
+  }
+  solveOrder_.insert(solveOrder_.end(), overflowPairs_.begin(), overflowPairs_.end());
+  return solveOrder_;
 }
 
 void SphereContactBatches::SetLane(Batch& batch, std::uint32_t lane, const SpherePair& pair) {

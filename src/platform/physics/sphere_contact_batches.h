@@ -49,7 +49,7 @@ class SphereContactBatches {
   // Indices into the last Build's pairs in the order Solve projects them: batch by batch and lane
   // by lane, then the overflow. Contacts within a batch are independent, so projecting the pairs
   // serially in this order gives the same result bit for bit.
-  std::span<const std::uint32_t> SolveOrder() const { return solveOrder_; }
+  std::span<const std::uint32_t> SolveOrder() const;
   std::size_t BatchCount() const { return batches_.size(); }
 
   static constexpr int kColorCount = 32;  // one bit each in a sphere's mask
@@ -80,6 +80,9 @@ class SphereContactBatches {
  private:
 
   static constexpr std::uint8_t kOverflow = kColorCount;
+  static constexpr std::uint32_t kSpareSlot = 1u << 31;  // marks a spare lane in slotPairs_
+  // A pair this close (surface to surface) at the rebuild may have held an anchor.
+  static constexpr float kNearTouching = 0.02f;
 
   void ColorPairs(std::span<const SpherePair> pairs, std::size_t sphereCount);
   void OrderOverlapsFirst(std::span<const SpherePair> pairs, const SphereArrays& spheres);
@@ -91,13 +94,16 @@ class SphereContactBatches {
   std::vector<std::uint32_t> sphereColors_;  // per sphere: a bit per colour it already has
   std::vector<std::uint8_t> pairColors_;
   std::vector<std::uint8_t> pairOverlaps_;  // 1 where the spheres overlap at the start of the step
+  std::vector<std::uint8_t> pairNear_;      // 1 where they are within kNearTouching
   std::vector<std::uint32_t> fillOrder_;     // pair indices, the overlapping ones first
   std::array<std::uint32_t, kColorCount + 1> colorSizes_{};
   std::vector<Batch> batches_;
   std::vector<BatchAnchors> batchAnchors_;
   std::vector<SpherePair> overflow_;
   std::vector<HeldOffset> overflowAnchors_;
-  std::vector<std::uint32_t> solveOrder_;
+  std::vector<std::uint32_t> slotPairs_;     // per lane of every batch: its pair (| kSpareSlot)
+  std::vector<std::uint32_t> overflowPairs_;  // per overflow pair: its index in Build's pairs
+  mutable std::vector<std::uint32_t> solveOrder_;  // SolveOrder()'s answer
   AnchorCarry repairCarry_;
 };
 
