@@ -26,9 +26,9 @@ using rope::testing::StreamSettings;
 constexpr int kMeasuredSteps = 600;  // ten simulated seconds at 1/60 s
 
 void PrintStats(const char* name, const StepStats& stats, double bodySubsteps, float strain) {
-  std::printf("%-14s mean %8.1f us  p99 %8.1f us  max %8.1f us  %6.1f ns/body-substep  top strain %.4f\n", name,
+  std::printf("%-14s mean %8.1f us  p99 %8.1f us  max %8.1f us  %6.1f ns/body-substep  top strain %.5f %%\n", name,
               stats.MeanNs() / 1e3, stats.PercentileNs(0.99) / 1e3, stats.MaxNs() / 1e3, stats.MeanNs() / bodySubsteps,
-              static_cast<double>(strain));
+              100.0 * static_cast<double>(strain));
 }
 
 float TopStrain(const SimScene& scene) {
@@ -116,8 +116,8 @@ void MeasureStream() {
     steady = StepStats::FasterOfEach(steady, RunStream().stats);
   }
   PrintStats("stream", first.stats, static_cast<double>(first.bodySubsteps), first.intactStrain);
-  std::printf("stream         largest strain of a torn half in its last half second: %.4f\n",
-              static_cast<double>(first.tornStrain));
+  std::printf("stream         largest strain of a torn half in its last half second: %.4f %%\n",
+              100.0 * static_cast<double>(first.tornStrain));
   std::printf("stream         %d tears measured\n", first.tears);
   PrintSpikes("stream min of 3", steady);
   PrintSpikes("stream 1 run", first.stats);
@@ -152,8 +152,8 @@ void MeasureScale() {
     }
     const std::string name = "scale " + std::to_string(balls);
     PrintStats(name.c_str(), stats, static_cast<double>(scene.BodyCount()) * desc.substeps, 0.0f);
-    std::printf("scale %-8d %.1f ns per ball-step, %.2f x the cost per ball at 1000 (goal <= 1.5)\n", balls, perBall,
-                perBall / perBallAt1000);
+    std::printf("scale %-8d %.1f ns per ball-step (goal at 10000 <= 120), %.2f x the cost per ball at 1000 (goal <= 1.1)\n",
+                balls, perBall, perBall / perBallAt1000);
   }
 }
 
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
     MeasureFastDrop();
   }
   if (wanted("cap")) {
-    std::printf("cap ratio ours/box2d: %.2f\n", MeasureCapRatio());
+    std::printf("cap ratio ours/box2d: %.3f (goal <= 0.10)\n", MeasureCapRatio());
   }
   return 0;
 }
