@@ -80,13 +80,20 @@ inline FloatLanes Max(FloatLanes a, FloatLanes b) { return a < b ? b : a; }
 inline float Min(float a, float b) { return std::min(a, b); }
 inline FloatLanes Min(FloatLanes a, FloatLanes b) { return b < a ? b : a; }
 
-// Bit k set where lane k of the mask is set.
+// Bit k set where lane k of the mask is set (a mask lane is all bits or none): one instruction
+// where the target has it, which the compilers do not find for the plain loop.
 inline unsigned LaneBits(MaskLanes mask) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<FloatLanes>(mask)));
+#elif defined(__wasm_simd128__)
+  return static_cast<unsigned>(__builtin_wasm_bitmask_i32x4(mask));
+#else
   unsigned bits = 0;
   for (int lane = 0; lane < kLaneCount; ++lane) {
     bits |= (mask[lane] != 0 ? 1u : 0u) << lane;
   }
   return bits;
+#endif
 }
 
 inline bool AndNot(bool a, bool b) { return a && !b; }
