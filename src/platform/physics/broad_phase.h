@@ -41,6 +41,8 @@ class BroadPhase {
   bool Repair(const SphereArrays& spheres, std::span<const BoxShape> boxes, const PointSet& points, float dt,
               const WorldDef& def, std::span<const std::uint32_t> looseSpheres,
               std::span<const std::uint32_t> loosePoints);
+  // Items re-anchored by Repair since the last Find.
+  std::size_t MovedCount() const { return movedItems_.size(); }
   std::span<const SpherePair> AddedSpherePairs() const {
     return std::span<const SpherePair>(spherePairs_).subspan(firstAdded_);
   }

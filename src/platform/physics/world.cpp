@@ -188,7 +188,8 @@ void World::Step(float dt, StepCoupling* coupling) {
 
 // Kept while every body is near where it was paired; a few bodies that moved on (or are new) are
 // paired again on their own; else, or once the pairs solved one by one grow too many, all of
-// them. Removals and resizes always pair everything again.
+// them. Once nothing is loose any more after repairs, all are paired again once, so a pile that
+// has come to rest is solved in batches again. Removals and resizes always pair everything again.
 void World::KeepOrFindPairs(const PointSet& points, float dt) {
   constexpr std::size_t kMostOverflow = 256;
   if (pairsStale_ || points.layout != pairedPointLayout_ || sphereBatches_.OverflowCount() > kMostOverflow) {
@@ -196,7 +197,8 @@ void World::KeepOrFindPairs(const PointSet& points, float dt) {
     return;
   }
   broadPhase_.FindLoose(spheres_, points, dt, def_, looseSpheres_, loosePoints_);
-  if ((!looseSpheres_.empty() || !loosePoints_.empty()) && !RepairPairs(points, dt)) {
+  const bool anyLoose = !looseSpheres_.empty() || !loosePoints_.empty();
+  if ((anyLoose && !RepairPairs(points, dt)) || (!anyLoose && broadPhase_.MovedCount() > 0)) {
     FindPairs(points, dt);
     return;
   }
