@@ -107,9 +107,9 @@ void ChainSolver::SolveGroup(std::span<glm::vec3> positions, std::span<const flo
   const FloatLanes alphaTilde = Load(group.alphaTilde);
   MaskLanes active = counts > Broadcast<FloatLanes>(0.0f);
   for (int iteration = 0; iteration < maxIterations && physics::LaneBits(active) != 0; ++iteration) {
-    const FloatLanes worstResidual = EliminateForward(rows, active, counts, alphaTilde);
+    const MaskLanes beganOutside = EliminateForward(rows, active, counts, alphaTilde, tolerance);
     SubstituteBack(rows);
-    active &= worstResidual > Broadcast<FloatLanes>(tolerance);
+    active &= beganOutside;
   }
   for (int lane = 0; lane < kLanes; ++lane) {
     const std::size_t l = static_cast<std::size_t>(lane);
@@ -138,12 +138,12 @@ void ChainSolver::Reserve(std::uint32_t rows) {
 // Row k of J W J^T + alphaTilde has the diagonal w[p] + w[p+1] + alphaTilde and, towards row
 // k - 1, the coupling -w[p] (n[k-1] . n[k]) through the shared particle p = first + k. Each row
 // is built and eliminated in one pass. Rows past a lane's end, and the rows of a lane that has
-// stopped, get no coupling and no solution, so they change nothing. Returns each lane's largest
-// relative residual.
-FloatLanes ChainSolver::EliminateForward(std::uint32_t rows, MaskLanes active, FloatLanes counts,
-                                         FloatLanes alphaTilde) {
+// stopped, get no coupling and no solution, so they change nothing. Returns, per lane, whether
+// any element's residual began outside the tolerance (relative to its rest length).
+ChainSolver::MaskLanes ChainSolver::EliminateForward(std::uint32_t rows, MaskLanes active, FloatLanes counts,
+                                                     FloatLanes alphaTilde, float tolerance) {
   Vec3Lanes previousDirection{Broadcast<FloatLanes>(1.0f), FloatLanes{}, FloatLanes{}};
-  FloatLanes worstResidual{};
+  MaskLanes outside{};
   FloatLanes previousInversePivot{};
   for (std::uint32_t k = 0; k < rows; ++k) {
     const MaskLanes valid = active & (Broadcast<FloatLanes>(static_cast<float>(k)) < counts);
@@ -158,8 +158,7 @@ FloatLanes ChainSolver::EliminateForward(std::uint32_t rows, MaskLanes active, F
     Store(direction.y, directionY_[k]);
     Store(direction.z, directionZ_[k]);
     const FloatLanes rhs = -(length - rest) - alphaTilde * Load(lambda_[k]);
-    const FloatLanes residual = Abs(rhs) / physics::Max(rest, Broadcast<FloatLanes>(kMinElementLength));
-    worstResidual = valid ? physics::Max(worstResidual, residual) : worstResidual;
+    outside |= valid & (Abs(rhs) > tolerance * physics::Max(rest, Broadcast<FloatLanes>(kMinElementLength)));
     FloatLanes pivot = w0 + Load(inverseMass_[k + 1]) + alphaTilde;
     FloatLanes reduced = rhs;
     if (k > 0) {
@@ -175,7 +174,7 @@ FloatLanes ChainSolver::EliminateForward(std::uint32_t rows, MaskLanes active, F
     previousDirection = direction;
   }
   Store(FloatLanes{}, modifiedUpper_[rows - 1]);
-  return worstResidual;
+  return outside;
 }
 
 // Back substitution, applying each element's correction as its multiplier is known.

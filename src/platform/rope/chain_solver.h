@@ -51,7 +51,8 @@ class ChainSolver {
   void SolveGroup(std::span<glm::vec3> positions, std::span<const float> invMasses, const Group& group,
                   std::span<const float> restLengths, int maxIterations, float tolerance);
   void Reserve(std::uint32_t rows);
-  FloatLanes EliminateForward(std::uint32_t rows, MaskLanes active, FloatLanes counts, FloatLanes alphaTilde);
+  MaskLanes EliminateForward(std::uint32_t rows, MaskLanes active, FloatLanes counts, FloatLanes alphaTilde,
+                             float tolerance);
   void SubstituteBack(std::uint32_t rows);
 
   // Scratch kept between calls so a step allocates nothing: per particle and per element of the
