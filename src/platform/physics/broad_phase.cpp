@@ -170,7 +170,7 @@ void BroadPhase::AppendCandidates(std::uint32_t query, std::uint32_t begin, std:
   if (begin >= end) {
     return;
   }
-  const std::size_t needed = candidateCount_ + (end - begin);
+  const std::size_t needed = candidateCount_ + (end - begin) + kLaneCount;
   if (needed > candidates_.size()) {
     candidates_.resize(2 * needed);
   }
@@ -210,8 +210,12 @@ void BroadPhase::AppendCandidates(std::uint32_t query, std::uint32_t begin, std:
     } else {
       owned = (extentJ < extentI) | ((extentJ == extentI) & (j > idI));
     }
-    for (unsigned bits = LaneBits(inRun & inReach & hasSphere & owned); bits != 0; bits &= bits - 1) {
-      out[count++] = {i, static_cast<std::uint32_t>(j[std::countr_zero(bits)])};
+    // Every lane written, the next one over it where this one is not kept: how many are kept
+    // is a coin toss for the branch predictor.
+    const unsigned bits = LaneBits(inRun & inReach & hasSphere & owned);
+    for (std::uint32_t lane = 0; lane < kLaneCount; ++lane) {
+      out[count] = {i, static_cast<std::uint32_t>(j[lane])};
+      count += (bits >> lane) & 1u;
     }
   }
   candidateCount_ = count;
