@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -28,18 +29,48 @@ class AnchorCarry {
 
  private:
   static constexpr std::size_t kSlots = 6;
-  struct Entry {
+  static constexpr std::uint32_t kFree = ~std::uint32_t{0};  // a slot's high index while unused
+  struct Spilled {
+    std::uint32_t low;
     std::uint32_t high;
     glm::vec3 offsetLowToHigh;
   };
-  struct Spilled {
-    std::uint32_t low;
-    Entry entry;
-  };
-  std::vector<std::uint8_t> used_;  // per low index
-  std::vector<std::array<Entry, kSlots>> slots_;
+  // Per low index: the high indices of its slots (kFree after the used ones), apart from their
+  // offsets so that a search reads one small row.
+  std::vector<std::array<std::uint32_t, kSlots>> highs_;
+  std::vector<std::array<glm::vec3, kSlots>> offsets_;
+  std::vector<std::uint8_t> used_;
   std::vector<Spilled> spilled_;  // past a low index's slots: a hub, rare
   std::size_t saved_ = 0;
 };
+
+inline bool AnchorCarry::Find(std::uint32_t a, std::uint32_t b, glm::vec3& offset) const {
+  const std::uint32_t low = std::min(a, b);
+  const std::uint32_t high = std::max(a, b);
+  if (low >= highs_.size()) {
+    return false;
+  }
+  // Every slot compared, without an early exit: which one holds the pair is a coin toss for
+  // the branch predictor.
+  const std::array<std::uint32_t, kSlots>& highs = highs_[low];
+  std::size_t found = kSlots;
+  for (std::size_t k = kSlots; k-- > 0;) {
+    found = highs[k] == high ? k : found;
+  }
+  const glm::vec3* offsetLowToHigh = found < kSlots ? &offsets_[low][found] : nullptr;
+  if (offsetLowToHigh == nullptr && highs[kSlots - 1] != kFree) {
+    for (const Spilled& spilled : spilled_) {
+      if (spilled.low == low && spilled.high == high) {
+        offsetLowToHigh = &spilled.offsetLowToHigh;
+        break;
+      }
+    }
+  }
+  if (offsetLowToHigh == nullptr) {
+    return false;
+  }
+  offset = a < b ? *offsetLowToHigh : -*offsetLowToHigh;
+  return true;
+}
 
 }  // namespace physics
