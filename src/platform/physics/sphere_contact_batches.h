@@ -26,7 +26,7 @@ namespace physics {
 // broad-phase order, and repeatable, since colours and order depend only on the pairs and the
 // positions. (Within a colour the order changes nothing: its pairs share no sphere.)
 // Each contact keeps its friction anchor (HeldOffset) from substep to substep; SaveAnchors and
-// Build carry them over a rebuild of the pairs.
+// Build carry them over a rebuild of the pairs whose spheres are still near touching.
 class SphereContactBatches {
  public:
   // `spheres` as at the start of the step; `carried`: anchors saved before the rebuild, if the
@@ -52,6 +52,9 @@ class SphereContactBatches {
   std::span<const std::uint32_t> SolveOrder() const;
   std::size_t BatchCount() const { return batches_.size(); }
 
+  // Build carries a pair's anchor only while its spheres are this close (surface to surface):
+  // spheres that have parted further since the anchor was held broke their contact.
+  static constexpr float kNearTouching = 0.02f;
   static constexpr int kColorCount = 32;  // one bit each in a sphere's mask
   static constexpr int kBatchWidth = 4;
 
@@ -81,8 +84,6 @@ class SphereContactBatches {
 
   static constexpr std::uint8_t kOverflow = kColorCount;
   static constexpr std::uint32_t kSpareSlot = 1u << 31;  // marks a spare lane in slotPairs_
-  // A pair this close (surface to surface) at the rebuild may have held an anchor.
-  static constexpr float kNearTouching = 0.02f;
 
   void ColorPairs(std::span<const SpherePair> pairs, std::size_t sphereCount);
   void OrderOverlapsFirst(std::span<const SpherePair> pairs, const SphereArrays& spheres);

@@ -212,7 +212,7 @@ TEST(BroadPhaseRepair, KeepsEveryPairThatCanTouch) {
   for (int round = 0; round < 6; ++round) {
     for (int moves = 0; moves < 3; ++moves) {
       const auto s = static_cast<std::size_t>(NextUnit(seed) * 300.0f);
-      spheres.position[s] += glm::vec3(NextUnit(seed) - 0.5f, NextUnit(seed) - 0.5f, 0.0f);
+      spheres.position[s] += glm::vec3{NextUnit(seed) - 0.5f, NextUnit(seed) - 0.5f, 0.0f};
       spheres.velocity[s] = {0.0f, moves == 0 ? -30.0f : 0.0f, 0.0f};
     }
     points[static_cast<std::size_t>(round)] += glm::vec3(0.3f, 0.0f, 0.0f);

@@ -38,7 +38,9 @@ Layout Pile(int columns, int rows) {
       def.kinematic = NextUnit(seed) < 0.1f;
       def.mass = 0.5f + NextUnit(seed);
       layout.spheres.Append(def, 0);
-      layout.spheres.previous.back() += glm::vec3(0.02f * NextUnit(seed), 0.02f * NextUnit(seed), 0.0f);
+      const float travelX = 0.02f * NextUnit(seed);  // in this order on every compiler
+      const float travelY = 0.02f * NextUnit(seed);
+      layout.spheres.previous.back() += glm::vec3(travelX, travelY, 0.0f);
     }
   }
   const auto count = static_cast<std::uint32_t>(layout.spheres.size());
@@ -110,6 +112,15 @@ TEST_P(SphereContactBatchesCase, MatchesSerialProjectionInSolveOrder) {
     carry.Clear(layout.spheres.size());
     batches.SaveAnchors(carry);
     batches.Build(layout.pairs, layout.spheres, &carry);
+    // The rebuild drops the anchors of pairs that have parted (some have: kinematic spheres and
+    // a substep's travel push held pairs apart later in the sweep).
+    for (std::size_t index = 0; index < layout.pairs.size(); ++index) {
+      const SpherePair& pair = layout.pairs[index];
+      const glm::vec3 delta = serial.position[pair.b] - serial.position[pair.a];
+      const float near = pair.radiusSum + SphereContactBatches::kNearTouching;
+      const bool stillNear = glm::dot(delta, delta) < near * near;
+      anchors[index].held = anchors[index].held && stillNear;
+    }
   }
   for (std::size_t i = 0; i < serial.size(); ++i) {
     EXPECT_EQ(layout.spheres.position[i], serial.position[i]) << "sphere " << i;

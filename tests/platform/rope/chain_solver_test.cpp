@@ -39,7 +39,7 @@ Chains MakeChains() {
       // A V whose arms meet at the middle particle, each element kRest long, then jostled.
       const float along = static_cast<float>(std::min(j, elements - j));
       chains.positions.push_back(glm::vec3(0.8f * kRest * static_cast<float>(j), -0.6f * kRest * along, 0.0f) +
-                                 glm::vec3(NextUnit(seed), NextUnit(seed), NextUnit(seed)) * (0.01f * kRest));
+                                 glm::vec3{NextUnit(seed), NextUnit(seed), NextUnit(seed)} * (0.01f * kRest));
       chains.invMasses.push_back(j == 0 || j == elements ? 0.0f : 0.5f + NextUnit(seed));
       if (j < elements) {
         chains.restLengths.push_back(kRest);
