@@ -10,6 +10,7 @@
 #include "engine/scene_object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "engine/ui_builder.h"
 #include "game/player_manager.h"
 #include "gameplay/ball_spawner.h"
 #include "gameplay/rope_spawner.h"
@@ -36,6 +37,15 @@ using engine::Sprite;
 using engine::SpritePtr;
 using engine::TextLabel;
 using engine::Transform;
+namespace ui_builder = engine::ui_builder;
+using ui_builder::ButtonParts;
+using ui_builder::Element;
+using ui_builder::MakeButton;
+using ui_builder::MakeIcon;
+using ui_builder::MakeSprite;
+using ui_builder::Picture;
+using ui_builder::PictureElement;
+using ui_builder::Stretched;
 
 // Layout in canvas pixels of the 1080 x 1920 portrait reference, y up.
 constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
@@ -78,67 +88,12 @@ constexpr float kHintFont = 58.0f;
 constexpr float kHintAfterSeconds = 0.6f;  // the first ball has just dropped
 constexpr float kHintSeconds = 5.0f;
 
-SpritePtr MakeSprite(std::string name, Color color, Sprite::Shape shape) {
-  return std::make_shared<const Sprite>(Sprite{std::move(name), color, shape});
-}
-
-SpritePtr MakeIcon(std::string name, Color color, Sprite::Icon icon) {
-  Sprite sprite{std::move(name), color, Sprite::Shape::Rect};
-  sprite.icon = icon;
-  return std::make_shared<const Sprite>(std::move(sprite));
-}
-
-// A rectangle of size at position from an anchor point of the parent.
-SceneObject& Element(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
-                    glm::vec2 size) {
-  SceneObject& object = scene.CreateObject(name, &parent);
-  object.Add<engine::ScreenRect>().Place(anchor, position, size);
-  return object;
-}
-
-// A rectangle spanning the parent between two anchors, inset by the offsets.
-SceneObject& Stretched(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchorMin,
-                      glm::vec2 anchorMax, glm::vec2 offsetMin, glm::vec2 offsetMax) {
-  SceneObject& object = scene.CreateObject(name, &parent);
-  auto& rect = object.Add<engine::ScreenRect>();
-  rect.anchorMin = anchorMin;
-  rect.anchorMax = anchorMax;
-  rect.offsetMin = offsetMin;
-  rect.offsetMax = offsetMax;
-  return object;
-}
-
-Image& Picture(SceneObject& object, SpritePtr sprite, Color tint = engine::colors::kWhite) {
-  auto& image = object.Add<Image>();
-  image.sprite = std::move(sprite);
-  image.color = tint;
-  return image;
-}
-
-Image& PictureElement(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
-                      glm::vec2 size, SpritePtr sprite) {
-  return Picture(Element(scene, name, parent, anchor, position, size), std::move(sprite));
-}
-
+// Shop labels shrink to their plates: numbers grow.
 TextLabel& Label(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
                  glm::vec2 size, float fontSize, std::string text = {}) {
-  auto& label = Element(scene, name, parent, anchor, position, size).Add<TextLabel>();
-  label.fontSize = fontSize;
-  label.text = std::move(text);
-  label.shrinkToFit = true;  // numbers grow: they stay on their plates
+  TextLabel& label = ui_builder::Label(scene, name, parent, anchor, position, size, fontSize, std::move(text));
+  label.shrinkToFit = true;
   return label;
-}
-
-struct ButtonParts {
-  engine::Button& button;
-  Image& face;
-};
-
-ButtonParts MakeButton(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
-                       glm::vec2 size, SpritePtr face) {
-  SceneObject& object = Element(scene, name, parent, anchor, position, size);
-  Image& image = Picture(object, std::move(face));
-  return {object.Add<engine::Button>(), image};
 }
 
 // A button with a caption across it.

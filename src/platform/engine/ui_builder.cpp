@@ -10,6 +10,12 @@ SpritePtr MakeSprite(std::string name, Color color, Sprite::Shape shape) {
   return std::make_shared<const Sprite>(Sprite{std::move(name), color, shape});
 }
 
+SpritePtr MakeIcon(std::string name, Color color, Sprite::Icon icon) {
+  Sprite sprite{std::move(name), color, Sprite::Shape::Rect};
+  sprite.icon = icon;
+  return std::make_shared<const Sprite>(std::move(sprite));
+}
+
 SceneObject& Element(Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
                      glm::vec2 size) {
   SceneObject& object = scene.CreateObject(name, &parent);

@@ -13,6 +13,8 @@
 namespace engine::ui_builder {
 
 SpritePtr MakeSprite(std::string name, Color color, Sprite::Shape shape);
+// A picture the renderer draws in the colour (an arrow, a gear, a cross...).
+SpritePtr MakeIcon(std::string name, Color color, Sprite::Icon icon);
 
 // A rectangle of size centred at position from an anchor point of the parent.
 SceneObject& Element(Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,

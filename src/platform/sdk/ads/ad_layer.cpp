@@ -158,8 +158,7 @@ void AdLayer::BuildHouseAd() {
   closeButton_ = closeControl.button;
   ui::PictureElement(scene, "Cross", closeControl.button.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
                      glm::vec2(kCrossShare * kCloseSide),
-                     std::make_shared<const Sprite>(Sprite{"Cross", engine::colors::kWhite, Sprite::Shape::Rect,
-                                                           0.0f, Sprite::Icon::Cross}));
+                     ui::MakeIcon("Cross", engine::colors::kWhite, Sprite::Icon::Cross));
 
   const glm::vec2 hintSize{kCanvasWidth, 0.05f * kCanvasWidth};
   ui::Label(scene, "Hint", root, {0.5f, 0.5f}, {0.0f, -0.5f * kCard.y - kCardPad - 0.5f * hintSize.y}, hintSize,
