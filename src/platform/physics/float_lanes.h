@@ -66,13 +66,19 @@ inline FloatLanes Dot(const Vec3Lanes& a, const Vec3Lanes& b) { return a.x * b.x
 inline FloatLanes Dot(const Vec2Lanes& a, const Vec2Lanes& b) { return a.x * b.x + a.y * b.y; }
 
 inline float Sqrt(float value) { return std::sqrt(value); }
-// Becomes one vector square root when math functions need not set errno (-fno-math-errno).
+// Becomes one vector square root when math functions need not set errno (-fno-math-errno), except
+// on WebAssembly, where clang keeps the loop and takes each lane through memory: f32x4.sqrt there
+// (correctly rounded, as f32.sqrt).
 inline FloatLanes Sqrt(FloatLanes value) {
+#if defined(__wasm_simd128__)
+  return __builtin_wasm_sqrt_f32x4(value);
+#else
   FloatLanes root;
   for (int lane = 0; lane < kLaneCount; ++lane) {
     root[lane] = std::sqrt(value[lane]);
   }
   return root;
+#endif
 }
 
 inline float Max(float a, float b) { return std::max(a, b); }
