@@ -17,11 +17,12 @@ struct BendConstraint {
 };
 
 // One XPBD projection with alphaTilde = bend compliance / h^2 (one iteration per substep, so
-// the multiplier starts from zero). Inline: it runs for every bend in every substep.
+// the multiplier starts from zero). Always inline: it runs for every bend in every substep, and
+// clang for wasm otherwise calls it, passing each span through the stack.
 // With a rest offset of zero the constraint is C = |offset| and the normalisation cancels:
 // lambda * n = -offset / denominator, so no square root is needed.
-inline void ProjectBend(std::span<glm::vec3> positions, std::span<const float> invMasses, const BendConstraint& bend,
-                 float alphaTilde) {
+[[gnu::always_inline]] inline void ProjectBend(std::span<glm::vec3> positions, std::span<const float> invMasses,
+                                               const BendConstraint& bend, float alphaTilde) {
   glm::vec3& before = positions[bend.before];
   glm::vec3& middle = positions[bend.middle];
   glm::vec3& after = positions[bend.after];
