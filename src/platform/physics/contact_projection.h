@@ -73,8 +73,9 @@ struct HeldOffset {
 // start of the substep, for a contact that is not held. Frozen axes are restored after the
 // substep, not here. Shared by every contact kind so they respond alike. Always inline: clang for
 // wasm otherwise calls it from the contact loops, passing each side through the stack.
-[[gnu::always_inline]] inline void ProjectContact(const glm::vec3& normal, float penetration, float friction, ContactSide a, ContactSide b,
-                           const glm::vec3& startOffset, HeldOffset& anchor) {
+[[gnu::always_inline]] inline void ProjectContact(const glm::vec3& normal, float penetration, float friction,
+                                                  ContactSide a, ContactSide b, const glm::vec3& startOffset,
+                                                  HeldOffset& anchor) {
   const glm::vec3 held = anchor.held ? anchor.offset : startOffset;
   bool sticks = false;
   const glm::vec3 correction = ContactCorrection(normal, penetration, friction, held - (b.position - a.position), sticks);
