@@ -83,6 +83,10 @@ class BroadPhase {
   std::uint32_t SphereOfItem(std::uint32_t item) const { return item < pairedSpheres_ ? item : item - pairedPoints_; }
   void AnchorItem(std::uint32_t item, const glm::vec3& center, float reach);
   void DropPairsOfLoose();
+  // Calls visit(other) for every item in reach of a re-anchored one: those still at their
+  // anchors through the grid, then the re-anchored ones (the item itself among them).
+  template <class Visit>
+  void ForEachInReachOf(std::uint32_t item, Visit&& visit) const;
   void RepairSphere(std::uint32_t sphere, std::span<const BoxShape> boxes);
   void RepairPoint(std::uint32_t point);
   void AddPair(std::uint32_t sphere, std::uint32_t otherItem);

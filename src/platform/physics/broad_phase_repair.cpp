@@ -81,28 +81,37 @@ void BroadPhase::DropPairsOfLoose() {
   std::erase_if(boxPairs_, [this](const BoxPair& pair) { return loose_[ItemOfSphere(pair.sphere)] != 0; });
 }
 
-// A loose sphere pairs with every item in reach: those still at their anchors through the grid,
-// the re-anchored ones one by one. A pair of two loose items is added once: by the lower loose
-// sphere, or by the loose point.
-void BroadPhase::RepairSphere(std::uint32_t sphere, std::span<const BoxShape> boxes) {
-  const std::uint32_t item = ItemOfSphere(sphere);
+template <class Visit>
+void BroadPhase::ForEachInReachOf(std::uint32_t item, Visit&& visit) const {
   const glm::vec3 center = itemCenters_[item];
   const float reach = itemExtents_[item];
   const std::span<const std::uint32_t> sorted = grid_.SortedItems();
   grid_.ForEachRunNear(center, reach + largestGridReach_, [&](std::uint32_t begin, std::uint32_t end) {
     for (std::uint32_t m = begin; m < end; ++m) {
-      const std::uint32_t other = sorted[m];
-      if (moved_[other] == 0 && InReach(center, reach, SortedCenter(m), sortedExtents_[m])) {
-        AddPair(sphere, other);
+      if (moved_[sorted[m]] == 0 && InReach(center, reach, SortedCenter(m), sortedExtents_[m])) {
+        visit(sorted[m]);
       }
     }
   });
   for (const std::uint32_t other : movedItems_) {
-    const bool addedByOther = loose_[other] != 0 && (IsPointItem(other) || SphereOfItem(other) < sphere);
-    if (other != item && !addedByOther && InReach(center, reach, itemCenters_[other], itemExtents_[other])) {
-      AddPair(sphere, other);
+    if (InReach(center, reach, itemCenters_[other], itemExtents_[other])) {
+      visit(other);
     }
   }
+}
+
+// A loose sphere pairs with every item in reach. A pair of two loose items is added once: by
+// the lower loose sphere, or by the loose point.
+void BroadPhase::RepairSphere(std::uint32_t sphere, std::span<const BoxShape> boxes) {
+  const std::uint32_t item = ItemOfSphere(sphere);
+  ForEachInReachOf(item, [&](std::uint32_t other) {
+    const bool addedByOther = loose_[other] != 0 && (IsPointItem(other) || SphereOfItem(other) < sphere);
+    if (other != item && !addedByOther) {
+      AddPair(sphere, other);
+    }
+  });
+  const glm::vec3 center = itemCenters_[item];
+  const float reach = itemExtents_[item];
   for (std::uint32_t b = 0; b < boxes.size(); ++b) {
     glm::vec3 normal;
     if (!boxes[b].IsSurelyFartherThan(center, reach) && boxes[b].SignedDistance(center, normal) < reach) {
@@ -113,23 +122,11 @@ void BroadPhase::RepairSphere(std::uint32_t sphere, std::span<const BoxShape> bo
 
 // A loose point pairs with spheres only.
 void BroadPhase::RepairPoint(std::uint32_t point) {
-  const std::uint32_t item = ItemOfPoint(point);
-  const glm::vec3 center = itemCenters_[item];
-  const float reach = itemExtents_[item];
-  const std::span<const std::uint32_t> sorted = grid_.SortedItems();
-  grid_.ForEachRunNear(center, reach + largestGridReach_, [&](std::uint32_t begin, std::uint32_t end) {
-    for (std::uint32_t m = begin; m < end; ++m) {
-      const std::uint32_t other = sorted[m];
-      if (moved_[other] == 0 && !IsPointItem(other) && InReach(center, reach, SortedCenter(m), sortedExtents_[m])) {
-        pointPairs_.push_back({SphereOfItem(other), point});
-      }
-    }
-  });
-  for (const std::uint32_t other : movedItems_) {
-    if (!IsPointItem(other) && InReach(center, reach, itemCenters_[other], itemExtents_[other])) {
+  ForEachInReachOf(ItemOfPoint(point), [&](std::uint32_t other) {
+    if (!IsPointItem(other)) {
       pointPairs_.push_back({SphereOfItem(other), point});
     }
-  }
+  });
 }
 
 void BroadPhase::AddPair(std::uint32_t sphere, std::uint32_t otherItem) {
