@@ -109,6 +109,7 @@ void Scene::EndBuild() {
 
 void Scene::Attach(SceneObject& object, Component& component) {
   component.loadIndex_ = nextLoadIndex_++;
+  ++contentsVersion_;
   component.hookOrder_ = component.HookOrder();
   components_.push_back(&component);
   if (!object.awaitingCreationHooks_ && object.IsOnInTree()) Activate(component);
@@ -154,6 +155,7 @@ void Scene::RefreshActivation(SceneObject& object) {
   const bool active = object.switchedOn_ && (!parent || parent->object().onInTree_);
   if (active == object.onInTree_) return;
   object.onInTree_ = active;
+  ++contentsVersion_;
   if (!object.awaitingCreationHooks_ && !object.destroying_) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
       Component& component = *object.components_[i];
@@ -263,6 +265,7 @@ void Scene::DestroyComponentNow(Component& component) {
   if (component.created_) Invoke(component, "OnDestroying", [&] { component.OnDestroying(); });
   engine_.Routines().StopAllOf(component);
   component.MarkDestroyed();
+  ++contentsVersion_;
   needsCompaction_ = true;
 }
 

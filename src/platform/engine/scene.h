@@ -81,6 +81,9 @@ class Scene {
   // next added component will get, which grows with every component added.
   const std::vector<Component*>& Components() const { return components_; }
   std::uint64_t NextLoadIndex() const { return nextLoadIndex_; }
+  // Grows whenever a component is added or destroyed or an object is switched on or off in its
+  // tree: a list of running components made at one version holds while the version does.
+  std::uint64_t ContentsVersion() const { return contentsVersion_; }
   SceneObject* FindByName(std::string_view name) const;  // objects on in their tree only
   std::vector<SceneObject*> Objects() const;        // live objects in creation order
   std::size_t ObjectCount() const;
@@ -122,6 +125,7 @@ class Scene {
   Engine& engine_;
   int buildDepth_ = 0;
   std::uint64_t nextLoadIndex_ = 1;
+  std::uint64_t contentsVersion_ = 0;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> built_;
   std::vector<Component*> components_;

@@ -59,7 +59,8 @@ void SceneScanner::Keep(const engine::Scene& scene) {
   }
 }
 
-bool SceneScanner::Fill(SceneContents& contents) {
+bool SceneScanner::Fill() {
+  SceneContents& contents = contents_;
   contents.Clear();
   for (Kept& kept : kept_) {
     engine::Component* component = kept.component.Get();
@@ -89,13 +90,16 @@ bool SceneScanner::Fill(SceneContents& contents) {
   return true;
 }
 
-void SceneScanner::Scan(const engine::Scene& scene, SceneContents& contents) {
+const SceneContents& SceneScanner::Scan(const engine::Scene& scene) {
   const bool stale = &scene != keptScene_ || scene.NextLoadIndex() != keptLoadIndex_ ||
                      (hasFirst_ && !keptFirst_.Get());
-  if (stale || !Fill(contents)) {
+  if (!stale && scene.ContentsVersion() == filledVersion_) return contents_;
+  if (stale || !Fill()) {
     Keep(scene);
-    Fill(contents);  // everything kept is alive now
+    Fill();  // everything kept is alive now
   }
+  filledVersion_ = scene.ContentsVersion();
+  return contents_;
 }
 
 }  // namespace gfx

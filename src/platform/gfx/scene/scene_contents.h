@@ -6,10 +6,12 @@
 // type with two type_info objects (one per shared library) is just looked up twice.
 //
 // The scanner keeps the components of the kinds it collects (active or not) between frames, so
-// a steady scene costs a walk over those alone. The list is made again whenever a component has
-// been added to the scene since (the scene's next load index moved), another scene is scanned,
-// or one of the kept components (or a kept sphere collider, or the scene's first component, which
-// tells a new scene at the same address) has been destroyed.
+// a steady scene costs a walk over those alone, and keeps the contents it last gathered, so a
+// frame in which nothing was added, destroyed or switched (the scene's contents version held)
+// costs nothing. The list is made again whenever a component has been added to the scene since
+// (the scene's next load index moved), another scene is scanned, or one of the kept components
+// (or a kept sphere collider, or the scene's first component, which tells a new scene at the
+// same address) has been destroyed.
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
@@ -46,8 +48,8 @@ struct SceneContents {
 
 class SceneScanner {
  public:
-  // Refills contents from the scene; storage is kept between frames.
-  void Scan(const engine::Scene& scene, SceneContents& contents);
+  // The scene's contents now; the reference holds until the next Scan.
+  const SceneContents& Scan(const engine::Scene& scene);
 
  private:
   enum class Kind { Other, Camera, Wall, Mesh, Trail, Effect, Label, Canvas };
@@ -63,7 +65,7 @@ class SceneScanner {
 
   void Keep(const engine::Scene& scene);
   // False when a kept component or collider has been destroyed.
-  bool Fill(SceneContents& contents);
+  bool Fill();
 
   std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<Kept> kept_;
@@ -71,6 +73,8 @@ class SceneScanner {
   std::uint64_t keptLoadIndex_ = 0;
   engine::Ref<engine::Component> keptFirst_;  // the scene's first live component, any kind
   bool hasFirst_ = false;
+  SceneContents contents_;  // storage kept between frames
+  std::uint64_t filledVersion_ = 0;  // the scene's contents version at the last Fill
 };
 
 }  // namespace gfx

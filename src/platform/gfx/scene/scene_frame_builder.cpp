@@ -24,47 +24,47 @@ void SceneFrameBuilder::Clear() {
 
 const FrameDesc& SceneFrameBuilder::Build(engine::Engine& engine, glm::vec2 screenSize) {
   Clear();
-  scanner_.Scan(engine.GetScene(), contents_);
+  const SceneContents& contents = scanner_.Scan(engine.GetScene());
   const double now = engine.GetTime().GameSeconds();
-  const engine::Camera* mainCamera = contents_.MainCamera();
+  const engine::Camera* mainCamera = contents.MainCamera();
   const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 0.0f;
   if (const std::optional<CameraDesc> camera = CameraFrom(mainCamera, aspect)) {
     frame_.camera = *camera;
     const engine::SceneObject& cameraObject = mainCamera->object();
-    frame_.shaft = shaft_.Update(contents_.walls, *camera, cameraObject.Find<engine::ShaftLook>());
+    frame_.shaft = shaft_.Update(contents.walls, *camera, cameraObject.Find<engine::ShaftLook>());
     frame_.camera.position += ShakeOffset(cameraObject.Find<engine::CameraShake>(), now);
   }
-  CollectWorld(now);
-  CollectScreen(screenSize);
+  CollectWorld(contents, now);
+  CollectScreen(contents, screenSize);
   return frame_;
 }
 
-void SceneFrameBuilder::CollectWorld(double now) {
+void SceneFrameBuilder::CollectWorld(const SceneContents& contents, double now) {
   // This frame's only: a material's colours may change between frames.
   MainColorMemo ballColors, trailColors;
-  for (std::size_t i = 0; i < contents_.meshes.size(); ++i) {
-    const engine::MeshRenderer* renderer = contents_.meshes[i];
+  for (std::size_t i = 0; i < contents.meshes.size(); ++i) {
+    const engine::MeshRenderer* renderer = contents.meshes[i];
     if (!renderer->visible || !renderer->Enabled()) continue;
     switch (renderer->mesh) {
-      case engine::MeshKind::Sphere: CollectBall(*renderer, contents_.meshColliders[i], ballColors, frame_.balls); break;
+      case engine::MeshKind::Sphere: CollectBall(*renderer, contents.meshColliders[i], ballColors, frame_.balls); break;
       case engine::MeshKind::RopeTube: CollectRope(*renderer, frame_.ropes); break;
       case engine::MeshKind::Peg: CollectPeg(*renderer, frame_.pegs); break;
       // Shaft wall pieces and other plain meshes: the shaft pass draws the walls.
       default: break;
     }
   }
-  for (std::size_t i = 0; i < contents_.trails.size(); ++i) {
-    engine::TrailRenderer* trail = contents_.trails[i];
+  for (std::size_t i = 0; i < contents.trails.size(); ++i) {
+    engine::TrailRenderer* trail = contents.trails[i];
     if (trail->Enabled())
-      RecordAndCollectTrail(*trail, now, contents_.trailMemos[i], trailColors, frame_.trails, spareTrails_);
+      RecordAndCollectTrail(*trail, now, contents.trailMemos[i], trailColors, frame_.trails, spareTrails_);
   }
-  for (const engine::ParticleEffect* effect : contents_.effects)
+  for (const engine::ParticleEffect* effect : contents.effects)
     if (effect->Enabled()) CollectBurst(*effect, now, frame_.bursts);
-  for (const engine::TextLabel* label : contents_.labels) CollectWorldLabel(*label, frame_.labels);
+  for (const engine::TextLabel* label : contents.labels) CollectWorldLabel(*label, frame_.labels);
 }
 
-void SceneFrameBuilder::CollectScreen(glm::vec2 screenSize) {
-  AppendScreenUi(contents_.canvases, screenSize, settings_.uiPoses, frame_.ui);
+void SceneFrameBuilder::CollectScreen(const SceneContents& contents, glm::vec2 screenSize) {
+  AppendScreenUi(contents.canvases, screenSize, settings_.uiPoses, frame_.ui);
 }
 
 }  // namespace gfx

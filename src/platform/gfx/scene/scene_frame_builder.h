@@ -27,15 +27,14 @@ class SceneFrameBuilder {
 
 
  private:
-  void CollectWorld(double now);
-  void CollectScreen(glm::vec2 screenSize);
+  void CollectWorld(const SceneContents& contents, double now);
+  void CollectScreen(const SceneContents& contents, glm::vec2 screenSize);
   void Clear();
 
   SceneFrameSettings settings_;
   // Trails of earlier frames, kept for their point storage: many balls move in a busy frame.
   std::vector<TrailDesc> spareTrails_;
   SceneScanner scanner_;
-  SceneContents contents_;
   ShaftTracker shaft_;
   FrameDesc frame_;
 };

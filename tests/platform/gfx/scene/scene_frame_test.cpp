@@ -336,6 +336,13 @@ TEST_F(SceneFrameTest, BallsAddedDestroyedOrChangedShowInTheNextFrame) {
   EXPECT_EQ(Frame().balls.size(), 1u);
   second.SetSwitchedOn(true);
   EXPECT_EQ(Frame().balls.size(), 2u);
+  // Under a parent switched off, and back out.
+  engine::SceneObject& holder = scene().CreateObject("Holder");
+  holder.SetSwitchedOn(false);
+  second.transform().SetParent(&holder.transform());
+  EXPECT_EQ(Frame().balls.size(), 1u);
+  holder.SetSwitchedOn(true);
+  EXPECT_EQ(Frame().balls.size(), 2u);
 
   // Destroyed, before and after the end of the frame frees it.
   scene().DestroyNow(second);

@@ -76,8 +76,7 @@ class ScreenUiTest : public ::testing::Test {
   }
 
   std::vector<UiElementDesc> Draw(glm::vec2 screen, const UiPoseTable& poses = {}) {
-    SceneContents contents;
-    scanner.Scan(scene(), contents);
+    const SceneContents& contents = scanner.Scan(scene());
     std::vector<UiElementDesc> ui;
     AppendScreenUi(contents.canvases, screen, poses, ui);
     return ui;
