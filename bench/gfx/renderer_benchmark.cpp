@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gfx/renderer.h"
+#include "gfx/rope_mesh_builder.h"
 #include "host/sdl/sdl_gl_context.h"
 #include "preview_frame.h"
 
@@ -77,7 +78,19 @@ void RenderBallCap(benchmark::State& state, bool waitForGpu) {
 void BM_RenderBallCapSubmit(benchmark::State& state) { RenderBallCap(state, false); }
 void BM_RenderBallCapFinished(benchmark::State& state) { RenderBallCap(state, true); }
 
+// The ropes' tube vertices alone (our geometry building, no GL), the largest part of it.
+void BM_BuildRopeTubes(benchmark::State& state) {
+  const gfx::FrameDesc frame = BallCapFrame();
+  gfx::RopeMeshBuilder builder;
+  for (auto _ : state) {
+    builder.Build(frame.ropes);
+    benchmark::DoNotOptimize(builder.Mesh().vertices.data());
+  }
+  state.counters["vertices"] = static_cast<double>(builder.Mesh().vertices.size());
+}
+
 BENCHMARK(BM_RenderBallCapSubmit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildRopeTubes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderBallCapFinished)->Unit(benchmark::kMillisecond);
 
 }  // namespace
