@@ -60,6 +60,19 @@ void TransportFrames(std::span<const glm::vec3> path, const std::vector<glm::vec
   }
 }
 
+// A path in one plane z = const, as the game's ropes are: there the transported frame keeps its
+// binormal along -z and so its normal in the plane, square to the tangent, which is
+// AnyPerpendicular of the tangent. Found ring by ring, without the transport's chain of
+// reflections (each ring waiting for the one before).
+bool LiesInOnePlaneZ(std::span<const glm::vec3> path) {
+  return std::all_of(path.begin(), path.end(), [&](const glm::vec3& point) { return point.z == path.front().z; });
+}
+
+void InPlaneFrames(const std::vector<glm::vec3>& tangents, std::vector<Frame>& frames) {
+  frames.resize(tangents.size());
+  for (std::size_t i = 0; i < tangents.size(); ++i) frames[i] = {tangents[i], AnyPerpendicular(tangents[i])};
+}
+
 // Writes one ring's directions (unit, outward) around the frame.
 void RingDirections(const Frame& frame, std::span<const glm::vec2> ring, glm::vec3* out) {
   const glm::vec3 binormal = glm::cross(frame.tangent, frame.normal);
@@ -163,7 +176,11 @@ TubeShape TubeBuilder::AppendVertices(std::span<const glm::vec3> rawPath, float 
   if (path_.size() < 2) return {};
   PrepareRing(SideCount(settings));
   Tangents(path_, tangents_);
-  TransportFrames(path_, tangents_, frames_);
+  if (LiesInOnePlaneZ(path_)) {
+    InPlaneFrames(tangents_, frames_);
+  } else {
+    TransportFrames(path_, tangents_, frames_);
+  }
   AppendRingVertices(path_, frames_, radius, ring_, directions_, vertices);
   TubeShape shape{path_.size(), false, false};
   if (!settings.capEnds) return shape;

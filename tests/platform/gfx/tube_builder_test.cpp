@@ -96,6 +96,29 @@ TEST(TubeBuilder, RingsStayUntwistedAlongAStraightPath) {
   }
 }
 
+// A path in one plane takes a shortcut to its frames; they must be the transported ones, on a
+// wavy path and on one folding back on itself.
+TEST(TubeBuilder, AFlatPathsRingsAreTheTransportedOnes) {
+  std::vector<glm::vec3> wavy;
+  for (int i = 0; i < 40; ++i) {
+    const float x = 0.1f * static_cast<float>(i);
+    wavy.emplace_back(x, 0.4f * std::sin(3.0f * x), 0.25f);
+  }
+  const std::vector<glm::vec3> folded = {{0, 0, 0}, {1, 0, 0}, {2, 0.5f, 0}, {1, 1, 0}, {0, 1.2f, 0}};
+  for (const std::vector<glm::vec3>& flat : {wavy, folded}) {
+    std::vector<glm::vec3> lifted = flat;
+    lifted[1].z += 1e-6f;  // out of the plane by a hair: transported
+    MeshData shortcut, transported;
+    AppendTube(flat, 0.1f, {8, true}, shortcut);
+    AppendTube(lifted, 0.1f, {8, true}, transported);
+    ASSERT_EQ(shortcut.vertices.size(), transported.vertices.size());
+    for (std::size_t v = 0; v < shortcut.vertices.size(); ++v) {
+      EXPECT_NEAR(glm::distance(shortcut.vertices[v].position, transported.vertices[v].position), 0.0f, 1e-4f) << v;
+      EXPECT_NEAR(glm::distance(shortcut.vertices[v].normal, transported.vertices[v].normal), 0.0f, 1e-4f) << v;
+    }
+  }
+}
+
 TEST(TubeBuilder, RepeatedAndFoldedPointsGiveFiniteGeometry) {
   const std::vector<glm::vec3> path = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}};
   MeshData mesh;
