@@ -9,6 +9,21 @@
 #include "gfx/scene/world_labels.h"
 
 namespace gfx {
+namespace {
+
+// The trails are walked with caches that the last frame's drawing has emptied, each trail's
+// state spread over a few cache lines of its component: asking for the components this many
+// ahead lets their misses overlap instead of coming one after the other.
+constexpr std::size_t kTrailsAhead = 8;
+constexpr std::size_t kCacheLineBytes = 64;
+
+void PrefetchComponent(const engine::TrailRenderer* trail) {
+  const char* bytes = reinterpret_cast<const char*>(trail);
+  for (std::size_t offset = 0; offset < sizeof(engine::TrailRenderer); offset += kCacheLineBytes)
+    __builtin_prefetch(bytes + offset);
+}
+
+}  // namespace
 
 void SceneFrameBuilder::Clear() {
   // clear() keeps each list's storage, so a steady scene allocates nothing per frame.
@@ -54,6 +69,7 @@ void SceneFrameBuilder::CollectWorld(const SceneContents& contents, double now) 
     }
   }
   for (std::size_t i = 0; i < contents.trails.size(); ++i) {
+    if (i + kTrailsAhead < contents.trails.size()) PrefetchComponent(contents.trails[i + kTrailsAhead]);
     engine::TrailRenderer* trail = contents.trails[i];
     if (trail->Enabled())
       RecordAndCollectTrail(*trail, now, contents.trailMemos[i], trailColors, frame_.trails, spareTrails_);
