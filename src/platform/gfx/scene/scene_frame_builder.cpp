@@ -11,16 +11,26 @@
 namespace gfx {
 namespace {
 
-// The trails are walked with caches that the last frame's drawing has emptied, each trail's
-// state spread over a few cache lines of its component: asking for the components this many
-// ahead lets their misses overlap instead of coming one after the other.
-constexpr std::size_t kTrailsAhead = 8;
+// The balls' components are walked with caches that the last frame's drawing has emptied, each
+// a chain of misses. Asked for ahead, the misses of several overlap instead of coming one after
+// the other: a renderer kFarAhead on, then what it leads to (its object's transform, its collider)
+// once it has arrived, kNearAhead on; a trail's state, spread over its component, kNearAhead on.
+constexpr std::size_t kNearAhead = 8;
+constexpr std::size_t kFarAhead = 16;
 constexpr std::size_t kCacheLineBytes = 64;
 
-void PrefetchComponent(const engine::TrailRenderer* trail) {
-  const char* bytes = reinterpret_cast<const char*>(trail);
-  for (std::size_t offset = 0; offset < sizeof(engine::TrailRenderer); offset += kCacheLineBytes)
-    __builtin_prefetch(bytes + offset);
+template <class T>
+void PrefetchWhole(const T* object) {
+  const char* bytes = reinterpret_cast<const char*>(object);
+  for (std::size_t offset = 0; offset < sizeof(T); offset += kCacheLineBytes) __builtin_prefetch(bytes + offset);
+}
+
+void PrefetchMesh(const SceneContents& contents, std::size_t i) {
+  if (i + kFarAhead < contents.meshes.size()) __builtin_prefetch(contents.meshes[i + kFarAhead]);
+  if (i + kNearAhead < contents.meshes.size()) {
+    __builtin_prefetch(&contents.meshes[i + kNearAhead]->object().transform());
+    __builtin_prefetch(contents.meshColliders[i + kNearAhead]);
+  }
 }
 
 }  // namespace
@@ -58,6 +68,7 @@ void SceneFrameBuilder::CollectWorld(const SceneContents& contents, double now) 
   // This frame's only: a material's colours may change between frames.
   MainColorMemo ballColors, trailColors;
   for (std::size_t i = 0; i < contents.meshes.size(); ++i) {
+    PrefetchMesh(contents, i);
     const engine::MeshRenderer* renderer = contents.meshes[i];
     if (!renderer->visible || !renderer->Enabled()) continue;
     switch (renderer->mesh) {
@@ -69,7 +80,7 @@ void SceneFrameBuilder::CollectWorld(const SceneContents& contents, double now) 
     }
   }
   for (std::size_t i = 0; i < contents.trails.size(); ++i) {
-    if (i + kTrailsAhead < contents.trails.size()) PrefetchComponent(contents.trails[i + kTrailsAhead]);
+    if (i + kNearAhead < contents.trails.size()) PrefetchWhole(contents.trails[i + kNearAhead]);
     engine::TrailRenderer* trail = contents.trails[i];
     if (trail->Enabled())
       RecordAndCollectTrail(*trail, now, contents.trailMemos[i], trailColors, frame_.trails, spareTrails_);
