@@ -37,10 +37,7 @@ Rect CanvasRectOf(const SceneObject& element, glm::vec2 canvasSize) {
   Rect parentRect{{0.0f, 0.0f}, canvasSize};
   if (parent && !parent->object().Find<Canvas>() && parent->object().Find<ScreenRect>())
     parentRect = CanvasRectOf(parent->object(), canvasSize);
-  if (!rect) return parentRect;
-  const glm::vec2 size = parentRect.Size();
-  return {parentRect.min + rect->anchorMin * size + rect->offsetMin,
-          parentRect.min + rect->anchorMax * size + rect->offsetMax};
+  return rect ? rect->Within(parentRect) : parentRect;
 }
 
 bool Button::Click() {

@@ -34,6 +34,14 @@ class Canvas : public Component {
   bool takesEveryPress = false;
 };
 
+struct Rect {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  glm::vec2 Size() const { return max - min; }
+  glm::vec2 Center() const { return (min + max) * 0.5f; }
+};
+
 // A rectangle inside its parent rectangle (or the canvas): anchors are fractions of the parent,
 // offsets are canvas pixels added to the anchored corners.
 class ScreenRect : public Component {
@@ -49,14 +57,11 @@ class ScreenRect : public Component {
     offsetMin = position - size * 0.5f;
     offsetMax = position + size * 0.5f;
   }
-};
-
-struct Rect {
-  glm::vec2 min{0.0f};
-  glm::vec2 max{0.0f};
-  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-  glm::vec2 Size() const { return max - min; }
-  glm::vec2 Center() const { return (min + max) * 0.5f; }
+  // Where the rectangle lies inside the one it sits in.
+  Rect Within(const Rect& parent) const {
+    const glm::vec2 size = parent.Size();
+    return {parent.min + anchorMin * size + offsetMin, parent.min + anchorMax * size + offsetMax};
+  }
 };
 
 // The canvas-pixel rectangle of an element, y up, walking its ScreenRect parents.

@@ -106,17 +106,12 @@ class CanvasWalk {
   void Visit(const engine::SceneObject& object, const UiPlacement& inherited, const engine::Rect& within) {
     if (!object.IsOnInTree()) return;
     const ElementParts parts(object);
-    const engine::Rect rect = parts.rect ? Place(*parts.rect, within) : within;
+    const engine::Rect rect = parts.rect ? parts.rect->Within(within) : within;
     const UiPlacement placement = inherited.After(OwnPose(parts, rect));
     AddElement(parts, rect, placement);
     const engine::Rect forChildren =
         parts.canvas || !parts.rect ? engine::Rect{{0.0f, 0.0f}, map_.canvasSize} : rect;
     for (const engine::Transform* child : object.transform().Children()) Visit(child->object(), placement, forChildren);
-  }
-
-  static engine::Rect Place(const engine::ScreenRect& rect, const engine::Rect& within) {
-    const glm::vec2 size = within.Size();
-    return {within.min + rect.anchorMin * size + rect.offsetMin, within.min + rect.anchorMax * size + rect.offsetMax};
   }
 
   // Toggles show their graphic only while on.
