@@ -32,6 +32,12 @@ struct RawValue {
       default: return floatValue;
     }
   }
+  // A whole number as 64 bits, those above the signed range at its top; none for anything else.
+  std::optional<std::int64_t> AsWhole() const {
+    if (type == Type::Signed) return signedValue;
+    if (type == Type::Unsigned) return static_cast<std::int64_t>(std::min<std::uint64_t>(unsignedValue, INT64_MAX));
+    return std::nullopt;
+  }
 };
 
 struct RawEntry {
@@ -115,17 +121,13 @@ class Walker final : public nlohmann::json_sax<nlohmann::json> {
   bool null() override { return Scalar(Other("null")); }
   bool boolean(bool) override { return Scalar(Other("true or false")); }
   bool number_integer(number_integer_t value) override {
-    RawValue raw;
-    raw.type = RawValue::Type::Signed;
+    RawValue raw = Whole(RawValue::Type::Signed, std::to_string(value));
     raw.signedValue = value;
-    raw.text = std::to_string(value);
     return Scalar(std::move(raw));
   }
   bool number_unsigned(number_unsigned_t value) override {
-    RawValue raw;
-    raw.type = RawValue::Type::Unsigned;
+    RawValue raw = Whole(RawValue::Type::Unsigned, std::to_string(value));
     raw.unsignedValue = value;
-    raw.text = std::to_string(value);
     return Scalar(std::move(raw));
   }
   bool number_float(number_float_t value, const string_t& text) override {
@@ -158,6 +160,12 @@ class Walker final : public nlohmann::json_sax<nlohmann::json> {
   }
 
  private:
+  static RawValue Whole(RawValue::Type type, std::string text) {
+    RawValue raw;
+    raw.type = type;
+    raw.text = std::move(text);
+    return raw;
+  }
   static RawValue Other(std::string what) {
     RawValue raw;
     raw.text = std::move(what);
@@ -211,12 +219,10 @@ class Walker final : public nlohmann::json_sax<nlohmann::json> {
 std::optional<std::string> JudgeInt(const RawEntry& entry, const StoredKeyRule* rule, StoredValues& out) {
   const RawValue& v = entry.value;
   if (v.type == RawValue::Type::Other) return Quote(entry.key) + " is " + v.text + ", not a number";
-  if (v.type == RawValue::Type::Float) return Quote(entry.key) + " is not a whole number";
-  const bool fits = v.type == RawValue::Type::Signed ? v.signedValue >= INT32_MIN && v.signedValue <= INT32_MAX
-                                                     : v.unsignedValue <= static_cast<std::uint64_t>(INT32_MAX);
-  if (!fits) return Quote(entry.key) + " is outside the 32-bit range";
-  const auto value = static_cast<std::int32_t>(v.type == RawValue::Type::Signed ? v.signedValue
-                                                                                : static_cast<std::int64_t>(v.unsignedValue));
+  const std::optional<std::int64_t> whole = v.AsWhole();
+  if (!whole) return Quote(entry.key) + " is not a whole number";
+  if (*whole < INT32_MIN || *whole > INT32_MAX) return Quote(entry.key) + " is outside the 32-bit range";
+  const auto value = static_cast<std::int32_t>(*whole);
   if (rule && (value < rule->min || value > rule->max)) return Quote(entry.key) + " is outside " + RangeText(*rule);
   out.ints[entry.key] = value;
   return std::nullopt;
@@ -264,14 +270,12 @@ void Judge(const std::vector<RawEntry>& entries, const StoredKeyRules& rules, Pr
 }
 
 void JudgeVersion(const Walker& walker, PreferenceText& result) {
-  const std::optional<RawValue>& version = walker.version;
-  if (!version || (version->type != RawValue::Type::Signed && version->type != RawValue::Type::Unsigned)) {
+  const std::optional<std::int64_t> whole = walker.version ? walker.version->AsWhole() : std::nullopt;
+  if (!whole) {
     result.problems.emplace_back("has no valid version");
     return;
   }
-  const std::int64_t number = version->type == RawValue::Type::Signed
-                                  ? version->signedValue
-                                  : static_cast<std::int64_t>(std::min<std::uint64_t>(version->unsignedValue, INT64_MAX));
+  const std::int64_t number = *whole;
   if (number > kPreferenceFormatVersion) {
     result.newerVersion = number;
     result.problems.push_back("was written by a newer version of the game (format " + std::to_string(number) + ")");
