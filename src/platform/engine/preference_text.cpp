@@ -234,7 +234,8 @@ std::optional<std::string> JudgeFloat(const RawEntry& entry, const StoredKeyRule
   const double wide = v.AsDouble();
   if (!(std::fabs(wide) <= static_cast<double>(FLT_MAX))) return Quote(entry.key) + " is beyond the float range";
   const auto value = static_cast<float>(wide);
-  if (rule && (static_cast<double>(value) < rule->min || static_cast<double>(value) > rule->max)) return Quote(entry.key) + " is outside " + RangeText(*rule);
+  if (rule && (static_cast<double>(value) < rule->min || static_cast<double>(value) > rule->max))
+    return Quote(entry.key) + " is outside " + RangeText(*rule);
   out.floats[entry.key] = value;
   return std::nullopt;
 }

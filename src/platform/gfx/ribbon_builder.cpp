@@ -26,14 +26,15 @@ void AppendTrailRibbon(const TrailDesc& trail, glm::vec3 cameraPosition, RibbonM
   const std::vector<glm::vec3>& points = mesh.distinct;
   if (points.size() < 2) return;
   const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
-  float length = 0.0f;
-  for (std::size_t i = 1; i < points.size(); ++i) length += glm::distance(points[i - 1], points[i]);
+  std::vector<float>& along = mesh.along;  // from the oldest point
+  along.assign(1, 0.0f);
+  for (std::size_t i = 1; i < points.size(); ++i)
+    along.push_back(along.back() + glm::distance(points[i - 1], points[i]));
+  const float length = along.back();
   glm::vec3 side(1.0f, 0.0f, 0.0f);
-  float along = 0.0f;  // from the oldest point
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i > 0) along += glm::distance(points[i - 1], points[i]);
     side = SideAt(points, i, cameraPosition, side);
-    const float freshness = length > 0.0f ? std::clamp(along / length, 0.0f, 1.0f) : 1.0f;  // 0 oldest, 1 newest
+    const float freshness = length > 0.0f ? std::clamp(along[i] / length, 0.0f, 1.0f) : 1.0f;  // 0 oldest, 1 newest
     const glm::vec3 offset = side * (0.5f * trail.width * freshness);
     // Fades faster than it narrows, so the tail is a wisp rather than a wedge.
     const glm::vec4 color(glm::vec3(trail.color), trail.color.a * freshness * freshness);

@@ -20,6 +20,7 @@ struct RibbonMesh {
   std::vector<RibbonVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<glm::vec3> distinct;  // scratch: the trail being built without repeated points
+  std::vector<float> along;         // scratch: its length up to each of those points
 
   void Clear() {
     vertices.clear();

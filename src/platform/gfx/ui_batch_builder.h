@@ -1,8 +1,8 @@
 #pragma once
 // Turns the screen elements into quads for one interface shader: shadows, images (flat,
 // round, shaded ball, texture or icon, with fill) and distance-field text, in list order; text
-// that asks to fit and is too big for its element is set smaller until it fits. Runs of elements that need the same
-// texture share a batch, so a typical screen is one draw.
+// that asks to fit and is too big for its element is set smaller until it fits. Runs of
+// elements that need the same texture share a batch, so a typical screen is one draw.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
