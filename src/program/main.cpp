@@ -6,8 +6,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "framework/core/singleton_scene.h"
-#include "game/stored_keys.h"
 #include "host/host.h"
+#include "program/game_engine_settings.h"
 #include "program/headless_run.h"
 #include "program/program_options.h"
 #include "program/run_report.h"
@@ -49,12 +49,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ropefall: the log %s %s; logging to standard error only\n", logFile.c_str(), problem.c_str());
   host::ListenForStopSignals();
 
-  engine::EngineSettings settings;
+  engine::EngineSettings settings = program::GameEngineSettings(dataDir, options.headless);
   settings.seed = options.seed;
   settings.fixedStep = options.fixedStep;
-  settings.dataFolder = dataDir;
-  settings.storedKeyRules = vesk::game::keys::Rules();
-  settings.headless = options.headless;
   engine::Engine engine(settings);
   const vesk::framework::core::SingletonScene::Scope singletonScene(engine.GetScene());
   ConfigureSdks(options.sdk, dataDir, options.headless);

@@ -19,6 +19,7 @@
 #include "host/web/web_host.h"
 #include "host/web/web_saves.h"
 #include "program/game_controls.h"
+#include "program/game_engine_settings.h"
 #include "program/game_report.h"
 #include "program/run_report.h"
 #include "program/scene_registry.h"
@@ -79,10 +80,7 @@ void OnKey(std::string_view key) {
 }
 
 void StartGame() {
-  engine::EngineSettings settings;
-  settings.dataFolder = kDataFolder;
-  settings.headless = false;
-  game = new BrowserGame(settings);
+  game = new BrowserGame(program::GameEngineSettings(kDataFolder, false));
   ConfigureSdks(SdkSettings{}, kDataFolder, false);
   program::RegisterScenes(game->engine);
   game->engine.LoadSceneNow(program::kFirstScene);

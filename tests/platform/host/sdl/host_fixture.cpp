@@ -4,6 +4,7 @@
 
 #include "game/player_manager.h"
 #include "gameplay/ball_spawner.h"
+#include "program/game_engine_settings.h"
 #include "program/scene_registry.h"
 #include "scenes/scene_index.h"
 #include "sdk/ads/ad_network.h"
@@ -23,10 +24,8 @@ void KeepGlDriverLoaded() {
 void GameHostTest::SetUp() {
   KeepGlDriverLoaded();
   const GameSettings settings = Settings();
-  engine::EngineSettings engineSettings;
+  engine::EngineSettings engineSettings = program::GameEngineSettings(data.Path(), false);
   engineSettings.fixedStep = kStep;
-  engineSettings.dataFolder = data.Path();
-  engineSettings.headless = false;
   engine = std::make_unique<engine::Engine>(engineSettings);
   singletons = std::make_unique<vesk::framework::core::SingletonScene::Scope>(engine->GetScene());
   ConfigureSdks({}, data.Path(), false);

@@ -1,0 +1,15 @@
+#include "program/game_engine_settings.h"
+
+#include "game/stored_keys.h"
+
+namespace program {
+
+engine::EngineSettings GameEngineSettings(std::filesystem::path dataFolder, bool headless) {
+  engine::EngineSettings settings;
+  settings.dataFolder = std::move(dataFolder);
+  settings.storedKeyRules = vesk::game::keys::Rules();
+  settings.headless = headless;
+  return settings;
+}
+
+}  // namespace program
