@@ -31,6 +31,18 @@ std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 
   return rect->Center();
 }
 
+bool PlayKey(std::string_view key, engine::Engine& engine, host::Host& host) {
+  if (key == "Space") {
+    host.PressAt(PlayAreaPoint(engine.ScreenSize()));
+    return true;
+  }
+  if (key == "S") {
+    if (engine::Button* sell = SellButton(engine.GetScene())) sell->Click();
+    return true;
+  }
+  return false;
+}
+
 std::optional<glm::vec2> PressPoint(const engine::Engine& engine, const engine::Button* button) {
   if (!button || !button->acceptsPresses || !button->IsRunning()) return std::nullopt;
   const glm::vec2 screen = engine.ScreenSize();

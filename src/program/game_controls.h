@@ -3,12 +3,14 @@
 // sell and settings buttons, the house ad's close control, where a tap on the play area lands,
 // and how the sell button's animator states look.
 #include <optional>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "gfx/scene/ui_pose.h"
+#include "host/host.h"
 
 namespace program {
 
@@ -17,6 +19,10 @@ engine::Button* SettingsButton(const engine::Scene& scene);
 
 // The middle of the shaft, clear of the buttons along the top and the bottom (origin bottom-left).
 glm::vec2 PlayAreaPoint(glm::vec2 screenSize);
+
+// The game's keys in every window it plays in: space taps the play area, S sells. False for a key
+// that is not one of them.
+bool PlayKey(std::string_view key, engine::Engine& engine, host::Host& host);
 
 // The centre of a button on the screen (origin bottom-left), as a press would land on it.
 std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 screenSize);

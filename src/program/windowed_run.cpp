@@ -21,15 +21,9 @@ host::SdlHostSettings GameHostSettings() {
   return settings;
 }
 
-// Desktop shortcuts: space taps the play area, S sells, Esc quits.
+// The game's keys, and Esc quits.
 void OnKey(std::string_view key, engine::Engine& engine, host::SdlHost& host) {
-  if (key == "Space") {
-    host.PressAt(PlayAreaPoint(engine.ScreenSize()));
-  } else if (key == "S") {
-    if (engine::Button* sell = SellButton(engine.GetScene())) sell->Click();
-  } else if (key == "Escape") {
-    host.RequestStop();
-  }
+  if (!PlayKey(key, engine, host) && key == "Escape") host.RequestStop();
 }
 
 int Play(const Options& options, engine::Engine& engine) {

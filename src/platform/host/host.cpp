@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "host/cpu_clock.h"
+#include "compat/thread_cpu_clock.h"
 
 namespace host {
 namespace {
@@ -48,9 +48,9 @@ bool Host::RunFrame() {
   }
   const double seconds = FrameSeconds();
   if (hooks_.beforeTick) hooks_.beforeTick(frame_);
-  const double start = CpuMilliseconds();
+  const double start = compat::ThreadCpuMilliseconds();
   engine_.Tick(seconds);
-  ticks_.Add(CpuMilliseconds() - start);
+  ticks_.Add(compat::ThreadCpuMilliseconds() - start);
   Present();
   AdvanceSound(static_cast<double>(engine_.GetTime().RealFrameDelta()));
   if (hooks_.afterFrame) hooks_.afterFrame(frame_);

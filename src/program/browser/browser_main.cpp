@@ -10,12 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "compat/thread_cpu_clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_hash.h"
 #include "framework/core/singleton_scene.h"
 #include "gameplay/ball_spawner.h"
-#include "host/cpu_clock.h"
+#include "host/press_mapping.h"
 #include "host/web/web_host.h"
 #include "host/web/web_saves.h"
 #include "program/game_controls.h"
@@ -35,9 +36,9 @@ constexpr const char* kDataFolder = "/ropefall";
 // to the end of the frame: what a frame costs at whatever the game shows now.
 class RecentFrames {
  public:
-  void Start() { start_ = host::CpuMilliseconds(); }
+  void Start() { start_ = compat::ThreadCpuMilliseconds(); }
   void End() {
-    times_[next_++ % times_.size()] = host::CpuMilliseconds() - start_;
+    times_[next_++ % times_.size()] = compat::ThreadCpuMilliseconds() - start_;
   }
   nlohmann::json Figures() const {
     const std::size_t count = std::min<std::size_t>(next_, times_.size());
@@ -69,15 +70,7 @@ struct BrowserGame {
 
 BrowserGame* game = nullptr;
 
-// The page's keys: space taps the play area, S sells.
-void OnKey(std::string_view key) {
-  engine::Engine& engine = game->engine;
-  if (key == "Space") {
-    game->host->PressAt(program::PlayAreaPoint(engine.ScreenSize()));
-  } else if (key == "S") {
-    if (engine::Button* sell = program::SellButton(engine.GetScene())) sell->Click();
-  }
-}
+void OnKey(std::string_view key) { program::PlayKey(key, game->engine, *game->host); }
 
 void StartGame() {
   game = new BrowserGame(program::GameEngineSettings(kDataFolder, false));
@@ -120,13 +113,15 @@ nlohmann::json PressPoints() {
       {"settings", program::SettingsButton(scene)},
       {"houseAdClose", program::HouseAdCloseButton(scene)},
   };
-  const glm::vec2 drawable = game->host->Drawable().AsVec();
-  const glm::vec2 cssPerPixel = game->host->CssSize() / drawable;
   nlohmann::json points = nlohmann::json::object();
   for (const auto& [name, button] : buttons) {
     const std::optional<glm::vec2> point = program::PressPoint(engine, button);
-    points[name] = point ? nlohmann::json{point->x * cssPerPixel.x, (drawable.y - point->y) * cssPerPixel.y}
-                         : nlohmann::json(nullptr);
+    if (!point) {
+      points[name] = nullptr;
+      continue;
+    }
+    const glm::vec2 css = host::WindowPointFromPress(*point, game->host->CssSize(), game->host->Drawable());
+    points[name] = {css.x, css.y};
   }
   return points;
 }
@@ -145,7 +140,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   game->watch.AddTo(state, game->engine);
   state["drawCalls"] = host.LastFrameStats().drawCalls;
   state["drawable"] = {host.Drawable().width, host.Drawable().height};
-  state["cssSize"] = {host.CssSize().x, host.CssSize().y};
+  state["cssSize"] = {host.CssSize().width, host.CssSize().height};
   state["audioPlaying"] = host.AudioPlaying();
   const haptics::Haptics& haptics = game->engine.Haptics();
   state["softHaptics"] = haptics.PlayedCount(haptics::Preset::SoftImpact);

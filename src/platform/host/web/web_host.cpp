@@ -177,11 +177,7 @@ void WebHost::PumpEvents() {
 
 void WebHost::Apply(const PageEvent& event) {
   switch (event.kind) {
-    case PageEvent::Kind::Press: {
-      const PixelSize css{static_cast<int>(std::lround(cssSize_.x)), static_cast<int>(std::lround(cssSize_.y))};
-      PressAt(PressFromWindowPoint(event.point, css, drawable_));
-      break;
-    }
+    case PageEvent::Kind::Press: PressAt(PressFromWindowPoint(event.point, cssSize_, drawable_)); break;
     case PageEvent::Kind::Key: Key(event.key); break;
     case PageEvent::Kind::Shown:
       ComeBack();
@@ -220,7 +216,7 @@ void WebHost::FitCanvas() {
   emscripten_get_element_css_size("body", &pageWidth, &pageHeight);
   const WindowShape fitted =
       FitPortrait({static_cast<int>(std::floor(pageWidth)), static_cast<int>(std::floor(pageHeight))});
-  cssSize_ = {static_cast<float>(fitted.width), static_cast<float>(fitted.height)};
+  cssSize_ = {fitted.width, fitted.height};
   const double ratio = emscripten_get_device_pixel_ratio();
   drawable_ = {static_cast<int>(std::lround(fitted.width * ratio)), static_cast<int>(std::lround(fitted.height * ratio))};
   emscripten_set_element_css_size(settings_.canvas.c_str(), fitted.width, fitted.height);

@@ -53,7 +53,7 @@ class WebHost : public Host {
   const gfx::FrameStats& LastFrameStats() const;
   PixelSize Drawable() const { return drawable_; }
   // The canvas's size in the page (CSS pixels).
-  glm::vec2 CssSize() const { return cssSize_; }
+  PixelSize CssSize() const { return cssSize_; }
   bool AudioPlaying() const;
 
  protected:
@@ -92,7 +92,7 @@ class WebHost : public Host {
   WebSaves saves_;
   gfx::SceneFrameBuilder frames_;
   std::vector<PageEvent> events_;
-  glm::vec2 cssSize_{0.0f};
+  PixelSize cssSize_;
   PixelSize drawable_;
   std::uint32_t pageColour_ = 0xFFFFFFFF;  // none yet
   double lastFrameMs_ = 0.0;  // the page's clock at the last frame
