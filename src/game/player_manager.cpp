@@ -98,8 +98,8 @@ void PlayerManager::OnFrame() {
   const std::int32_t threshold = WrappingMul(ropeResistance, 20) / 100;
   if (remaining < threshold) {
     canCalculateBallValue = false;
-    // 5 / 0 is +inf and clamps to 1; a negative remaining clamps to 0.
-    const float factor = std::clamp(5.0f / static_cast<float>(remaining), 0.0f, 1.0f);
+    // kFullWarningLeft / 0 is +inf and clamps to 1; a negative remaining clamps to 0.
+    const float factor = std::clamp(static_cast<float>(kFullWarningLeft) / static_cast<float>(remaining), 0.0f, 1.0f);
     if (RopeTensionController* controller = _ropeTensionController.Get())
       controller->TensionCalculationAtLowerValue(factor);
   } else {

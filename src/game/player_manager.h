@@ -33,6 +33,11 @@ class PlayerManager : public framework::core::BaseManager {
   std::string_view TypeName() const override { return "PlayerManager"; }
   void Receive(const framework::core::BaseEventArgs* e) override;
 
+  // After a tear the camera comes down to rest this far above the next rope.
+  static constexpr float kCameraAboveRope = 3.0f;
+  // A rope's warning shading is at its strongest once this little of its resistance is left.
+  static constexpr std::int32_t kFullWarningLeft = 5;
+
   // References (set in the scene).
   engine::Ref<SoundManager> soundManager;
   engine::Ref<RopeSpawner> ropeSpawner;

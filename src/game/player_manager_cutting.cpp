@@ -21,7 +21,6 @@ constexpr float kCutRopeLifetime = 0.5f;   // the torn rope falls away for this 
 constexpr float kSoldRopeLifetime = 0.1f;
 constexpr float kLabelLifetime = 0.05f;
 constexpr float kEndPointSlide = 1.0f;     // units each end point moves outward after a cut
-constexpr float kCameraAboveRope = 3.0f;
 constexpr float kCameraTopY = 5.0f;
 constexpr float kCameraMoveSeconds = 1.0f;
 // Used instead of 1 / pointMoveSpeed when the scene leaves the speed at 0 or below, which would

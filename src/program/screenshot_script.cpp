@@ -28,10 +28,8 @@ constexpr std::uint64_t kFramesToSettle = 30;
 // Game seconds past the interstitial's cool-down before the sale, to spare.
 constexpr double kCooldownSpareSeconds = 1.0;
 // Mid-play: a rope a few down the stack (stronger, so its warning lasts), with so little of its
-// resistance left that the warning shading is at its strongest (5 / remaining reaches 1), and the
-// camera come down to it.
+// resistance left that the warning shading is at its strongest, and the camera come down to it.
 constexpr int kWarningAfterCuts = 2;
-constexpr std::int32_t kFullWarningLeft = 5;
 // A sale after this many tears, so a good pile flies; the picture a third of a second into the
 // flight, when the balls are on their way up and their trails at full length.
 constexpr int kSaleAfterCuts = 3;
@@ -58,19 +56,19 @@ Stage Then(Stage stage, std::function<void(engine::Engine&)> act) {
 
 // The camera has come down to the current rope after the last tear (it stops a rope spacing above it).
 bool CameraSettled(engine::Engine& engine, const vesk::game::PlayerManager& play) {
-  constexpr float kCameraAboveRope = 3.0f;
   constexpr float kSettled = 0.05f;
   const engine::Camera* camera = engine.GetScene().MainCamera();
   const rope::SimulatedRope* rope = play.CurrentRope();
-  return camera && rope &&
-         std::abs(camera->transform().Position().y - (rope->transform().Position().y + kCameraAboveRope)) < kSettled;
+  const float restY = rope ? rope->transform().Position().y + vesk::game::PlayerManager::kCameraAboveRope : 0.0f;
+  return camera && rope && std::abs(camera->transform().Position().y - restY) < kSettled;
 }
 
 bool RopeInWarning(engine::Engine& engine) {
   const vesk::game::PlayerManager* play = Play(engine);
   if (!play || !play->CurrentRope()) return false;
   const std::int32_t left = play->RemainingRopeResistance();
-  return play->cutRopeCount >= kWarningAfterCuts && left > 0 && left <= kFullWarningLeft && CameraSettled(engine, *play);
+  return play->cutRopeCount >= kWarningAfterCuts && left > 0 && left <= vesk::game::PlayerManager::kFullWarningLeft &&
+         CameraSettled(engine, *play);
 }
 
 // True from the first frame after a tear that follows the stage's start.
