@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "compat/float_chars.h"
+#include "framework/utility/float_text.h"
 #include "program/bots/bot.h"
 #include "program/screenshot_script.h"
 
@@ -28,12 +29,6 @@ std::optional<Number> ParseNumber(const std::string& text) {
   const auto [ptr, ec] = parsed;
   if (ec != std::errc() || ptr != end) return std::nullopt;
   return value;
-}
-
-std::string FloatText(float value) {
-  char text[32];
-  const auto printed = compat::ToChars(text, text + sizeof text, value);
-  return std::string(text, printed.ptr);
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -81,6 +76,7 @@ Apply AdUnit(std::string sdk::ads::AdSettings::*unit) {
 std::vector<Flag> MakeFlags() {
   using sdk::ads::AdSettings;
   const std::string maxSeconds = std::to_string(static_cast<long long>(kMaxSeconds));
+  using vesk::framework::utility::FloatText;
   const std::string stepRange = FloatText(kMinFixedStep) + " to " + FloatText(kMaxFixedStep);
   return std::vector<Flag>{
       {"--headless", "", "no window, no sound, a fixed step per frame", "", "", Switch(&Options::headless)},
