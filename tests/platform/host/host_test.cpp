@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "audio/audio_clip.h"
 #include "engine/engine.h"
 #include "engine/event.h"
 #include "host/headless/headless_host.h"
@@ -118,10 +119,19 @@ TEST_F(HostTest, KeysAndPressesReachTheProgramAndTheEngine) {
 }
 
 TEST_F(HostTest, TheHeadlessHostStepsByItsFixedStepAndDrainsTheSound) {
+  // A one-second clip ends after a second of frames, as it would on a speaker.
+  audio::Mixer& mixer = engine.Mixer();
+  auto clip = std::make_shared<audio::AudioClip>();
+  clip->sampleRate = mixer.SampleRate();
+  clip->samples.assign(static_cast<std::size_t>(mixer.SampleRate()), 0.1f);
+  mixer.PlayOneShot(mixer.CreateSource(), clip, 1.0f);
   HeadlessHost host(engine, 0.25);
-  EXPECT_EQ(host.Run(8), 8u);
+  EXPECT_EQ(host.Run(3), 3u);
+  EXPECT_EQ(mixer.ActiveVoices(), 1) << "still playing after 0.75 s";
+  EXPECT_EQ(host.Run(5), 5u);
   EXPECT_DOUBLE_EQ(engine.GetTime().RealTime(), 2.0);
   EXPECT_EQ(host.Ticks().Count(), 8u);
+  EXPECT_EQ(mixer.ActiveVoices(), 0);
 }
 
 }  // namespace

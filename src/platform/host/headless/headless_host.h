@@ -11,8 +11,6 @@ class HeadlessHost : public Host {
  public:
   HeadlessHost(engine::Engine& engine, double fixedStep, HostHooks hooks = {});
 
-  double Step() const { return step_; }
-
  protected:
   void PumpEvents() override {}
   double FrameSeconds() override { return step_; }
