@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../physics/step_stats.h"
+#include "step_stats.h"
 #include "rope/testing/scene_desc.h"
 #include "rope/testing/sim_scene.h"
 
