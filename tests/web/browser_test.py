@@ -184,8 +184,7 @@ class Play:
 
     def wait_for_saves(self):
         # The store writes at the end of the frame; the copy to the browser's storage follows.
-        self.browser.wait_for("the saved purchase", lambda s: s["frames"] > 0, 2)
-        time.sleep(1.0)
+        self.browser.wait_for("the saved purchase in the browser's storage", lambda s: s["savesSettled"], 5)
 
     def expect_kept(self, what):
         # The shop's figures appear once the start-up scene has handed over to the game scene.

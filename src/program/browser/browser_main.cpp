@@ -129,9 +129,10 @@ nlohmann::json PressPoints() {
 }  // namespace
 
 // The game's state for the page's tests, as the JSON of a headless run's report (see the README)
-// with the frame's drawing (drawCalls; drawable and cssSize, width and height), audioPlaying, the
-// haptic presets played (softHaptics, heavyHaptics), pressPoints, ballCap and recentFrameMs (the
-// CPU time of the last two seconds' frames: p50, p90, max). Empty before the game has started.
+// with the frame's drawing (drawCalls; drawable and cssSize, width and height), audioPlaying,
+// savesSettled (every change of the saves is in the browser's storage), the haptic presets
+// played (softHaptics, heavyHaptics), pressPoints, ballCap and recentFrameMs (the CPU time of the
+// last two seconds' frames: p50, p90, max). Empty before the game has started.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   if (!game || !game->host) return "";
   host::WebHost& host = *game->host;
@@ -142,6 +143,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   state["drawable"] = {host.Drawable().width, host.Drawable().height};
   state["cssSize"] = {host.CssSize().width, host.CssSize().height};
   state["audioPlaying"] = host.AudioPlaying();
+  state["savesSettled"] = !game->engine.Prefs().Dirty() && host::WebSaves::Settled();
   const haptics::Haptics& haptics = game->engine.Haptics();
   state["softHaptics"] = haptics.PlayedCount(haptics::Preset::SoftImpact);
   state["heavyHaptics"] = haptics.PlayedCount(haptics::Preset::HeavyImpact);

@@ -6,6 +6,8 @@ extern "C" {
 void ropefall_saves_open(const char* folder, void (*done)(void* user, int loaded), void* user);
 // Copies the folder to the browser's storage (overlapping writes are coalesced).
 void ropefall_saves_write();
+// 1 when every write asked for has reached the browser's storage.
+int ropefall_saves_settled();
 
 // 1 when the browser can make sound (the context may still be suspended).
 int ropefall_audio_open();

@@ -3,8 +3,9 @@
 // with --js-library; each function below is called from the host's C++.
 mergeInto(LibraryManager.library, {
   // Saves: a folder of the virtual file system kept in IndexedDB. Writes that overlap are
-  // coalesced: one runs, and one more follows it if anything asked meanwhile.
-  $RopefallSaves: {folder: null, writing: false, again: false},
+  // coalesced: one runs, and one more follows it if anything asked meanwhile. `asked` counts the
+  // writes asked for, `done` how many of them the storage holds.
+  $RopefallSaves: {folder: null, writing: false, again: false, asked: 0, done: 0},
 
   ropefall_saves_open__deps: ['$RopefallSaves', '$FS', '$IDBFS'],
   ropefall_saves_open: function(folder, done, user) {
@@ -28,19 +29,30 @@ mergeInto(LibraryManager.library, {
   ropefall_saves_write: function() {
     var saves = RopefallSaves;
     if (!saves.folder) return;
+    saves.asked++;
     if (saves.writing) {
       saves.again = true;
       return;
     }
     saves.writing = true;
+    var asked = saves.asked;
     FS.syncfs(false, function(error) {
       saves.writing = false;
-      if (error) err('[warning] saves: cannot write to the browser storage (' + error + ')');
+      if (error) {
+        err('[warning] saves: cannot write to the browser storage (' + error + ')');
+      } else {
+        saves.done = asked;
+      }
       if (saves.again) {
         saves.again = false;
         _ropefall_saves_write();
       }
     });
+  },
+
+  ropefall_saves_settled__deps: ['$RopefallSaves'],
+  ropefall_saves_settled: function() {
+    return RopefallSaves.done === RopefallSaves.asked ? 1 : 0;
   },
 
   // Sound: the mixer's samples are scheduled back to back as short buffers. Browsers keep an

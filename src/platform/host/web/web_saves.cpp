@@ -29,4 +29,6 @@ void WebSaves::WriteIfStoreWrote(const engine::PreferenceStore& store) {
 
 void WebSaves::Write() { ropefall_saves_write(); }
 
+bool WebSaves::Settled() { return ropefall_saves_settled() != 0; }
+
 }  // namespace host

@@ -23,6 +23,8 @@ class WebSaves {
   void WriteIfStoreWrote(const engine::PreferenceStore& store);
   // Writes the folder back now.
   void Write();
+  // Every write asked for is in the browser's storage (none failed, none under way).
+  static bool Settled();
 
  private:
   std::uint64_t storeWrites_ = 0;
