@@ -55,9 +55,8 @@ def free_port():
 
 
 def play_area(state):
-    """The middle of the shaft (the programs' PlayAreaPoint), in CSS pixels of the canvas."""
-    width, height = state["cssSize"]
-    return (width * 0.5, height * 0.45)
+    """Where a tap on the play area lands, in CSS pixels of the canvas (the game says)."""
+    return tuple(state["pressPoints"]["playArea"])
 
 
 def css_rgb(hex_colour):

@@ -101,7 +101,8 @@ void StartGame() {
 }
 
 // Where a press on each of the game's buttons lands, in CSS pixels from the canvas's top-left
-// corner; null while the button cannot be pressed (hidden, greyed out or covered).
+// corner; null while the button cannot be pressed (hidden, greyed out or covered). playArea: where
+// a tap on the play area lands.
 nlohmann::json PressPoints() {
   const engine::Engine& engine = game->engine;
   const engine::Scene& scene = game->engine.GetScene();
@@ -113,16 +114,16 @@ nlohmann::json PressPoints() {
       {"settings", program::SettingsButton(scene)},
       {"houseAdClose", program::HouseAdCloseButton(scene)},
   };
+  const auto css = [](glm::vec2 press) {
+    const glm::vec2 point = host::WindowPointFromPress(press, game->host->CssSize(), game->host->Drawable());
+    return nlohmann::json{point.x, point.y};
+  };
   nlohmann::json points = nlohmann::json::object();
   for (const auto& [name, button] : buttons) {
     const std::optional<glm::vec2> point = program::PressPoint(engine, button);
-    if (!point) {
-      points[name] = nullptr;
-      continue;
-    }
-    const glm::vec2 css = host::WindowPointFromPress(*point, game->host->CssSize(), game->host->Drawable());
-    points[name] = {css.x, css.y};
+    points[name] = point ? css(*point) : nlohmann::json(nullptr);
   }
+  points["playArea"] = css(program::PlayAreaPoint(engine.ScreenSize()));
   return points;
 }
 
