@@ -5,6 +5,7 @@
 // World conventions are the scene's: y up, x to the right, and the camera looks along its
 // local +z (a left-handed frame), so a camera at z = -10 with no rotation sees z = 0 ahead.
 // Angles are degrees; colours are linear RGBA in [0, 1].
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -36,6 +37,17 @@ struct ShaftDesc {
   Color deepColor{0.5f, 0.5f, 0.5f, 1.0f};
   Color lampColor{0.0f, 0.0f, 0.0f, 0.0f};  // small wall lamps; alpha 0 hides them
 };
+
+// The distance fog of the shaft's far walls: this share of the palette colour.
+inline constexpr float kFarWallShade = 0.35f;
+
+// The colour the far walls fade to at the camera's depth, for what lies around the picture (the
+// browser page around the canvas).
+inline glm::vec3 FarWallColour(const ShaftDesc& shaft) {
+  const float share =
+      shaft.metersToDeepest > 0.0f ? std::clamp(shaft.depthMeters / shaft.metersToDeepest, 0.0f, 1.0f) : 0.0f;
+  return glm::mix(glm::vec3(shaft.topColor), glm::vec3(shaft.deepColor), share) * kFarWallShade;
+}
 
 // A rope drawn as a round tube through its particle positions (at least two points).
 struct RopeDesc {

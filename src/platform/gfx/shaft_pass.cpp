@@ -1,6 +1,7 @@
 #include "gfx/shaft_pass.h"
 
 #include <algorithm>
+#include <string>
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "gfx/shader_library.h"
@@ -10,6 +11,9 @@ namespace {
 
 constexpr float kMinMetersToDeepest = 1.0f;  // guards the palette's divisor
 constexpr float kMinBandSpacing = 0.05f;     // guards the band frequency's divisor
+
+// The fog's shade as the shader reads it, from the one the page around the canvas uses too.
+std::string FarWallShadeLine() { return "const float kFarWallShade = " + std::to_string(kFarWallShade) + ";\n"; }
 
 constexpr const char* kVertex = R"(
 out vec2 vNdc;
@@ -95,7 +99,7 @@ void main() {
 
   // Distance fog towards a darker palette colour, and a soft vignette.
   float fog = 1.0 - exp(-max(hitT - 8.0, 0.0) * 0.08);
-  vec3 color = mix(rock, base * 0.35, fog);
+  vec3 color = mix(rock, base * kFarWallShade, fog);
   // Daylight from the mouth of the shaft, fading as the player goes deeper.
   float daylight = (1.0 - deep) * smoothstep(-0.3, 1.0, vNdc.y) * (1.0 - 0.6 * abs(vNdc.x));
   color += uTopColor * daylight * 0.35;
@@ -108,7 +112,7 @@ void main() {
 
 bool ShaftPass::Init(std::string& error) {
   program_ = ShaderProgram::Build("shaft", VertexShaderSource(kVertex),
-                                  FragmentShaderSource(kFragment), error);
+                                  FragmentShaderSource(FarWallShadeLine() + kFragment), error);
   if (!program_) return false;
   emptyVertexArray_ = MakeVertexArray();
   inverseViewProjection_ = program_->Location("uInverseViewProjection");

@@ -233,10 +233,7 @@ void WebHost::Render() {
 
 // Around the canvas the page takes the colour that the shaft's far walls fade to at this depth.
 void WebHost::ColourPage(const gfx::FrameDesc& frame) {
-  constexpr float kFarWallShade = 0.35f;  // as the shaft's fog (gfx/shaft_pass.cpp)
-  const gfx::ShaftDesc& shaft = frame.shaft;
-  const float share = shaft.metersToDeepest > 0.0f ? std::clamp(shaft.depthMeters / shaft.metersToDeepest, 0.0f, 1.0f) : 0.0f;
-  const glm::vec3 colour = glm::mix(glm::vec3(shaft.topColor), glm::vec3(shaft.deepColor), share) * kFarWallShade;
+  const glm::vec3 colour = gfx::FarWallColour(frame.shaft);
   const auto channel = [](float value) { return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
   const std::uint32_t packed = channel(colour.r) << 16 | channel(colour.g) << 8 | channel(colour.b);
   if (packed == pageColour_) return;
