@@ -58,7 +58,7 @@ float SampleAt(const std::vector<float>& samples, double position) {
 }  // namespace
 
 Mixer::Mixer(int sampleRate, int channels)
-    : sampleRate_(sampleRate), channels_(channels), variationState_(kDefaultVariationSeed) {
+    : sampleRate_(sampleRate), channels_(channels), variation_(kDefaultVariationSeed, kDefaultVariationSeed) {
   if (sampleRate_ <= 0) {
     Warn("sample rate " + std::to_string(sampleRate) + " is not usable; using " + std::to_string(kDefaultSampleRate));
     sampleRate_ = kDefaultSampleRate;
@@ -127,8 +127,8 @@ void Mixer::PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, 
     Warn("one-shot on unknown source " + std::to_string(source) + "; nothing played");
     return;
   }
-  if (pitchVariation > 0.0f) step *= 1.0 + static_cast<double>(pitchVariation * NextVariation());
-  if (volumeVariation > 0.0f) volume *= 1.0f + volumeVariation * NextVariation();
+  if (pitchVariation > 0.0f) step *= 1.0 + static_cast<double>(pitchVariation * variation_.Next());
+  if (volumeVariation > 0.0f) volume *= 1.0f + volumeVariation * variation_.Next();
   // Nobody has mixed for a while (no audio device): the oldest waiting voice makes room.
   if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
   voices_.push_back({source, std::move(clip), volume, 0.0, step});
@@ -136,15 +136,7 @@ void Mixer::PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, 
 
 void Mixer::SeedVariation(std::uint32_t seed) {
   std::lock_guard lock(mutex_);
-  variationState_ = seed != 0 ? seed : kDefaultVariationSeed;
-}
-
-float Mixer::NextVariation() {
-  // xorshift32: the same sequence on every platform and library.
-  variationState_ ^= variationState_ << 13;
-  variationState_ ^= variationState_ >> 17;
-  variationState_ ^= variationState_ << 5;
-  return static_cast<float>(variationState_ >> 8) / 8388608.0f - 1.0f;
+  variation_ = Xorshift(seed, kDefaultVariationSeed);
 }
 
 void Mixer::SetListenerVolume(float volume) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/audio_clip.h"
+#include "audio/xorshift.h"
 
 namespace audio {
 
@@ -59,7 +60,6 @@ class Mixer {
   static const Source* FindSource(const std::vector<Source>& sources, SourceId id);
   Source* FindSource(SourceId id);
   void TakeNewVoices();  // the mixing thread's hand-over, under mutex_
-  float NextVariation();  // in [-1, 1), under mutex_
   void AddVoice(Voice& voice, float gain, float* out, int frames) const;
   void FinishOutput(float* out, int frames, float listenerVolume) const;
 
@@ -68,7 +68,7 @@ class Mixer {
   int channels_;
   float listenerVolume_ = 1.0f;
   SourceId nextSource_ = 1;
-  std::uint32_t variationState_;
+  Xorshift variation_;
   std::vector<Source> sources_;
   std::vector<Voice> voices_;    // started since the last Mix
   std::size_t mixingCount_ = 0;  // size of mixing_ as of the last hand-over

@@ -7,28 +7,13 @@
 #include <vector>
 
 #include "audio/audio_log.h"
+#include "audio/xorshift.h"
 
 namespace audio {
 namespace {
 
 constexpr int kDefaultSampleRate = 48000;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// White noise in [-1, 1) from a 32-bit xorshift: the same on every platform and library, which
-// the standard distributions do not promise.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state_(seed != 0 ? seed : 1u) {}
-  float Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f;  // 24 bits to [-1, 1)
-  }
-
- private:
-  std::uint32_t state_;
-};
 
 struct Tone {
   double frequency;       // Hz at the start
@@ -66,7 +51,7 @@ class ClipBuilder {
 
   // Noise through a filter: high-pass (one pole) keeps the crack bright; low-pass (two poles, so
   // no hiss rides on a long tail) gives the body.
-  void AddFilteredNoise(Noise& noise, double cutoffHz, bool highPass, double amplitude, double attack, double decay) {
+  void AddFilteredNoise(Xorshift& noise, double cutoffHz, bool highPass, double amplitude, double attack, double decay) {
     const float alpha = static_cast<float>(1.0 - std::exp(-kTwoPi * cutoffHz / rate_));
     float lowPassed = 0.0f, lowPassedTwice = 0.0f;
     for (std::size_t i = 0; i < samples_.size(); ++i) {
@@ -109,7 +94,7 @@ Synth::Synth(int sampleRate, std::uint32_t seed) : sampleRate_(sampleRate), seed
 
 AudioClip Synth::RopeSnap() const {
   ClipBuilder clip(sampleRate_, 0.60);
-  Noise noise(seed_);
+  Xorshift noise(seed_, /*zeroSeedFallback=*/1u);
   clip.AddFilteredNoise(noise, 2000.0, /*highPass=*/true, 0.7, 0.0005, 0.012);   // the crack
   clip.AddFilteredNoise(noise, 900.0, /*highPass=*/false, 1.2, 0.001, 0.05);     // fibres giving way
   clip.AddFilteredNoise(noise, 180.0, /*highPass=*/false, 4.0, 0.004, 0.2);      // the rumble it leaves
