@@ -52,17 +52,15 @@ class AnalyticsCapture {
   std::size_t start_;
 };
 
-// Loads finish at the next frame and nothing closes by itself; whatever a test leaves on the
-// house ad screen is closed and its events raised before the next test, and no SDK task of one
-// test reaches the next.
+// Loads finish after loadLatency (by default at the next frame) and nothing closes by itself;
+// whatever a test leaves on the house ad screen is closed and its events raised before the next
+// test, and no SDK task of one test reaches the next.
 class AdNetworkScope {
  public:
-  explicit AdNetworkScope(bool loadsFail = false) {
+  explicit AdNetworkScope(bool loadsFail = false) : AdNetworkScope(std::chrono::milliseconds{0}, loadsFail) {}
+  explicit AdNetworkScope(std::chrono::milliseconds loadLatency, bool loadsFail = false) {
     sdk::Tasks().Clear();
-    sdk::ads::AdNetworkOptions options;
-    options.loadLatency = std::chrono::milliseconds{0};
-    options.loadsFail = loadsFail;
-    sdk::ads::AdNetwork::Configure(options);
+    sdk::ads::AdNetwork::Configure({.loadLatency = loadLatency, .loadsFail = loadsFail});
   }
   ~AdNetworkScope() {
     sdk::ads::AdNetwork::CloseShowingAd();

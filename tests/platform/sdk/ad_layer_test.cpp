@@ -12,6 +12,7 @@
 #include "sdk/ads/rewarded_ad.h"
 #include "sdk/task_queue.h"
 #include "support/engine_test.h"
+#include "support/sdk_support.h"
 
 namespace {
 
@@ -21,19 +22,11 @@ using sdk::ads::AdNetwork;
 class AdLayerTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    sdk::Tasks().Clear();
-    AdNetwork::Configure({.loadLatency = std::chrono::milliseconds{0}});
     engine.SetScreenSize({540.0f, 960.0f});
     layer = &scene().CreateObject("Ads").Add<AdLayer>();
     layer->look = {.title = "Game", .headline = "Play it", .rewardedHeadline = "Earn", .action = "GO", .bannerText = "Banner line"};
     engine.Touch().onFingerDown.Add(engine::HandlerKey{this}, [this](const input::Finger&) { ++gameTaps; });
     Frames(1);
-  }
-  void TearDown() override {
-    AdNetwork::CloseShowingAd();
-    AdNetwork::RaiseDueEvents();
-    AdNetwork::Configure({});
-    sdk::Tasks().Clear();
   }
   // Loads the ad on the task queue and lets the layer see the result.
   template <class Ad>
@@ -50,6 +43,7 @@ class AdLayerTest : public test_support::EngineTest {
     return "<none>";
   }
 
+  services_testing::AdNetworkScope ads;
   AdLayer* layer = nullptr;
   int gameTaps = 0;
 };

@@ -14,6 +14,7 @@
 #include "sdk/ads/interstitial_ad.h"
 #include "sdk/ads/rewarded_ad.h"
 #include "sdk/task_queue.h"
+#include "support/sdk_support.h"
 
 namespace {
 
@@ -32,18 +33,6 @@ constexpr auto kLatency = 20ms;
 
 class AdNetworkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    sdk::Tasks().Clear();
-    AdNetwork::Configure({.loadLatency = kLatency});
-  }
-
-  // Nothing of one test may reach the next: no ad left on screen, no event left to raise.
-  void TearDown() override {
-    AdNetwork::CloseShowingAd();
-    AdNetwork::RaiseDueEvents();
-    AdNetwork::Configure({});
-  }
-
   engine::HandlerKey Key() { return {&recorder, {}}; }
 
   void Record(AdObject& ad) {
@@ -69,6 +58,7 @@ class AdNetworkTest : public ::testing::Test {
   }
 
   sdk::testing::CallRecorder recorder;
+  services_testing::AdNetworkScope ads{kLatency};  // after the recorder, so what it raises on teardown still finds it
 };
 
 TEST_F(AdNetworkTest, LoadFinishesAfterTheLatencyOnTheTaskQueuesClock) {

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "sdk/ads/ad_network.h"
 #include "sdk/task_queue.h"
+#include "support/sdk_support.h"
 
 namespace {
 
@@ -49,16 +50,6 @@ TEST(AdaptiveBannerSizeTest, UnusableWidthIsReported) {
 
 class BannerViewTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    sdk::Tasks().Clear();
-    AdNetwork::Configure({.loadLatency = 10ms});
-  }
-  void TearDown() override {
-    AdNetwork::CloseShowingAd();
-    AdNetwork::RaiseDueEvents();
-    AdNetwork::Configure({});
-  }
-
   void Record(BannerView& banner) {
     const engine::HandlerKey key{&recorder, {}};
     banner.OnAdLoaded().Add(key, recorder.Recording("loaded"));
@@ -68,6 +59,7 @@ class BannerViewTest : public ::testing::Test {
   }
 
   sdk::testing::CallRecorder recorder;
+  services_testing::AdNetworkScope ads{10ms};  // after the recorder, so what it raises on teardown still finds it
 };
 
 TEST_F(BannerViewTest, LoadedBannerReportsItsPixelSizeAndPosition) {
