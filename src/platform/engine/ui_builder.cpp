@@ -6,8 +6,8 @@
 
 namespace engine::ui_builder {
 
-SpritePtr MakeSprite(std::string name, Color color, Sprite::Shape shape) {
-  return std::make_shared<const Sprite>(Sprite{std::move(name), color, shape});
+SpritePtr MakeSprite(std::string name, Color color, Sprite::Shape shape, float cornerShare) {
+  return std::make_shared<const Sprite>(Sprite{std::move(name), color, shape, cornerShare});
 }
 
 SpritePtr MakeIcon(std::string name, Color color, Sprite::Icon icon) {

@@ -12,7 +12,8 @@
 
 namespace engine::ui_builder {
 
-SpritePtr MakeSprite(std::string name, Color color, Sprite::Shape shape);
+// cornerShare matters for a RoundedRect only.
+SpritePtr MakeSprite(std::string name, Color color, Sprite::Shape shape, float cornerShare = Sprite{}.cornerShare);
 // A picture the renderer draws in the colour (an arrow, a gear, a cross...).
 SpritePtr MakeIcon(std::string name, Color color, Sprite::Icon icon);
 

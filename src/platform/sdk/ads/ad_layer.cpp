@@ -72,10 +72,6 @@ engine::TextLabel& CardText(engine::Scene& scene, const char* name, engine::Tran
   return label;
 }
 
-engine::SpritePtr Rounded(const char* name, Color color, float cornerShare) {
-  return std::make_shared<const Sprite>(Sprite{name, color, Sprite::Shape::RoundedRect, cornerShare});
-}
-
 }  // namespace
 
 void AdLayer::OnFirstFrame() {
@@ -93,8 +89,9 @@ void AdLayer::BuildBanner() {
   strip.Add<engine::Button>().onClick.Add(engine::HandlerKey{this}, [] { AdNetwork::TapBanner(); });
   banner_.strip = strip.Find<engine::ScreenRect>();
 
-  engine::Image& badge = ui::PictureElement(scene, "Banner Badge", strip.transform(), {0.0f, 0.5f}, {0.0f, 0.0f},
-                                            {1.0f, 1.0f}, Rounded("Badge", kGold, kBadgeCornerShare));
+  engine::Image& badge =
+      ui::PictureElement(scene, "Banner Badge", strip.transform(), {0.0f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f},
+                         ui::MakeSprite("Badge", kGold, Sprite::Shape::RoundedRect, kBadgeCornerShare));
   banner_.badge = badge.object().Find<engine::ScreenRect>();
   auto& badgeText = ui::Stretched(scene, "Badge Text", badge.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}).Add<engine::TextLabel>();
   badgeText.text = "AD";
@@ -122,11 +119,11 @@ void AdLayer::BuildHouseAd() {
 
   engine::Transform& card =
       ui::PictureElement(scene, "Card", backdrop.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kCard,
-                         Rounded("Card", kPaper, kCardCornerShare))
+                         ui::MakeSprite("Card", kPaper, Sprite::Shape::RoundedRect, kCardCornerShare))
           .transform();
   engine::Image& badge =
       ui::PictureElement(scene, "Badge", card, {0.5f, 0.5f}, FromTopLeft({kCardPad, kCardPad}, kBadge, kCard), kBadge,
-                         Rounded("Badge", kGold, kBadgeCornerShare));
+                         ui::MakeSprite("Badge", kGold, Sprite::Shape::RoundedRect, kBadgeCornerShare));
   ui::Label(scene, "Badge Text", badge.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kBadge, 0.62f * kBadge.y, "AD").color = kInk;
   CardText(scene, "Sponsored", card, {kCardPad + 0.12f * kCard.x, kCardPad}, {0.5f * kCard.x, kBadge.y}, 0.05f * kCard.x,
            kInk, engine::TextLabel::Align::Left)
@@ -146,8 +143,9 @@ void AdLayer::BuildHouseAd() {
                        0.065f * kCard.x, kInk);
 
   const glm::vec2 actionAt{0.5f * (kCard.x - kAction.x), kCard.y - kCardPad - kAction.y};
-  ui::ButtonParts action = ui::MakeButton(scene, "Action", card, {0.5f, 0.5f}, FromTopLeft(actionAt, kAction, kCard),
-                                          kAction, Rounded("Action", kGreen, kActionCornerShare));
+  ui::ButtonParts action =
+      ui::MakeButton(scene, "Action", card, {0.5f, 0.5f}, FromTopLeft(actionAt, kAction, kCard), kAction,
+                     ui::MakeSprite("Action", kGreen, Sprite::Shape::RoundedRect, kActionCornerShare));
   action.button.onClick.Add(engine::HandlerKey{this}, close);
   action_ = ui::Label(scene, "Caption", action.button.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kAction, 0.5f * kAction.y);
 
