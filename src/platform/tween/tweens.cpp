@@ -39,10 +39,10 @@ void TweenHandle::Kill() {
 bool TweenHandle::IsActive() const { return owner_ && owner_->Find(id_) != nullptr; }
 
 TweenHandle Tweens::Add(Target target, Axis axis, glm::vec3 to, float duration) {
-  Tween tween;
+  const glm::vec3 from = target.Position();
+  Tween tween(std::move(target));
   tween.id = nextId_++;
-  tween.from = target.Position();
-  tween.target = std::move(target);
+  tween.from = from;
   tween.axis = axis;
   tween.to = tween.from;
   switch (axis) {
@@ -70,7 +70,7 @@ void Tweens::SetCapacity(int tweens, int sequences) {
 }
 
 void Tweens::Apply(Tween& tween, float eased) {
-  const Target& target = *tween.target;
+  const Target& target = tween.target;
   glm::vec3 position = target.Position();
   const glm::vec3 value = tween.from + (tween.to - tween.from) * eased;
   switch (tween.axis) {
@@ -88,7 +88,7 @@ void Tweens::Update(double deltaTime) {
   for (std::size_t i = 0; i < count; ++i) {
     Tween& tween = tweens_[i];
     if (!tween.alive || tween.madeInFrame >= frame) continue;
-    if (!tween.target || !tween.target->Alive()) {
+    if (!tween.target.Alive()) {
       tween.alive = false;
       continue;
     }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -81,8 +80,10 @@ class Tweens {
  private:
   friend class TweenHandle;
   struct Tween {
+    explicit Tween(Target moving) : target(std::move(moving)) {}
+
     std::uint64_t id = 0;
-    std::optional<Target> target;
+    Target target;
     Axis axis = Axis::All;
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
