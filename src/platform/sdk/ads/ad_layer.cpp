@@ -28,8 +28,7 @@ constexpr Color kHint{1.0f, 1.0f, 1.0f, 0.7f};
 constexpr int kBannerSortingOrder = 1000;
 constexpr int kHouseAdSortingOrder = 1001;
 
-// Layout in canvas pixels of a canvas 1080 wide (the canvases' reference width).
-constexpr float kCanvasWidth = 1080.0f;
+// Layout in canvas pixels of the engine's reference canvas, 1080 wide (the canvases keep it).
 // The card: most of the screen wide, a portrait card that fits phones from 9:16 to 9:21.
 constexpr glm::vec2 kCard{907.2f, 1179.4f};
 constexpr float kCardPad = 54.4f;
@@ -57,7 +56,6 @@ glm::vec2 FromTopLeft(glm::vec2 topLeft, glm::vec2 size, glm::vec2 parent) {
 engine::Canvas& MakeCanvas(engine::Scene& scene, engine::Transform& parent, const char* name, int sortingOrder) {
   engine::SceneObject& object = scene.CreateObject(name, &parent);
   auto& canvas = object.Add<engine::Canvas>();
-  canvas.referenceResolution = {kCanvasWidth, 1920.0f};
   canvas.sortingOrder = sortingOrder;
   object.SetSwitchedOn(false);
   return canvas;
@@ -158,9 +156,10 @@ void AdLayer::BuildHouseAd() {
                      glm::vec2(kCrossShare * kCloseSide),
                      ui::MakeIcon("Cross", engine::colors::kWhite, Sprite::Icon::Cross));
 
-  const glm::vec2 hintSize{kCanvasWidth, 0.05f * kCanvasWidth};
+  const float canvasWidth = canvas.referenceResolution.x;
+  const glm::vec2 hintSize{canvasWidth, 0.05f * canvasWidth};
   ui::Label(scene, "Hint", root, {0.5f, 0.5f}, {0.0f, -0.5f * kCard.y - kCardPad - 0.5f * hintSize.y}, hintSize,
-            0.04f * kCanvasWidth, "Tap anywhere to close")
+            0.04f * canvasWidth, "Tap anywhere to close")
       .color = kHint;
 }
 
