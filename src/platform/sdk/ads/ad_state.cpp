@@ -83,7 +83,7 @@ void AdState::SetBannerPlacement(AdSize size, AdPosition position) {
 
 ShownBanner AdState::Placement() const {
   std::lock_guard lock(mutex_);
-  return {bannerSize_.width, bannerSize_.height, bannerPosition_, adUnitId_};
+  return {bannerSize_.width, bannerSize_.height, bannerPosition_};
 }
 
 void AdState::Destroy() {

@@ -35,7 +35,6 @@ struct ShownBanner {
   int widthPixels = 0;
   int heightPixels = 0;
   AdPosition position = AdPosition::Bottom;
-  std::string adUnitId;
 };
 
 }  // namespace sdk::ads
