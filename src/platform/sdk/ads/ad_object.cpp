@@ -9,6 +9,9 @@ namespace sdk::ads {
 AdObject::AdObject(AdFormat format, std::string adUnitId)
     : state_(std::make_shared<detail::AdState>(format, std::move(adUnitId))) {}
 
+AdObject::AdObject(std::string adUnitId, AdSize bannerSize, AdPosition bannerPosition)
+    : state_(std::make_shared<detail::AdState>(AdFormat::Banner, std::move(adUnitId), bannerSize, bannerPosition)) {}
+
 AdObject::~AdObject() = default;
 
 const std::string& AdObject::AdUnitId() const { return state_->AdUnitId(); }

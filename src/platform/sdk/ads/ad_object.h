@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "sdk/ads/ad_size.h"
 #include "sdk/ads/ad_types.h"
 #include "sdk/event.h"
 
@@ -35,6 +36,8 @@ class AdObject {
 
  protected:
   AdObject(AdFormat format, std::string adUnitId);
+  // A banner, placed as given once loaded.
+  AdObject(std::string adUnitId, AdSize bannerSize, AdPosition bannerPosition);
   ~AdObject();
 
   detail::AdState& State() const { return *state_; }

@@ -21,7 +21,8 @@ const char* FormatName(AdFormat format) {
 
 }  // namespace
 
-AdState::AdState(AdFormat format, std::string adUnitId) : format_(format), adUnitId_(std::move(adUnitId)) {}
+AdState::AdState(AdFormat format, std::string adUnitId, AdSize bannerSize, AdPosition bannerPosition)
+    : format_(format), adUnitId_(std::move(adUnitId)), bannerSize_(bannerSize), bannerPosition_(bannerPosition) {}
 
 bool AdState::IsLoaded() const {
   std::lock_guard lock(mutex_);
@@ -73,17 +74,6 @@ std::optional<AdError> AdState::ShowFullScreen() {
   }
   if (format_ != AdFormat::Banner) status_ = Status::Shown;
   return std::nullopt;
-}
-
-void AdState::SetBannerPlacement(AdSize size, AdPosition position) {
-  std::lock_guard lock(mutex_);
-  bannerSize_ = size;
-  bannerPosition_ = position;
-}
-
-ShownBanner AdState::Placement() const {
-  std::lock_guard lock(mutex_);
-  return {bannerSize_.width, bannerSize_.height, bannerPosition_};
 }
 
 void AdState::Destroy() {

@@ -14,7 +14,8 @@ namespace sdk::ads::detail {
 
 class AdState : public std::enable_shared_from_this<AdState> {
  public:
-  AdState(AdFormat format, std::string adUnitId);
+  // Banners also say where they go once loaded; the other formats leave it.
+  AdState(AdFormat format, std::string adUnitId, AdSize bannerSize = {}, AdPosition bannerPosition = AdPosition::Bottom);
 
   AdFormat Format() const { return format_; }
   const std::string& AdUnitId() const { return adUnitId_; }
@@ -33,9 +34,10 @@ class AdState : public std::enable_shared_from_this<AdState> {
   // No event is raised after this; a banner on screen is taken down.
   void Destroy();
 
-  // Banners: where the banner goes once loaded.
-  void SetBannerPlacement(AdSize size, AdPosition position);
-  ShownBanner Placement() const;
+  // Banners: where the banner goes once loaded (fixed when it is made, so read without a lock).
+  AdSize BannerSize() const { return bannerSize_; }
+  AdPosition BannerPosition() const { return bannerPosition_; }
+  ShownBanner Placement() const { return {bannerSize_.width, bannerSize_.height, bannerPosition_}; }
 
   // Raised by the load task and the house ad screen, from the SDK task queue.
   Event<> loaded;
@@ -53,10 +55,10 @@ class AdState : public std::enable_shared_from_this<AdState> {
 
   const AdFormat format_;
   const std::string adUnitId_;
+  const AdSize bannerSize_;
+  const AdPosition bannerPosition_;
   mutable std::mutex mutex_;
   Status status_ = Status::NotLoaded;
-  AdSize bannerSize_;
-  AdPosition bannerPosition_ = AdPosition::Bottom;
 };
 
 }  // namespace sdk::ads::detail

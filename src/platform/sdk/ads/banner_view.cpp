@@ -7,13 +7,15 @@
 namespace sdk::ads {
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
-    : AdObject(AdFormat::Banner, std::move(adUnitId)), size_(size), position_(position) {
-  State().SetBannerPlacement(size_, position_);
-}
+    : AdObject(std::move(adUnitId), size, position) {}
 
 BannerView::~BannerView() { Destroy(); }
 
 void BannerView::Destroy() { State().Destroy(); }
+
+AdSize BannerView::Size() const { return State().BannerSize(); }
+
+AdPosition BannerView::Position() const { return State().BannerPosition(); }
 
 bool BannerView::Tap() { return !State().ShowFullScreen().has_value(); }
 

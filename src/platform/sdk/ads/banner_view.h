@@ -16,17 +16,13 @@ class BannerView : public AdObject {
 
   void Destroy();
 
-  AdSize Size() const { return size_; }
-  AdPosition Position() const { return position_; }
-  float GetHeightInPixels() const { return static_cast<float>(size_.height); }
-  float GetWidthInPixels() const { return static_cast<float>(size_.width); }
+  AdSize Size() const;
+  AdPosition Position() const;
+  float GetHeightInPixels() const { return static_cast<float>(Size().height); }
+  float GetWidthInPixels() const { return static_cast<float>(Size().width); }
 
   // The player's tap on the banner; false when it is not loaded or another ad is on screen.
   bool Tap();
-
- private:
-  AdSize size_;
-  AdPosition position_;
 };
 
 }  // namespace sdk::ads
