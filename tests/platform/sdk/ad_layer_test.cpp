@@ -66,6 +66,27 @@ TEST_F(AdLayerTest, TheBannerStripShowsWhileItsBannerIsUpAtTheBannersProportion)
   EXPECT_FALSE(On(layer->BannerCanvas()));
 }
 
+TEST_F(AdLayerTest, APressOnTheBannerStripOpensItsHouseAdAndTheGameHearsItToo) {
+  sdk::ads::BannerView banner("b", sdk::ads::AdSize{540, 84}, sdk::ads::AdPosition::Bottom);
+  Load(banner);
+  ASSERT_TRUE(On(layer->BannerCanvas()));
+
+  engine.Touch().QueuePress({270.0f, 480.0f});  // above the strip: the game's alone
+  Frames(1);
+  EXPECT_FALSE(AdNetwork::ShowingAd().has_value());
+  EXPECT_EQ(gameTaps, 1);
+
+  engine.Touch().QueuePress({270.0f, 40.0f});  // on the strip, 84 pixels high along the bottom
+  Frames(1);
+  const std::optional<sdk::ads::ShownAd> shown = AdNetwork::ShowingAd();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->format, sdk::ads::AdFormat::Banner);
+  EXPECT_EQ(shown->adUnitId, "b");
+  EXPECT_TRUE(On(layer->HouseAdCanvas()));
+  EXPECT_EQ(TextOf("Headline"), "Play it");
+  EXPECT_EQ(gameTaps, 2);
+}
+
 TEST_F(AdLayerTest, TheHouseAdSaysWhatTheGameSetsForEachFormat) {
   sdk::ads::InterstitialAd interstitial("i");
   Load(interstitial);

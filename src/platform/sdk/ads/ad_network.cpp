@@ -48,7 +48,7 @@ std::optional<ShownBanner> AdNetwork::ShowingBanner() { return detail::Screen().
 
 bool AdNetwork::TapBanner() {
   const std::shared_ptr<detail::AdState> banner = detail::Screen().Banner();
-  return banner && !banner->ShowFullScreen().has_value();
+  return banner && banner->Tap();
 }
 
 bool AdNetwork::CloseShowingAd() { return detail::Screen().Close(); }

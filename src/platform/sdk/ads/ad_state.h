@@ -30,6 +30,9 @@ class AdState : public std::enable_shared_from_this<AdState> {
   // Puts the ad on the house ad screen; an interstitial or rewarded ad is used up by it (one
   // show per load), a banner stays loaded. The error says why it could not.
   std::optional<AdError> ShowFullScreen();
+  // The player's tap on a banner: opens the house ad for it. False when it is not loaded or
+  // another ad is on screen.
+  bool Tap() { return !ShowFullScreen().has_value(); }
 
   // No event is raised after this; a banner on screen is taken down.
   void Destroy();

@@ -17,6 +17,6 @@ AdSize BannerView::Size() const { return State().BannerSize(); }
 
 AdPosition BannerView::Position() const { return State().BannerPosition(); }
 
-bool BannerView::Tap() { return !State().ShowFullScreen().has_value(); }
+bool BannerView::Tap() { return State().Tap(); }
 
 }  // namespace sdk::ads
