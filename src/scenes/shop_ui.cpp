@@ -230,13 +230,10 @@ void BuildIncomeButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
   ui.incomeUpgradeLevelText = Label(scene, "Level", levelPlate.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
                                     {160.0f, 44.0f}, 32.0f, "Lvl 1");
   // What an upgrade raises: the income per ball sold.
-  SceneObject& perBall = face.object().scene().CreateObject("Income Per Ball", &face);
-  perBall.Add<engine::ScreenRect>().Place({0.5f, 1.0f}, {45.0f, -145.0f}, {180.0f, 40.0f});
-  auto& perBallText = perBall.Add<TextLabel>();
-  perBallText.fontSize = 32.0f;
-  perBallText.shrinkToFit = true;
+  TextLabel& perBallText =
+      Label(scene, "Income Per Ball", face, {0.5f, 1.0f}, {45.0f, -145.0f}, {180.0f, 40.0f}, 32.0f);
   perBallText.color = kPerBallColor;
-  auto& perBallShown = perBall.Add<IncomePerBallText>();
+  auto& perBallShown = perBallText.object().Add<IncomePerBallText>();
   perBallShown.playerManager = ui.playerManager;
   perBallShown.text = perBallText;
   Plate price = PricePlate(scene, face, true, "0");
