@@ -140,11 +140,7 @@ void PlayerManager::ResetCamera() {
     // A rope torn while the stack is still short would never be replaced (a short stack is not
     // refilled), and the shaft would run empty.
     RopeSpawner* stackSpawner = ropeSpawner.Get();
-    if (stackSpawner && stackSpawner->BuildsStack(ropeCount)) {
-      stackSpawner->SpawnRope(ropeCount);
-    } else {
-      canSpawnBalls = true;
-    }
+    if (!stackSpawner || !stackSpawner->SpawnRope(ropeCount)) canSpawnBalls = true;
     _canMoveCurrentScore = true;
     _canMoveHighScore = false;
     if (CurrentScore* label = currentScoreObject.Get()) label->object().SetSwitchedOn(true);

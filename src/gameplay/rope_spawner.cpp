@@ -30,9 +30,10 @@ glm::quat TurnZ(float degrees) { return engine::AngleAxisDegrees(degrees, {0.0f,
 
 }  // namespace
 
-void RopeSpawner::SpawnRope(int ropeCount) {
-  if (!canSpawn) return;
+bool RopeSpawner::SpawnRope(int ropeCount) {
+  if (!canSpawn || ropeCount < 1) return false;
   _spawnRopeRoutine = StartRoutine(SpawnRopeDelayed(ropeCount));
+  return true;
 }
 
 engine::Routine RopeSpawner::SpawnRopeDelayed(int ropeCount) {

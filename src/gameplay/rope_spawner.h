@@ -65,9 +65,9 @@ class RopeSpawner : public engine::Component {
   // Shades per gradient: the sixth step moves on to the next gradient.
   static constexpr int kShadesPerGradient = 5;
 
-  void SpawnRope(int ropeCount);
-  // True when SpawnRope(ropeCount) builds a stack, and so lets the balls come when it is done.
-  bool BuildsStack(int ropeCount) const { return canSpawn && ropeCount >= 1; }
+  // Builds a stack of ropeCount ropes, one per spawn delay. True when it started one: it then lets
+  // the balls come once its last rope is made.
+  bool SpawnRope(int ropeCount);
   void SpawnRopeAfterCut(int ropeCount);
   void CreateRope(int id, const BlueprintPtr& rb, const engine::ObjectTemplate& ropeType,
                   const engine::Template<RopePoint>& ropePoint);
