@@ -31,6 +31,7 @@ void RopeCollisionChecker::Solver_OnCollision(const rope::SolverComponent& sende
     if (!(static_cast<double>(contact.distance) < kTouchDistance)) continue;
     const engine::Component* owner = sender.ColliderOwner(contact.colliderIndex);
     const bool ball = owner && owner->Alive() && owner->object().HasTag("Ball");
+    bool accepted = false;
     if (ball && contact.simplexIndex >= 0 && static_cast<std::size_t>(contact.simplexIndex) < simplices.size()) {
       const int particle = simplices[static_cast<std::size_t>(contact.simplexIndex)];
       const rope::RopeParticle touched = sender.ParticleToActor(particle);
@@ -39,26 +40,25 @@ void RopeCollisionChecker::Solver_OnCollision(const rope::SolverComponent& sende
       if (manager->HoldsRope(touched.rope)) {
         manager->collidedParticleIndex = particle;
         manager->canCalculateBallValue = true;
-        _collidedRope = touched;
-        _collidedRopeRef = _collidedRope.rope;
+        _collidedRopeRef = touched.rope;
+        accepted = true;
         if (manager->ballCountLimit == 0) manager->canCountBallValue = true;
         ++manager->ballCountLimit;
         manager->canCheckRopeCollision = false;
       }
     }
-    NameWaitingRope(*manager);
+    // A rope just accepted is the waiting one, and the play holds it.
+    if (rope::SimulatedRope* waiting = _collidedRopeRef.Get())
+      NameWaitingRope(*manager, *waiting, accepted || manager->HoldsRope(waiting));
   }
 }
 
-void RopeCollisionChecker::NameWaitingRope(vesk::game::PlayerManager& manager) {
-  rope::SimulatedRope* waiting = _collidedRopeRef.Get();
-  if (!waiting) return;
-  const bool inPlay = manager.HoldsRope(waiting);
+void RopeCollisionChecker::NameWaitingRope(vesk::game::PlayerManager& manager, rope::SimulatedRope& waiting,
+                                           bool inPlay) {
   // An actor that is not (yet) a tagged rope keeps waiting; one that has left the play is
   // forgotten without being named.
-  if (inPlay && !waiting->object().HasTag("Rope")) return;
+  if (inPlay && !waiting.object().HasTag("Rope")) return;
   if (inPlay)
-    if (const Rope* info = waiting->object().Find<Rope>()) manager.currentRopeId = info->iD;
-  _collidedRope = {};
+    if (const Rope* info = waiting.object().Find<Rope>()) manager.currentRopeId = info->iD;
   _collidedRopeRef = nullptr;
 }

@@ -24,11 +24,11 @@ class RopeCollisionChecker : public engine::Component {
   void OnDeactivated() override;
 
  private:
-  // Names the rope that a ball touched, once it is a tagged rope of the play.
-  void NameWaitingRope(vesk::game::PlayerManager& manager);
+  // Names the rope that a ball touched, once it is a tagged rope of the play; inPlay says
+  // whether the play still holds it.
+  void NameWaitingRope(vesk::game::PlayerManager& manager, rope::SimulatedRope& waiting, bool inPlay);
 
-  // The rope particle a ball touched, until its rope is named.
-  rope::RopeParticle _collidedRope;
+  // The rope a ball touched, until it is named.
   engine::Ref<rope::SimulatedRope> _collidedRopeRef;
   engine::Ref<rope::SolverComponent> _subscribed;
 };
