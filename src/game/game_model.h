@@ -23,10 +23,6 @@ class GameModel : public framework::game::BaseGameModel {
   const std::string prefKey_Score = "Score";
   const std::string prefKey_InstantScore = "InstantScore";
   const std::string prefKey_Level = "Level";
-
- private:
-  // A first run starts at level 1.
-  static constexpr int kFirstLevel = 1;
 };
 
 }  // namespace vesk::game

@@ -17,8 +17,7 @@ const engine::StoredKeyRules& Rules() {
       StoredKeyRule::Float(kHighestScoreY),
       // The kind picks the ball's materials and value from lists of one entry per kind.
       StoredKeyRule::Int(kBallMassId, 0, kLastBallKind),
-      // Plays are numbered from 1.
-      StoredKeyRule::Int(kLevel, 1),
+      StoredKeyRule::Int(kLevel, kFirstLevel),
       StoredKeyRule::Int(kTotalCash),
       // The count of kinds bought becomes the kind in use.
       StoredKeyRule::Int(kBallBuyCount, 0, kLastBallKind),

@@ -14,6 +14,8 @@ inline constexpr const char* kHighestScore = "HighestScore";
 inline constexpr const char* kHighestScoreY = "HighestScoreY";                // float
 inline constexpr const char* kBallMassId = "BallMassId";
 inline constexpr const char* kLevel = "Level";
+// Plays are numbered from 1: the stored "Level" of a player who has never sold.
+inline constexpr int kFirstLevel = 1;
 inline constexpr const char* kTotalCash = "TotalCash";
 inline constexpr const char* kBallBuyCount = "BallBuyCount";
 inline constexpr const char* kIncomeUpgradeLevel = "IncomeUpgradeLevel";

@@ -6,20 +6,15 @@
 #include "engine/scene_object.h"
 #include "game/stored_keys.h"
 
-namespace {
-
-// Stored "Level" of a player who has never sold (1, or absent before the shop's start stores it).
-constexpr int kFirstLevel = 1;
-
-}  // namespace
-
 void FirstPlayHint::OnActivated() { engine().Touch().onFingerDown.Add(this, &FirstPlayHint::OnFingerDown); }
 
 void FirstPlayHint::OnDeactivated() { engine().Touch().onFingerDown.Remove(this, &FirstPlayHint::OnFingerDown); }
 
 void FirstPlayHint::OnFirstFrame() {
   const engine::PreferenceStore& prefs = engine().Prefs();
-  const bool firstPlay = !prefs.HasKey(vesk::game::keys::kTapHint) && prefs.GetInt(vesk::game::keys::kLevel) <= kFirstLevel;
+  // The level reads as 0 while absent, before the shop's start stores the first one.
+  const bool firstPlay = !prefs.HasKey(vesk::game::keys::kTapHint) &&
+                         prefs.GetInt(vesk::game::keys::kLevel) <= vesk::game::keys::kFirstLevel;
   if (engine::TextLabel* label = text.Get()) fullAlpha_ = label->color.a;
   if (engine::Image* image = plate.Get()) plateAlpha_ = image->color.a;
   state_ = firstPlay ? State::Waiting : State::Done;

@@ -26,13 +26,12 @@ namespace {
 
 // The increase amount stored on a first start; the first upgrade still reads the field's 0.
 constexpr float kStoredIncomeIncreaseDefault = 0.02f;
-constexpr int kFirstLevel = 1;
 
 }  // namespace
 
 void UiSettings::StartShopSettings() {
   engine::PreferenceStore& prefs = engine().Prefs();
-  if (!prefs.HasKey(keys::kLevel)) prefs.SetInt(keys::kLevel, kFirstLevel);
+  if (!prefs.HasKey(keys::kLevel)) prefs.SetInt(keys::kLevel, keys::kFirstLevel);
   vesk::game::RepairWrappedAmount(prefs, keys::kTotalCash);
   if (prefs.HasKey(keys::kTotalCash)) _totalCash = prefs.GetInt(keys::kTotalCash);
   if (prefs.HasKey(keys::kBallBuyCount)) {
