@@ -6,6 +6,7 @@
 #include "gameplay/rope.h"
 #include "gameplay/rope_cutter.h"
 #include "gameplay/rope_point.h"
+#include "support/rope_state.h"
 
 namespace play_testing {
 namespace {
@@ -121,11 +122,10 @@ TEST_F(CuttingTest, TheTearEffectBurstsAtTheTearOfTheRopeThatTore) {
     ExhaustCurrentRope();
     Frames(1);
     ASSERT_EQ(torn.Elements().size() + 1, before.size()) << "one element is torn";
-    std::size_t element = 0;
-    while (element < torn.Elements().size() && torn.Elements()[element].particle1 == before[element].particle1) ++element;
-    const auto positions = torn.Solver()->RenderablePositions();
-    const auto at = [&](int particle) { return glm::vec3(positions[static_cast<std::size_t>(torn.SolverIndices()[static_cast<std::size_t>(particle)])]); };
-    const glm::vec3 tear = 0.5f * (at(before[element].particle1) + at(before[element].particle2));
+    const rope::StructuralElement& tornElement = before[test_support::TornElement(before, torn)];
+    const std::vector<glm::vec3> particles = test_support::ParticlesOf(torn);
+    const auto at = [&](int particle) { return particles[static_cast<std::size_t>(particle)]; };
+    const glm::vec3 tear = 0.5f * (at(tornElement.particle1) + at(tornElement.particle2));
     const engine::ParticleEffect& burst = *torn.object().Find<RopeCutter>()->ropeTearParticle;
     EXPECT_EQ(burst.PlayCount(), 1);
     EXPECT_LT(glm::distance(burst.transform().Position(), tear), 1e-4f);

@@ -14,6 +14,7 @@
 #include "gameplay/rope_info.h"
 #include "play_fixture.h"
 #include "scenes/rope_palette.h"
+#include "support/rope_state.h"
 
 namespace play_testing {
 namespace {
@@ -47,14 +48,9 @@ class ScriptedPlayTest : public PlayTest {
     return {-1, -1};
   }
   static int LabelNumber(const Rope& rope) { return std::stoi(rope.ropeInfo->text->text); }
-
-  // The element missing from a torn rope's list, given the list before the tear.
-  static std::size_t TornElement(const std::vector<rope::StructuralElement>& before, const rope::SimulatedRope& torn) {
-    std::size_t element = 0;
-    while (element < torn.Elements().size() && torn.Elements()[element].particle1 == before[element].particle1) ++element;
-    return element;
-  }
 };
+
+using test_support::TornElement;
 
 TEST_F(ScriptedPlayTest, EachRopeTearsAtItsResistanceAndTheDepthGrowsThreeMetresATear) {
   Build();

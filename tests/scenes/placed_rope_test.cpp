@@ -16,9 +16,12 @@
 #include "scenes/play_tuning.h"
 #include "scenes/scene_index.h"
 #include "support/engine_test.h"
+#include "support/rope_state.h"
 
 namespace scenes {
 namespace {
+
+using test_support::ParticlesOf;
 
 // A smooth curve of this many particles turns about a degree between neighbours; the kink of a
 // rope laid as a V turns 14.
@@ -35,13 +38,6 @@ float LargestTurnDegrees(const std::vector<glm::vec3>& points) {
     largest = std::max(largest, glm::degrees(std::acos(cosine)));
   }
   return largest;
-}
-
-std::vector<glm::vec3> ParticlesOf(const rope::SimulatedRope& rope) {
-  std::vector<glm::vec3> points;
-  const auto positions = rope.Solver()->RenderablePositions();
-  for (const int index : rope.SolverIndices()) points.emplace_back(positions[static_cast<std::size_t>(index)]);
-  return points;
 }
 
 TEST(PlacedRopeBlueprint, IsASmoothCurveASlackBitLongerThanItsSpan) {
