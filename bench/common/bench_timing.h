@@ -1,5 +1,5 @@
 #pragma once
-// Clocks and a median for the frame benchmarks.
+// Clocks, a median and percentiles for the frame benchmarks.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -20,6 +20,15 @@ inline double Median(std::vector<double> samples) {
   if (samples.empty()) return 0.0;
   std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
   return samples[samples.size() / 2];
+}
+
+// The sample at fraction (0..1) of the way from the smallest to the largest, rounded down. Not
+// Median at 0.5: for an even count this takes the lower of the two middle samples.
+inline double Percentile(std::vector<double> samples, double fraction) {
+  if (samples.empty()) return 0.0;
+  const auto at = static_cast<std::size_t>(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(samples.size() - 1));
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.end());
+  return samples[at];
 }
 
 }  // namespace bench

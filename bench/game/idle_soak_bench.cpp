@@ -9,6 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench_timing.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -22,17 +24,13 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kFramesPerHour = 60 * 60 * 60;
 
+// Resident memory, from the page counts the kernel reports.
 double ResidentMb() {
   std::ifstream statm("/proc/self/statm");
   double pages = 0.0;
   double resident = 0.0;
   statm >> pages >> resident;
-  return resident * 4096.0 / (1024.0 * 1024.0);
-}
-
-double Percentile(std::vector<double> samples, double fraction) {
-  std::sort(samples.begin(), samples.end());
-  return samples[static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1))];
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 }  // namespace
@@ -60,8 +58,8 @@ int main(int argc, char** argv) {
       const glm::vec3 at = ball->transform().Position();
       notFinite += std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z) ? 0 : 1;
     }
-    std::printf("%4d  %11.3f  %11.3f  %10d  %7zu  %5zu  %6.1f  %16d\n", hour, Percentile(tickMs, 0.5),
-                Percentile(tickMs, 0.99), spawner ? spawner->LiveBallCount() : -1, scene.ObjectCount(),
+    std::printf("%4d  %11.3f  %11.3f  %10d  %7zu  %5zu  %6.1f  %16d\n", hour, bench::Percentile(tickMs, 0.5),
+                bench::Percentile(tickMs, 0.99), spawner ? spawner->LiveBallCount() : -1, scene.ObjectCount(),
                 solver ? solver->Actors().size() : 0, ResidentMb(), notFinite);
     std::fflush(stdout);
   }
