@@ -110,6 +110,24 @@ TEST_F(CuttingTest, AfterASaleBallsWaitForTheWholeFreshStack) {
   EXPECT_EQ(ropesWhenBallsCome, 3u);
 }
 
+// With no stack to build (no ropes asked for, or a spawner that may not spawn) nothing would let
+// the balls come later: they come back with the camera.
+TEST_F(CuttingTest, AfterASaleWithNoStackToBuildBallsComeBackWithTheCamera) {
+  for (const bool spawnerMaySpawn : {true, false}) {
+    SCOPED_TRACE(spawnerMaySpawn ? "no ropes asked for" : "spawning off");
+    BuildStack(3);
+    manager().RemoveAllRopes();
+    if (spawnerMaySpawn) manager().ropeCount = 0;
+    ropes().canSpawn = spawnerMaySpawn;
+    manager().ResetCamera();
+    EXPECT_FALSE(manager().canSpawnBalls);
+    Frames(60);
+    EXPECT_FLOAT_EQ(CameraY(), 5.0f);
+    EXPECT_TRUE(manager().canSpawnBalls);
+    EXPECT_TRUE(manager().ropes.empty());
+  }
+}
+
 // Tears in quick succession: each burst is at its own rope's tear, while the rope torn before
 // is still in the solver (it falls away for half a second).
 TEST_F(CuttingTest, TheTearEffectBurstsAtTheTearOfTheRopeThatTore) {
