@@ -112,6 +112,19 @@ TEST_F(ContactTest, OtherCollidersNeverCountButStillNameAWaitingRope) {
   EXPECT_EQ(manager().currentRopeId, ropeId) << "but it names the waiting rope";
 }
 
+// A rope that leaves the play while it waits to be named is forgotten: no later contact names it.
+TEST_F(ContactTest, AWaitingRopeThatLeftThePlayIsNeverNamed) {
+  rope::SimulatedRope& waiting = *manager().ropes.front();
+  waiting.object().SetTag("");
+  Send({Touch(0.0f, ballCollider)});
+  ASSERT_EQ(manager().ballCountLimit, 1);
+  manager().RemoveRope(waiting);
+  waiting.object().SetTag("Rope");
+  manager().canCheckRopeCollision = true;
+  Send({Touch(0.0f, wallCollider)});
+  EXPECT_EQ(manager().currentRopeId, -1);
+}
+
 // A torn rope stays in the solver while it falls away, a sold one for a tenth of a second; balls
 // brushing them must not start or feed the count of the play.
 TEST_F(ContactTest, RopesThatLeftThePlayBearNoBalls) {
