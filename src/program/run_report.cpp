@@ -15,13 +15,6 @@ std::string OpenProblem(int error) {
   return error == EISDIR ? "is a folder, not a file" : std::string("cannot be written: ") + std::strerror(error);
 }
 
-// Opens path for writing, making its folder; -1 with errno set when it cannot.
-int OpenForWriting(const std::filesystem::path& path, int flags) {
-  std::error_code ignored;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags, 0644);
-}
-
 }  // namespace
 
 nlohmann::json BaseReport(std::uint64_t frames, double simulatedSeconds, const host::TickTimes& ticks,
@@ -39,7 +32,7 @@ nlohmann::json BaseReport(std::uint64_t frames, double simulatedSeconds, const h
 std::string CheckReportPath(const std::filesystem::path& path) {
   std::error_code ec;
   const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-  const int fd = OpenForWriting(path, O_APPEND);
+  const int fd = engine::OpenForWriting(path, O_APPEND);
   if (fd < 0) return OpenProblem(errno);
   ::close(fd);
   if (!existed) std::filesystem::remove(path, ec);
@@ -48,7 +41,7 @@ std::string CheckReportPath(const std::filesystem::path& path) {
 
 std::string WriteReport(const std::filesystem::path& path, const nlohmann::json& report) {
   const std::string text = report.dump(2) + "\n";
-  const int fd = OpenForWriting(path, O_TRUNC);
+  const int fd = engine::OpenForWriting(path, O_TRUNC);
   if (fd < 0) return OpenProblem(errno);
   std::size_t written = 0;
   int error = engine::WriteAll(fd, text, written);

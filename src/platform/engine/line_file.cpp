@@ -44,10 +44,7 @@ LineFile::~LineFile() {
 
 std::string LineFile::Open() {
   if (fd_ >= 0) return {};
-  std::error_code ignored;
-  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ignored);
-  // Non-blocking, so that a FIFO with nobody reading it is refused instead of waited on.
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  const int fd = OpenForWriting(path_, O_APPEND);
   if (fd < 0) return OpenProblem(path_, errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

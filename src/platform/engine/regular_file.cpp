@@ -48,6 +48,12 @@ RegularFileText ReadRegularFile(const std::filesystem::path& path, std::size_t m
   return result;
 }
 
+int OpenForWriting(const std::filesystem::path& path, int flags) {
+  std::error_code ignored;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags, 0644);
+}
+
 int WriteAll(int fd, std::string_view text, std::size_t& written) {
   written = 0;
   while (written < text.size()) {

@@ -1,7 +1,8 @@
 #pragma once
-// Whole-file reads of files that must be ordinary files. A FIFO, a device or a folder where a file
-// belongs is refused at once (opening a FIFO would wait for a writer for ever), and so is a file
-// larger than the caller allows.
+// Reading and writing files without waiting on what is not an ordinary file. A whole-file read
+// refuses a FIFO, a device or a folder where a file belongs at once (opening a FIFO would wait for
+// a writer for ever), and a file larger than the caller allows; opening for writing never
+// waits on a FIFO either.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -17,6 +18,10 @@ struct RegularFileText {
 };
 
 RegularFileText ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Opens path for writing (O_APPEND or O_TRUNC among `flags`), creating it and its folder; never
+// waits on a FIFO with nobody reading it. -1 with errno set when it cannot.
+int OpenForWriting(const std::filesystem::path& path, int flags);
 
 // Writes all of text to an open file, going on after interruptions: 0 once it is all written,
 // else the error that stopped it (ENOSPC when the disk took nothing more). `written` says how
