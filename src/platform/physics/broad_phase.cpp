@@ -1,7 +1,6 @@
 #include "physics/broad_phase.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include <glm/geometric.hpp>

@@ -7,12 +7,12 @@
 #include <glm/geometric.hpp>
 
 #include "physics/broad_phase.h"
-#include "unit_random.h"
+#include "support/unit_random.h"
 
 namespace physics {
 namespace {
 
-using testing::NextUnit;
+using test_support::NextUnit;
 
 struct ScatterCase {
   int spheres;

@@ -7,12 +7,12 @@
 
 #include "physics/contact_projection.h"
 #include "physics/sphere_contact_batches.h"
-#include "unit_random.h"
+#include "support/unit_random.h"
 
 namespace physics {
 namespace {
 
-using testing::NextUnit;
+using test_support::NextUnit;
 
 struct Layout {
   SphereArrays spheres;

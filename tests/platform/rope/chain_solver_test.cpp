@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "../physics/unit_random.h"
 #include "rope/chain_solver.h"
+#include "support/unit_random.h"
 
 namespace rope {
 namespace {
 
-using physics::testing::NextUnit;
+using test_support::NextUnit;
 
 // Chains of several lengths, hung like ropes (pinned at both ends, sagging) and jostled by up
 // to 1 % of an element, with masses at random; one is compliant, and the long ones take more

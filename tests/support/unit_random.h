@@ -2,7 +2,7 @@
 // A float in [0, 1) from a xorshift32 state, so scattered test layouts are the same everywhere.
 #include <cstdint>
 
-namespace physics::testing {
+namespace test_support {
 
 inline float NextUnit(std::uint32_t& state) {
   state ^= state << 13;
@@ -11,4 +11,4 @@ inline float NextUnit(std::uint32_t& state) {
   return static_cast<float>(state) / 4294967296.0f;
 }
 
-}  // namespace physics::testing
+}  // namespace test_support
