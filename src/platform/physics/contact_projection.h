@@ -19,6 +19,11 @@ struct ContactSide {
 // Below this sum of inverse masses both sides are immovable.
 inline constexpr float kMinInverseMassSum = 1e-9f;
 
+// Two spheres are clearly apart when their squared distance is at least their squared radius sum
+// times this: the margin keeps the rounding of the squares on the safe side, so their contact
+// would move nothing and hold nothing, and its solve can be skipped.
+inline constexpr float kApartMargin = 1.0001f;
+
 // How a correction splits between two sides by inverse mass; nothing moves if neither can.
 inline void ContactShares(float invMassA, float invMassB, float& shareA, float& shareB) {
   const float sum = invMassA + invMassB;

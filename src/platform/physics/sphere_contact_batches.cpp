@@ -119,10 +119,9 @@ void SolveBatch(const SphereContactBatches::Batch& batch, SphereContactBatches::
   Vec a = A::Gather(spheres.position, batch.a);
   Vec b = A::Gather(spheres.position, batch.b);
   const FloatLanes radiusSum = Load(batch.radiusSum);
-  // Clearly apart in every lane (the margin keeps the rounding of the squares on the safe side):
-  // every lane's move is exactly zero and no lane is held. Pairs apart when the batches were
-  // built fill batches of their own, so this goes the same way for long runs.
-  constexpr float kApartMargin = 1.0001f;
+  // Clearly apart in every lane (see kApartMargin): every lane's move is exactly zero and no lane
+  // is held. Pairs apart when the batches were built fill batches of their own, so this goes the
+  // same way for long runs.
   const Vec delta = b - a;
   if (LaneBits(Dot(delta, delta) < radiusSum * radiusSum * kApartMargin) == 0) {
     StoreHeld(MaskLanes{}, anchors);

@@ -366,14 +366,13 @@ void Solver::SolveContacts() {
   physics::SphereArrays& spheres = world_.Spheres();
   const float friction = world_.Friction();
   const std::span<const physics::PointPair> pairs = world_.PointPairs();
-  // Clearly apart (the margin keeps the rounding of the squares on the safe side): no move, not held.
-  constexpr float kApartMargin = 1.0001f;
   for (std::size_t k = 0; k < pairs.size(); ++k) {
     const std::uint32_t s = pairs[k].sphere;
     const std::uint32_t p = pairs[k].point;
     const PairSolve& solve = pairSolves_[k];
     const glm::vec3 delta = positions_[p] - spheres.position[s];
-    if (glm::dot(delta, delta) >= solve.radiusSum * solve.radiusSum * kApartMargin) {
+    // Clearly apart: no move, not held.
+    if (glm::dot(delta, delta) >= solve.radiusSum * solve.radiusSum * physics::kApartMargin) {
       pairAnchors_[k].held = false;
       pairTouching_[k] = 0;
       continue;
