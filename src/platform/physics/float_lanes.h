@@ -1,11 +1,15 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
+
+#include "compat/bit_cast.h"
 
 namespace physics {
 
@@ -28,6 +32,22 @@ struct Vec2Lanes {
   FloatLanes x;
   FloatLanes y;
 };
+
+// Lanes to and from plain arrays, which headers keep so their users need no vector types.
+inline FloatLanes Load(const std::array<float, kLaneCount>& values) {
+  FloatLanes lanes;
+  std::memcpy(&lanes, values.data(), sizeof(lanes));
+  return lanes;
+}
+
+inline void Store(FloatLanes lanes, std::array<float, kLaneCount>& values) {
+  std::memcpy(values.data(), &lanes, sizeof(lanes));
+}
+
+inline FloatLanes Abs(FloatLanes value) {
+  constexpr std::int32_t kNoSign = 0x7fffffff;
+  return compat::bit_cast<FloatLanes>(compat::bit_cast<MaskLanes>(value) & kNoSign);
+}
 
 inline Vec3Lanes operator+(const Vec3Lanes& a, const Vec3Lanes& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Vec3Lanes operator-(const Vec3Lanes& a, const Vec3Lanes& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

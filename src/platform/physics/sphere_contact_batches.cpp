@@ -41,16 +41,6 @@ void ScatterXY(const Vec2Lanes& lanes, const std::array<std::uint32_t, kLaneCoun
   StoreXY(xy23[1], column[indices[3]]);
 }
 
-FloatLanes Load(const std::array<float, kLaneCount>& values) {
-  FloatLanes lanes;
-  std::memcpy(&lanes, values.data(), sizeof(lanes));
-  return lanes;
-}
-
-void Store(FloatLanes lanes, std::array<float, kLaneCount>& values) {
-  std::memcpy(values.data(), &lanes, sizeof(lanes));
-}
-
 // How the batch kernel reads and writes the bodies and the anchors: all three axes, or x and y
 // alone while every body lies in one plane and stays there (z then never changes).
 template <class Vec>

@@ -1,17 +1,18 @@
 #include "rope/chain_solver.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "compat/bit_cast.h"
 #include "physics/float_lanes.h"
 
 namespace rope {
 namespace {
 
+using physics::Abs;
 using physics::Broadcast;
 using physics::FloatLanes;
+using physics::Load;
 using physics::MaskLanes;
+using physics::Store;
 using physics::Vec3Lanes;
 
 static_assert(ChainSolver::kLanes == physics::kLaneCount, "a group fills one set of lanes");
@@ -20,21 +21,6 @@ static_assert(ChainSolver::kLanes == physics::kLaneCount, "a group fills one set
 constexpr float kMinElementLength = 1e-7f;
 // A pivot this small means both ends of an element are immovable: nothing to solve there.
 constexpr float kMinPivot = 1e-12f;
-
-FloatLanes Load(const std::array<float, ChainSolver::kLanes>& values) {
-  FloatLanes lanes;
-  std::memcpy(&lanes, values.data(), sizeof(lanes));
-  return lanes;
-}
-
-void Store(FloatLanes lanes, std::array<float, ChainSolver::kLanes>& values) {
-  std::memcpy(values.data(), &lanes, sizeof(lanes));
-}
-
-FloatLanes Abs(FloatLanes value) {
-  constexpr std::int32_t kNoSign = 0x7fffffff;
-  return compat::bit_cast<FloatLanes>(compat::bit_cast<MaskLanes>(value) & kNoSign);
-}
 
 }  // namespace
 
