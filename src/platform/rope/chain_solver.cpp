@@ -22,6 +22,84 @@ constexpr float kMinElementLength = 1e-7f;
 // A pivot this small means both ends of an element are immovable: nothing to solve there.
 constexpr float kMinPivot = 1e-12f;
 
+void Reserve(ChainSolver::Scratch& scratch, std::uint32_t rows) {
+  if (scratch.delta.size() < rows) {
+    scratch.x.resize(rows + 1);
+    scratch.y.resize(rows + 1);
+    scratch.z.resize(rows + 1);
+    scratch.inverseMass.resize(rows + 1);
+    scratch.rest.resize(rows);
+    scratch.directionX.resize(rows);
+    scratch.directionY.resize(rows);
+    scratch.directionZ.resize(rows);
+    scratch.modifiedUpper.resize(rows);
+    scratch.delta.resize(rows);
+    scratch.lambda.resize(rows);
+  }
+}
+
+// Row k of J W J^T + alphaTilde has the diagonal w[p] + w[p+1] + alphaTilde and, towards row
+// k - 1, the coupling -w[p] (n[k-1] . n[k]) through the shared particle p = first + k. Each row
+// is built and eliminated in one pass. Rows past a lane's end, and the rows of a lane that has
+// stopped, get no coupling and no solution, so they change nothing. Returns, per lane, whether
+// any element's residual began outside the tolerance (relative to its rest length).
+MaskLanes EliminateForward(ChainSolver::Scratch& scratch, std::uint32_t rows, MaskLanes active, FloatLanes counts,
+                           FloatLanes alphaTilde, float tolerance) {
+  Vec3Lanes previousDirection{Broadcast<FloatLanes>(1.0f), FloatLanes{}, FloatLanes{}};
+  MaskLanes outside{};
+  FloatLanes previousInversePivot{};
+  for (std::uint32_t k = 0; k < rows; ++k) {
+    const MaskLanes valid = active & (Broadcast<FloatLanes>(static_cast<float>(k)) < counts);
+    const Vec3Lanes delta = Vec3Lanes{Load(scratch.x[k + 1]), Load(scratch.y[k + 1]), Load(scratch.z[k + 1])} -
+                            Vec3Lanes{Load(scratch.x[k]), Load(scratch.y[k]), Load(scratch.z[k])};
+    const FloatLanes w0 = Load(scratch.inverseMass[k]);
+    const FloatLanes rest = Load(scratch.rest[k]);
+    const FloatLanes length = physics::Sqrt(physics::Dot(delta, delta));
+    const Vec3Lanes direction = physics::Select(length > Broadcast<FloatLanes>(kMinElementLength),
+                                                delta * (Broadcast<FloatLanes>(1.0f) / length), previousDirection);
+    Store(direction.x, scratch.directionX[k]);
+    Store(direction.y, scratch.directionY[k]);
+    Store(direction.z, scratch.directionZ[k]);
+    const FloatLanes rhs = -(length - rest) - alphaTilde * Load(scratch.lambda[k]);
+    outside |= valid & (Abs(rhs) > tolerance * physics::Max(rest, Broadcast<FloatLanes>(kMinElementLength)));
+    FloatLanes pivot = w0 + Load(scratch.inverseMass[k + 1]) + alphaTilde;
+    FloatLanes reduced = rhs;
+    if (k > 0) {
+      const FloatLanes coupling = valid ? -w0 * physics::Dot(previousDirection, direction) : FloatLanes{};
+      const FloatLanes upper = coupling * previousInversePivot;
+      Store(upper, scratch.modifiedUpper[k - 1]);
+      pivot -= coupling * upper;
+      reduced -= coupling * Load(scratch.delta[k - 1]);
+    }
+    previousInversePivot =
+        Abs(pivot) < Broadcast<FloatLanes>(kMinPivot) ? FloatLanes{} : Broadcast<FloatLanes>(1.0f) / pivot;
+    Store(valid ? reduced * previousInversePivot : FloatLanes{}, scratch.delta[k]);
+    previousDirection = direction;
+  }
+  Store(FloatLanes{}, scratch.modifiedUpper[rows - 1]);
+  return outside;
+}
+
+// Back substitution, applying each element's correction as its multiplier is known.
+void SubstituteBack(ChainSolver::Scratch& scratch, std::uint32_t rows) {
+  FloatLanes next{};
+  for (std::uint32_t k = rows; k-- > 0;) {
+    const FloatLanes multiplier = Load(scratch.delta[k]) - Load(scratch.modifiedUpper[k]) * next;
+    next = multiplier;
+    Store(Load(scratch.lambda[k]) + multiplier, scratch.lambda[k]);
+    const Vec3Lanes correction =
+        Vec3Lanes{Load(scratch.directionX[k]), Load(scratch.directionY[k]), Load(scratch.directionZ[k])} * multiplier;
+    const FloatLanes w0 = Load(scratch.inverseMass[k]);
+    const FloatLanes w1 = Load(scratch.inverseMass[k + 1]);
+    Store(Load(scratch.x[k]) - correction.x * w0, scratch.x[k]);
+    Store(Load(scratch.y[k]) - correction.y * w0, scratch.y[k]);
+    Store(Load(scratch.z[k]) - correction.z * w0, scratch.z[k]);
+    Store(Load(scratch.x[k + 1]) + correction.x * w1, scratch.x[k + 1]);
+    Store(Load(scratch.y[k + 1]) + correction.y * w1, scratch.y[k + 1]);
+    Store(Load(scratch.z[k + 1]) + correction.z * w1, scratch.z[k + 1]);
+  }
+}
+
 }  // namespace
 
 // Up to kLanes runs, one per lane; a lane without a run has no elements.
@@ -69,22 +147,22 @@ void ChainSolver::SolveGroup(std::span<glm::vec3> positions, std::span<const flo
   if (rows == 0) {
     return;
   }
-  Reserve(rows);
+  Reserve(scratch_, rows);
   for (int lane = 0; lane < kLanes; ++lane) {
     const std::size_t l = static_cast<std::size_t>(lane);
     for (std::uint32_t j = 0; j <= rows; ++j) {
       const std::uint32_t p = group.Particle(lane, j);
-      x_[j][l] = positions[p].x;
-      y_[j][l] = positions[p].y;
-      z_[j][l] = positions[p].z;
-      inverseMass_[j][l] = invMasses[p];
+      scratch_.x[j][l] = positions[p].x;
+      scratch_.y[j][l] = positions[p].y;
+      scratch_.z[j][l] = positions[p].z;
+      scratch_.inverseMass[j][l] = invMasses[p];
     }
     for (std::uint32_t k = 0; k < rows; ++k) {
-      rest_[k][l] = group.count[lane] == 0 ? 1.0f : restLengths[group.Rest(lane, k)];
+      scratch_.rest[k][l] = group.count[lane] == 0 ? 1.0f : restLengths[group.Rest(lane, k)];
     }
   }
   for (std::uint32_t k = 0; k < rows; ++k) {
-    Store(FloatLanes{}, lambda_[k]);
+    Store(FloatLanes{}, scratch_.lambda[k]);
   }
   FloatLanes counts;
   for (int lane = 0; lane < kLanes; ++lane) {
@@ -93,93 +171,15 @@ void ChainSolver::SolveGroup(std::span<glm::vec3> positions, std::span<const flo
   const FloatLanes alphaTilde = Load(group.alphaTilde);
   MaskLanes active = counts > Broadcast<FloatLanes>(0.0f);
   for (int iteration = 0; iteration < maxIterations && physics::LaneBits(active) != 0; ++iteration) {
-    const MaskLanes beganOutside = EliminateForward(rows, active, counts, alphaTilde, tolerance);
-    SubstituteBack(rows);
+    const MaskLanes beganOutside = EliminateForward(scratch_, rows, active, counts, alphaTilde, tolerance);
+    SubstituteBack(scratch_, rows);
     active &= beganOutside;
   }
   for (int lane = 0; lane < kLanes; ++lane) {
     const std::size_t l = static_cast<std::size_t>(lane);
     for (std::uint32_t j = 0; j <= group.count[lane] && group.count[lane] > 0; ++j) {
-      positions[group.first[lane] + j] = glm::vec3(x_[j][l], y_[j][l], z_[j][l]);
+      positions[group.first[lane] + j] = glm::vec3(scratch_.x[j][l], scratch_.y[j][l], scratch_.z[j][l]);
     }
-  }
-}
-
-void ChainSolver::Reserve(std::uint32_t rows) {
-  if (delta_.size() < rows) {
-    x_.resize(rows + 1);
-    y_.resize(rows + 1);
-    z_.resize(rows + 1);
-    inverseMass_.resize(rows + 1);
-    rest_.resize(rows);
-    directionX_.resize(rows);
-    directionY_.resize(rows);
-    directionZ_.resize(rows);
-    modifiedUpper_.resize(rows);
-    delta_.resize(rows);
-    lambda_.resize(rows);
-  }
-}
-
-// Row k of J W J^T + alphaTilde has the diagonal w[p] + w[p+1] + alphaTilde and, towards row
-// k - 1, the coupling -w[p] (n[k-1] . n[k]) through the shared particle p = first + k. Each row
-// is built and eliminated in one pass. Rows past a lane's end, and the rows of a lane that has
-// stopped, get no coupling and no solution, so they change nothing. Returns, per lane, whether
-// any element's residual began outside the tolerance (relative to its rest length).
-ChainSolver::MaskLanes ChainSolver::EliminateForward(std::uint32_t rows, MaskLanes active, FloatLanes counts,
-                                                     FloatLanes alphaTilde, float tolerance) {
-  Vec3Lanes previousDirection{Broadcast<FloatLanes>(1.0f), FloatLanes{}, FloatLanes{}};
-  MaskLanes outside{};
-  FloatLanes previousInversePivot{};
-  for (std::uint32_t k = 0; k < rows; ++k) {
-    const MaskLanes valid = active & (Broadcast<FloatLanes>(static_cast<float>(k)) < counts);
-    const Vec3Lanes delta = Vec3Lanes{Load(x_[k + 1]), Load(y_[k + 1]), Load(z_[k + 1])} -
-                            Vec3Lanes{Load(x_[k]), Load(y_[k]), Load(z_[k])};
-    const FloatLanes w0 = Load(inverseMass_[k]);
-    const FloatLanes rest = Load(rest_[k]);
-    const FloatLanes length = physics::Sqrt(physics::Dot(delta, delta));
-    const Vec3Lanes direction = physics::Select(length > Broadcast<FloatLanes>(kMinElementLength),
-                                                delta * (Broadcast<FloatLanes>(1.0f) / length), previousDirection);
-    Store(direction.x, directionX_[k]);
-    Store(direction.y, directionY_[k]);
-    Store(direction.z, directionZ_[k]);
-    const FloatLanes rhs = -(length - rest) - alphaTilde * Load(lambda_[k]);
-    outside |= valid & (Abs(rhs) > tolerance * physics::Max(rest, Broadcast<FloatLanes>(kMinElementLength)));
-    FloatLanes pivot = w0 + Load(inverseMass_[k + 1]) + alphaTilde;
-    FloatLanes reduced = rhs;
-    if (k > 0) {
-      const FloatLanes coupling = valid ? -w0 * physics::Dot(previousDirection, direction) : FloatLanes{};
-      const FloatLanes upper = coupling * previousInversePivot;
-      Store(upper, modifiedUpper_[k - 1]);
-      pivot -= coupling * upper;
-      reduced -= coupling * Load(delta_[k - 1]);
-    }
-    previousInversePivot =
-        Abs(pivot) < Broadcast<FloatLanes>(kMinPivot) ? FloatLanes{} : Broadcast<FloatLanes>(1.0f) / pivot;
-    Store(valid ? reduced * previousInversePivot : FloatLanes{}, delta_[k]);
-    previousDirection = direction;
-  }
-  Store(FloatLanes{}, modifiedUpper_[rows - 1]);
-  return outside;
-}
-
-// Back substitution, applying each element's correction as its multiplier is known.
-void ChainSolver::SubstituteBack(std::uint32_t rows) {
-  FloatLanes next{};
-  for (std::uint32_t k = rows; k-- > 0;) {
-    const FloatLanes multiplier = Load(delta_[k]) - Load(modifiedUpper_[k]) * next;
-    next = multiplier;
-    Store(Load(lambda_[k]) + multiplier, lambda_[k]);
-    const Vec3Lanes correction =
-        Vec3Lanes{Load(directionX_[k]), Load(directionY_[k]), Load(directionZ_[k])} * multiplier;
-    const FloatLanes w0 = Load(inverseMass_[k]);
-    const FloatLanes w1 = Load(inverseMass_[k + 1]);
-    Store(Load(x_[k]) - correction.x * w0, x_[k]);
-    Store(Load(y_[k]) - correction.y * w0, y_[k]);
-    Store(Load(z_[k]) - correction.z * w0, z_[k]);
-    Store(Load(x_[k + 1]) + correction.x * w1, x_[k + 1]);
-    Store(Load(y_[k + 1]) + correction.y * w1, y_[k + 1]);
-    Store(Load(z_[k + 1]) + correction.z * w1, z_[k + 1]);
   }
 }
 

@@ -42,32 +42,30 @@ class ChainSolver {
              std::span<const float> restLengths, std::span<const float> alphaTildes, int maxIterations,
              float tolerance);
 
+  // The solver's scratch, kept between calls so a step allocates nothing: per particle and per
+  // element of a group of runs, one value per lane, in plain arrays so this header needs no vector
+  // types. Only the solver's own steps use it.
+  struct Scratch {
+    using Lanes = std::array<float, kLanes>;
+    std::vector<Lanes> x;
+    std::vector<Lanes> y;
+    std::vector<Lanes> z;
+    std::vector<Lanes> inverseMass;
+    std::vector<Lanes> rest;
+    std::vector<Lanes> directionX;
+    std::vector<Lanes> directionY;
+    std::vector<Lanes> directionZ;
+    std::vector<Lanes> modifiedUpper;  // the Thomas algorithm's c'
+    std::vector<Lanes> delta;          // d', then the solution
+    std::vector<Lanes> lambda;         // accumulated over the iterations of one substep
+  };
+
  private:
   struct Group;
-  using Lanes = std::array<float, kLanes>;  // plain arrays, so this header needs no vector types
-  using FloatLanes = float __attribute__((vector_size(16)));
-  using MaskLanes = std::int32_t __attribute__((vector_size(16)));
-
   void SolveGroup(std::span<glm::vec3> positions, std::span<const float> invMasses, const Group& group,
                   std::span<const float> restLengths, int maxIterations, float tolerance);
-  void Reserve(std::uint32_t rows);
-  MaskLanes EliminateForward(std::uint32_t rows, MaskLanes active, FloatLanes counts, FloatLanes alphaTilde,
-                             float tolerance);
-  void SubstituteBack(std::uint32_t rows);
 
-  // Scratch kept between calls so a step allocates nothing: per particle and per element of the
-  // group, one value per lane.
-  std::vector<Lanes> x_;
-  std::vector<Lanes> y_;
-  std::vector<Lanes> z_;
-  std::vector<Lanes> inverseMass_;
-  std::vector<Lanes> rest_;
-  std::vector<Lanes> directionX_;
-  std::vector<Lanes> directionY_;
-  std::vector<Lanes> directionZ_;
-  std::vector<Lanes> modifiedUpper_;  // the Thomas algorithm's c'
-  std::vector<Lanes> delta_;          // d', then the solution
-  std::vector<Lanes> lambda_;         // accumulated over the iterations of one substep
+  Scratch scratch_;
 };
 
 }  // namespace rope
