@@ -19,19 +19,10 @@ constexpr float kSlowTravel = 0.01f;
 
 }  // namespace
 
-float BroadPhase::GravityTravel(float dt, const WorldDef& def) { return 0.5f * glm::length(def.gravity) * dt * dt; }
-
 // A sphere that travels further than the margin in a step will need new pairs in the next one
 // whatever its margin; it is paired without one, so it does not pair with more than it can touch.
 float BroadPhase::SphereMargin(const SphereArrays& spheres, std::size_t i, float dt, const WorldDef& def) {
   return glm::length(spheres.velocity[i]) * dt <= def.pairMargin ? def.pairMargin : 0.0f;
-}
-
-// A sphere's path through the step, x + v t + g t^2 / 2 for t up to dt, stays within half its
-// velocity travel (plus the gravity term) of the middle of its straight travel: pairing that
-// centre halves the reach of a moving sphere, and spheres falling together pair as if at rest.
-glm::vec3 BroadPhase::SphereCenter(const SphereArrays& spheres, std::size_t i, float dt) {
-  return spheres.position[i] + spheres.velocity[i] * (0.5f * dt);
 }
 
 float BroadPhase::SphereExtent(const SphereArrays& spheres, std::size_t i, float dt, float gravityTravel,

@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "physics/box_shape.h"
 #include "physics/contact_pairs.h"
 #include "physics/spatial_grid.h"
@@ -52,14 +54,23 @@ class BroadPhase {
   static constexpr std::size_t kMinMoved = 32;
   static constexpr float kMaxMovedShare = 1.0f / 16.0f;
 
+  // Travel under gravity during the step, on top of a body's current velocity.
+  static float GravityTravel(float dt, const WorldDef& def) { return 0.5f * glm::length(def.gravity) * dt * dt; }
+  // A body's path through the step, x + v t + g t^2 / 2 for t up to dt, stays within half its
+  // velocity travel (plus GravityTravel) of the middle of its straight travel: pairing that
+  // centre halves the reach of a moving body, and bodies falling together pair as if at rest.
+  static glm::vec3 TravelCenter(const glm::vec3& position, const glm::vec3& velocity, float dt) {
+    return position + velocity * (0.5f * dt);
+  }
+
   std::span<const SpherePair> SpherePairs() const { return spherePairs_; }
   std::span<const PointPair> PointPairs() const { return pointPairs_; }
   std::span<const BoxPair> BoxPairs() const { return boxPairs_; }
 
  private:
-  // Travel under gravity during the step, on top of a sphere's current velocity.
-  static float GravityTravel(float dt, const WorldDef& def);
-  static glm::vec3 SphereCenter(const SphereArrays& spheres, std::size_t i, float dt);
+  static glm::vec3 SphereCenter(const SphereArrays& spheres, std::size_t i, float dt) {
+    return TravelCenter(spheres.position[i], spheres.velocity[i], dt);
+  }
   static float SphereExtent(const SphereArrays& spheres, std::size_t i, float dt, float gravityTravel,
                             const WorldDef& def);
   static float SphereMargin(const SphereArrays& spheres, std::size_t i, float dt, const WorldDef& def);

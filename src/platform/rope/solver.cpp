@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "physics/broad_phase.h"
 #include "physics/contact_projection.h"
 #include "physics/diagnostics.h"
 #include "rope/particle_attachment.h"
@@ -258,11 +259,11 @@ physics::PointSet Solver::BeginStep(float dt) {
   CollectPins();
   // Each particle's path through the step lies within half its travel of the middle of it, as the
   // world reckons for its spheres; a pinned one moves straight from its old target to the new.
-  const float gravityTravel = 0.5f * glm::length(world_.Gravity()) * dt * dt;
+  const float gravityTravel = physics::BroadPhase::GravityTravel(dt, world_.Def());
   const float slack = world_.Def().contactSlack;
   sweptCenters_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    sweptCenters_[i] = positions_[i] + velocities_[i] * (0.5f * dt);
+    sweptCenters_[i] = physics::BroadPhase::TravelCenter(positions_[i], velocities_[i], dt);
     extents_[i] = radii_[i] + glm::length(velocities_[i]) * (0.5f * dt) + gravityTravel + slack;
   }
   for (const Pin& pin : pins_) {
