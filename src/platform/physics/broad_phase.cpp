@@ -53,10 +53,10 @@ void BroadPhase::Find(const SphereArrays& spheres, std::span<const BoxShape> box
   for (SpherePair& pair : spherePairs_) {
     pair.radiusSum = spheres.radius[pair.a] + spheres.radius[pair.b];
   }
-  RefreshShares(spheres);
+  TakeShares(spheres);
 }
 
-void BroadPhase::RefreshShares(const SphereArrays& spheres) {
+void BroadPhase::TakeShares(const SphereArrays& spheres) {
   for (SpherePair& pair : spherePairs_) {
     ContactShares(spheres.solveInvMass[pair.a], spheres.solveInvMass[pair.b], pair.shareA, pair.shareB);
   }

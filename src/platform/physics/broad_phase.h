@@ -48,9 +48,6 @@ class BroadPhase {
   std::span<const SpherePair> AddedSpherePairs() const {
     return std::span<const SpherePair>(spherePairs_).subspan(firstAdded_);
   }
-  // Takes the sphere pairs' mass shares again, after a mass changed.
-  void RefreshShares(const SphereArrays& spheres);
-
   static constexpr std::size_t kMinMoved = 32;
   static constexpr float kMaxMovedShare = 1.0f / 16.0f;
 
@@ -63,6 +60,8 @@ class BroadPhase {
     return position + velocity * (0.5f * dt);
   }
 
+  // Radius sums and mass shares as when each pair was found (the contact batches keep the
+  // shares up to date after a mass changes).
   std::span<const SpherePair> SpherePairs() const { return spherePairs_; }
   std::span<const PointPair> PointPairs() const { return pointPairs_; }
   std::span<const BoxPair> BoxPairs() const { return boxPairs_; }
@@ -85,6 +84,7 @@ class BroadPhase {
   glm::vec3 SortedCenter(std::uint32_t m) const { return {sortedX_[m], sortedY_[m], sortedZ_[m]}; }
   void SplitCandidates(std::size_t sphereCount);
   void FindBoxPairs(const SphereArrays& spheres, std::span<const BoxShape> boxes);
+  void TakeShares(const SphereArrays& spheres);
   // Items are numbered as the last Find saw them: its spheres, its points, then spheres added since.
   std::uint32_t ItemOfSphere(std::uint32_t sphere) const {
     return sphere < pairedSpheres_ ? sphere : sphere + pairedPoints_;

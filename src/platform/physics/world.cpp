@@ -203,7 +203,6 @@ void World::KeepOrFindPairs(const PointSet& points, float dt) {
     return;
   }
   if (sharesStale_) {
-    broadPhase_.RefreshShares(spheres_);
     sphereBatches_.RefreshShares(spheres_);
     sharesStale_ = false;
   }
