@@ -50,14 +50,13 @@ void BroadPhase::Find(const SphereArrays& spheres, std::span<const BoxShape> box
   GatherItems(spheres, points, dt, def);
   FindItemPairs(spheres.size());
   FindBoxPairs(spheres, boxes);
-  for (SpherePair& pair : spherePairs_) {
-    pair.radiusSum = spheres.radius[pair.a] + spheres.radius[pair.b];
-  }
-  TakeShares(spheres);
+  FillPairs(spheres, 0);
 }
 
-void BroadPhase::TakeShares(const SphereArrays& spheres) {
-  for (SpherePair& pair : spherePairs_) {
+void BroadPhase::FillPairs(const SphereArrays& spheres, std::size_t firstPair) {
+  for (std::size_t p = firstPair; p < spherePairs_.size(); ++p) {
+    SpherePair& pair = spherePairs_[p];
+    pair.radiusSum = spheres.radius[pair.a] + spheres.radius[pair.b];
     ContactShares(spheres.solveInvMass[pair.a], spheres.solveInvMass[pair.b], pair.shareA, pair.shareB);
   }
 }

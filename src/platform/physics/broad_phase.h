@@ -84,7 +84,8 @@ class BroadPhase {
   glm::vec3 SortedCenter(std::uint32_t m) const { return {sortedX_[m], sortedY_[m], sortedZ_[m]}; }
   void SplitCandidates(std::size_t sphereCount);
   void FindBoxPairs(const SphereArrays& spheres, std::span<const BoxShape> boxes);
-  void TakeShares(const SphereArrays& spheres);
+  // The radius sums and mass shares of the sphere pairs from firstPair on.
+  void FillPairs(const SphereArrays& spheres, std::size_t firstPair);
   // Items are numbered as the last Find saw them: its spheres, its points, then spheres added since.
   std::uint32_t ItemOfSphere(std::uint32_t sphere) const {
     return sphere < pairedSpheres_ ? sphere : sphere + pairedPoints_;

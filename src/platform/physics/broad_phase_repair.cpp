@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 
 #include "physics/broad_phase.h"
-#include "physics/contact_projection.h"
 
 namespace physics {
 namespace {
@@ -52,11 +51,7 @@ bool BroadPhase::Repair(const SphereArrays& spheres, std::span<const BoxShape> b
   for (const std::uint32_t k : loosePoints) {
     RepairPoint(k);
   }
-  for (std::size_t p = firstAdded_; p < spherePairs_.size(); ++p) {
-    SpherePair& pair = spherePairs_[p];
-    pair.radiusSum = spheres.radius[pair.a] + spheres.radius[pair.b];
-    ContactShares(spheres.solveInvMass[pair.a], spheres.solveInvMass[pair.b], pair.shareA, pair.shareB);
-  }
+  FillPairs(spheres, firstAdded_);
   return true;
 }
 
