@@ -246,13 +246,17 @@ void World::CarryBoxAnchors(bool sameBodies) {
 // Finds the step's pairs and carries the friction anchors of the last step's contacts over to
 // them, unless a removal has since given a sphere's or box's index to another.
 void World::FindPairs(const PointSet& points, float dt) {
-  sphereCarry_.Clear(spheres_.size());
-  sphereBatches_.SaveAnchors(sphereCarry_);
-  SaveBoxAnchors();
   const bool spheresKept = pairedSphereEpoch_ == sphereOrderEpoch_;
   const bool boxesKept = spheresKept && pairedBoxEpoch_ == boxOrderEpoch_;
   pairedSphereEpoch_ = sphereOrderEpoch_;
   pairedBoxEpoch_ = boxOrderEpoch_;
+  if (spheresKept) {
+    sphereCarry_.Clear(spheres_.size());
+    sphereBatches_.SaveAnchors(sphereCarry_);
+  }
+  if (boxesKept) {
+    SaveBoxAnchors();
+  }
 
   broadPhase_.Find(spheres_, boxes_, points, dt, def_);
   pairsStale_ = false;
