@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "physics/float_lanes.h"
+#include "physics/friction_anchor.h"
 
 namespace physics {
 
@@ -67,12 +68,6 @@ inline Vec ContactCorrection(const Vec& normal, Real penetration, float friction
   }
   return normal * depth + tangential * keep;
 }
-
-// A contact's friction anchor between substeps (see ContactCorrection).
-struct HeldOffset {
-  glm::vec3 offset{0.0f};  // b - a as the contact's last solve left them
-  bool held = false;       // false: the contact did not stick in the last substep
-};
 
 // Applies ContactCorrection to two sides and updates the anchor. `startOffset` is b - a at the
 // start of the substep, for a contact that is not held. Frozen axes are restored after the

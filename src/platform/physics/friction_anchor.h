@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 namespace physics {
+
+// A contact's friction anchor between substeps (see ContactCorrection).
+struct HeldOffset {
+  glm::vec3 offset{0.0f};  // b - a as the contact's last solve left them
+  bool held = false;       // false: the contact did not stick in the last substep
+};
 
 // Friction anchors carried across a new search for the candidate pairs: each held contact's
 // offset (b - a, see ContactCorrection) is saved under the pair's two indices and found again by
@@ -44,6 +51,15 @@ class AnchorCarry {
   std::size_t saved_ = 0;
 };
 
+// For contacts of a sphere with a body of the second index space (a box, a point), anchors[k]
+// belonging to pairs[k] and `other` naming a pair's second index: SaveHeld saves every held
+// anchor, FindHeld gives each pair the anchor saved under it, or none.
+template <class Pairs, class Pair>
+void SaveHeld(AnchorCarry& carry, const Pairs& pairs, std::uint32_t Pair::*other, std::span<const HeldOffset> anchors);
+template <class Pairs, class Pair>
+void FindHeld(const AnchorCarry& carry, const Pairs& pairs, std::uint32_t Pair::*other,
+              std::vector<HeldOffset>& anchors);
+
 inline bool AnchorCarry::Find(std::uint32_t a, std::uint32_t b, glm::vec3& offset) const {
   const std::uint32_t low = std::min(a, b);
   const std::uint32_t high = std::max(a, b);
@@ -71,6 +87,24 @@ inline bool AnchorCarry::Find(std::uint32_t a, std::uint32_t b, glm::vec3& offse
   }
   offset = a < b ? *offsetLowToHigh : -*offsetLowToHigh;
   return true;
+}
+
+template <class Pairs, class Pair>
+void SaveHeld(AnchorCarry& carry, const Pairs& pairs, std::uint32_t Pair::*other, std::span<const HeldOffset> anchors) {
+  for (std::size_t k = 0; k < pairs.size() && k < anchors.size(); ++k) {
+    if (anchors[k].held) {
+      carry.Save(pairs[k].sphere, AnchorCarry::kSecondSpace + pairs[k].*other, anchors[k].offset);
+    }
+  }
+}
+
+template <class Pairs, class Pair>
+void FindHeld(const AnchorCarry& carry, const Pairs& pairs, std::uint32_t Pair::*other,
+              std::vector<HeldOffset>& anchors) {
+  anchors.assign(pairs.size(), HeldOffset{});
+  for (std::size_t k = 0; k < pairs.size() && !carry.Empty(); ++k) {
+    anchors[k].held = carry.Find(pairs[k].sphere, AnchorCarry::kSecondSpace + pairs[k].*other, anchors[k].offset);
+  }
 }
 
 }  // namespace physics

@@ -225,21 +225,14 @@ bool World::RepairPairs(const PointSet& points, float dt) {
 
 void World::SaveBoxAnchors() {
   boxCarry_.Clear(spheres_.size());
-  const std::span<const BoxPair> pairs = broadPhase_.BoxPairs();
-  for (std::size_t k = 0; k < pairs.size() && k < boxAnchors_.size(); ++k) {
-    if (boxAnchors_[k].held) {
-      boxCarry_.Save(pairs[k].sphere, AnchorCarry::kSecondSpace + pairs[k].box, boxAnchors_[k].offset);
-    }
-  }
+  SaveHeld(boxCarry_, broadPhase_.BoxPairs(), &BoxPair::box, boxAnchors_);
 }
 
 void World::CarryBoxAnchors(bool sameBodies) {
-  const std::span<const BoxPair> pairs = broadPhase_.BoxPairs();
-  boxAnchors_.assign(pairs.size(), HeldOffset{});
-  if (sameBodies && !boxCarry_.Empty()) {
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-      boxAnchors_[k].held = boxCarry_.Find(pairs[k].sphere, AnchorCarry::kSecondSpace + pairs[k].box, boxAnchors_[k].offset);
-    }
+  if (sameBodies) {
+    FindHeld(boxCarry_, broadPhase_.BoxPairs(), &BoxPair::box, boxAnchors_);
+  } else {
+    boxAnchors_.assign(broadPhase_.BoxPairs().size(), HeldOffset{});
   }
 }
 

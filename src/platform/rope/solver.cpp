@@ -228,20 +228,11 @@ void Solver::RaiseContactEvent() {
 void Solver::CarryAnchors() {
   pairCarry_.Clear(world_.SphereCount());
   const bool sameBodies = anchoredLayoutEpoch_ == layoutEpoch_ && anchoredSphereEpoch_ == world_.SphereOrderEpoch();
-  for (std::size_t k = 0; k < anchoredPairs_.size() && sameBodies; ++k) {
-    if (pairAnchors_[k].held) {
-      pairCarry_.Save(anchoredPairs_[k].sphere, physics::AnchorCarry::kSecondSpace + anchoredPairs_[k].point,
-                      pairAnchors_[k].offset);
-    }
+  if (sameBodies) {
+    physics::SaveHeld(pairCarry_, anchoredPairs_, &physics::PointPair::point, pairAnchors_);
   }
   const std::span<const physics::PointPair> pairs = world_.PointPairs();
-  pairAnchors_.assign(pairs.size(), physics::HeldOffset{});
-  if (!pairCarry_.Empty()) {
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-      pairAnchors_[k].held = pairCarry_.Find(pairs[k].sphere, physics::AnchorCarry::kSecondSpace + pairs[k].point,
-                                             pairAnchors_[k].offset);
-    }
-  }
+  physics::FindHeld(pairCarry_, pairs, &physics::PointPair::point, pairAnchors_);
   anchoredPairs_.assign(pairs.begin(), pairs.end());
   anchoredGeneration_ = world_.PairGeneration();
   anchoredLayoutEpoch_ = layoutEpoch_;
