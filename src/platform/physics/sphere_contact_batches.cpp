@@ -100,6 +100,13 @@ void StoreHeld(MaskLanes held, SphereContactBatches::BatchAnchors& anchors) {
   std::memcpy(anchors.held.data(), &held, sizeof(held));
 }
 
+void SaveLaneAnchor(const SphereContactBatches::Batch& batch, const SphereContactBatches::BatchAnchors& anchors,
+                    std::size_t lane, AnchorCarry& carry) {
+  if (anchors.held[lane] != 0) {
+    carry.Save(batch.a[lane], batch.b[lane], {anchors.x[lane], anchors.y[lane], anchors.z[lane]});
+  }
+}
+
 // No sphere appears in two different pairs of a batch, so all lanes read before any writes back.
 // The same steps as ProjectContact, four lanes at once.
 template <class Vec>
@@ -165,11 +172,8 @@ void SphereContactBatches::RefreshShares(const SphereArrays& spheres) {
 
 void SphereContactBatches::SaveAnchors(AnchorCarry& carry) const {
   for (std::size_t i = 0; i < batches_.size(); ++i) {
-    const BatchAnchors& anchors = batchAnchors_[i];
     for (std::size_t lane = 0; lane < kBatchWidth; ++lane) {
-      if (anchors.held[lane] != 0) {
-        carry.Save(batches_[i].a[lane], batches_[i].b[lane], {anchors.x[lane], anchors.y[lane], anchors.z[lane]});
-      }
+      SaveLaneAnchor(batches_[i], batchAnchors_[i], lane, carry);
     }
   }
   for (std::size_t k = 0; k < overflow_.size(); ++k) {
@@ -189,9 +193,7 @@ void SphereContactBatches::Repair(std::span<const std::uint8_t> looseSphere, std
       if (!loose(batch.a[lane]) && !loose(batch.b[lane])) {
         continue;
       }
-      if (anchors.held[lane] != 0) {
-        repairCarry_.Save(batch.a[lane], batch.b[lane], {anchors.x[lane], anchors.y[lane], anchors.z[lane]});
-      }
+      SaveLaneAnchor(batch, anchors, lane, repairCarry_);
       batch.radiusSum[lane] = 0.0f;
       batch.shareA[lane] = 0.0f;
       batch.shareB[lane] = 0.0f;
