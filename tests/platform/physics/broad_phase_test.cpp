@@ -181,8 +181,8 @@ TEST(BroadPhaseKeep, AnItemIsLooseOnceItLeavesItsMargin) {
 }
 
 // Rounds of a few items moving on (some fast), a new sphere each round: after each Repair every
-// pair that can touch this step is there, exactly once, and no pair has a removed... Checked
-// against a brute-force search of the positions now.
+// pair that can touch this step is there exactly once, and no other pair is listed twice.
+// Checked against a brute-force search of the positions now.
 TEST(BroadPhaseRepair, KeepsEveryPairThatCanTouch) {
   const float dt = 1.0f / 60.0f;
   WorldDef def;
@@ -208,7 +208,6 @@ TEST(BroadPhaseRepair, KeepsEveryPairThatCanTouch) {
   std::vector<std::uint32_t> looseSpheres;
   std::vector<std::uint32_t> loosePoints;
   const float gravityTravel = 0.5f * glm::length(def.gravity) * dt * dt;
-  int repairs = 0;
   for (int round = 0; round < 6; ++round) {
     for (int moves = 0; moves < 3; ++moves) {
       const auto s = static_cast<std::size_t>(NextUnit(seed) * 300.0f);
@@ -222,7 +221,6 @@ TEST(BroadPhaseRepair, KeepsEveryPairThatCanTouch) {
     broadPhase.FindLoose(spheres, PointSet{points, extents}, dt, def, looseSpheres, loosePoints);
     ASSERT_FALSE(looseSpheres.empty());
     ASSERT_TRUE(broadPhase.Repair(spheres, boxes, PointSet{points, extents}, dt, def, looseSpheres, loosePoints));
-    ++repairs;
 
     // What can touch in the step: the bounds of each body's path (no margin).
     const auto centerOf = [&](std::size_t i) { return spheres.position[i] + spheres.velocity[i] * (0.5f * dt); };
@@ -267,7 +265,6 @@ TEST(BroadPhaseRepair, KeepsEveryPairThatCanTouch) {
       EXPECT_EQ(foundBoxes.count(pair), 1u);
     }
   }
-  EXPECT_EQ(repairs, 6);
   // Past its share, moving everything asks for a new search instead.
   for (glm::vec3& position : spheres.position) {
     position.x += 1.0f;
