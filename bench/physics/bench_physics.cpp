@@ -180,7 +180,7 @@ void MeasureFastDrop() {
     settings.speed = speed;
     const rope::testing::FastDropResult result = rope::testing::RunFastDrop(settings);
     std::printf("drop %2.0f m/s   %d of %d balls passed the top rope (goal 0), all finite %s\n",
-                static_cast<double>(speed), result.passed, result.fired, result.allFinite ? "yes" : "NO");
+                static_cast<double>(speed), result.passed, result.counted, result.allFinite ? "yes" : "NO");
   }
 }
 

@@ -40,13 +40,13 @@ INSTANTIATE_TEST_SUITE_P(Launches, FastBall,
                                            FastBallCase{200.0f, -0.51f}));
 
 // Volleys of balls fired straight down across the whole empty stack, at the game's fast launch
-// and at the speed cap: the top rope catches every one.
+// and at the speed cap: every ball is still there at the count, and the top rope caught it.
 TEST(FastDrop, NoBallPassesTheTopRope) {
   for (const float speed : {testing::ShaftLayout::kFastLaunchSpeed, physics::WorldDef{}.maxSpeed}) {
     testing::FastDropSettings settings;
     settings.speed = speed;
     const testing::FastDropResult result = testing::RunFastDrop(settings);
-    EXPECT_EQ(result.fired, settings.volleys * settings.ballsPerVolley);
+    EXPECT_EQ(result.counted, settings.volleys * settings.ballsPerVolley) << speed << " units/s";
     EXPECT_EQ(result.passed, 0) << speed << " units/s";
     EXPECT_TRUE(result.allFinite);
   }

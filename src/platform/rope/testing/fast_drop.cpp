@@ -42,9 +42,12 @@ FastDropResult RunFastDrop(const FastDropSettings& settings) {
       scene.AddBall(GameBall({x, top + settings.height, 0.0f}, {0.0f, -settings.speed, 0.0f}));
     }
     scene.Steps(volleySteps);
-    result.fired += settings.ballsPerVolley;
     result.allFinite = result.allFinite && scene.AllFinite();
     for (const physics::SphereId ball : scene.Balls()) {
+      if (!scene.World().IsValid(ball)) {
+        continue;
+      }
+      ++result.counted;
       const glm::vec3 at = scene.World().Position(ball);
       result.passed += at.y < RopeHeightAt(scene, at.x) ? 1 : 0;
     }

@@ -17,7 +17,7 @@ struct FastDropSettings {
 };
 
 struct FastDropResult {
-  int fired = 0;
+  int counted = 0;  // balls still in the scene at the counts: all those fired, unless one was lost
   int passed = 0;
   bool allFinite = true;
 };
