@@ -31,6 +31,20 @@ class WorldComponentTest : public test_support::EngineTest {
     body.SetConstraints(Constraints::FreezePositionZ);
     return body;
   }
+
+  // Where the world has a ball: the sphere whose collider the ball's SphereCollider owns.
+  glm::vec3 WorldPositionOf(RigidBody& body) {
+    const WorldComponent& component = *FindWorld(scene());
+    const World& world = component.World();
+    for (std::uint32_t i = 0; i < world.SphereCount(); ++i) {
+      const SphereId id = world.IdAt(i);
+      if (component.ColliderOwner(world.ColliderIndex(id)) == body.object().Find<SphereCollider>()) {
+        return world.Position(id);
+      }
+    }
+    ADD_FAILURE() << "the ball is not in the world";
+    return glm::vec3(0.0f);
+  }
 };
 
 TEST_F(WorldComponentTest, ABallFallsOntoTheFloorAndItsTransformFollows) {
@@ -52,7 +66,7 @@ TEST_F(WorldComponentTest, AKinematicBallFollowsItsTransformAndPushesOthers) {
     pusher.transform().SetPosition({-1.0f + 0.02f * static_cast<float>(frame), kBallRadius, 0.0f});
     Frames(1);
   }
-  EXPECT_FLOAT_EQ(pusher.transform().Position().x, -1.0f + 0.02f * 59.0f);
+  EXPECT_FLOAT_EQ(WorldPositionOf(pusher).x, -1.0f + 0.02f * 59.0f);
   EXPECT_GT(pushed.transform().Position().x, pusher.transform().Position().x + 2.0f * kBallRadius - 0.01f);
 }
 
