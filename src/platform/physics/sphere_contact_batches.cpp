@@ -223,19 +223,22 @@ void SphereContactBatches::Repair(std::span<const std::uint8_t> looseSphere, std
 }
 
 // A spare lane repeats its colour's last pair, so it finds the same anchor as that pair's lane.
-// Only a pair near touching can have held one.
+// Only a pair near touching can have held one. Most pairs of a pile are near and about one in
+// five held, so every lane is looked up and written without a branch on either.
 void SphereContactBatches::CarryAnchors(const AnchorCarry& carried) {
-  glm::vec3 offset;
-  for (std::size_t slot = 0; slot < slotPairs_.size(); ++slot) {
-    const std::uint32_t pair = slotPairs_[slot] & ~kSpareSlot;
-    const Batch& batch = batches_[slot / kBatchWidth];
-    const std::size_t lane = slot % kBatchWidth;
-    if (pairNear_[pair] != 0 && carried.Find(batch.a[lane], batch.b[lane], offset)) {
-      BatchAnchors& anchors = batchAnchors_[slot / kBatchWidth];
-      anchors.x[lane] = offset.x;
-      anchors.y[lane] = offset.y;
-      anchors.z[lane] = offset.z;
-      anchors.held[lane] = -1;
+  for (std::size_t i = 0; i < batches_.size(); ++i) {
+    const Batch& batch = batches_[i];
+    BatchAnchors& anchors = batchAnchors_[i];
+    for (std::size_t lane = 0; lane < kBatchWidth; ++lane) {
+      glm::vec3 offset;
+      const bool found = carried.Find(batch.a[lane], batch.b[lane], offset);
+      const bool near = pairNear_[slotPairs_[i * kBatchWidth + lane] & ~kSpareSlot] != 0;
+      const std::uint32_t keep = 0u - static_cast<std::uint32_t>(found & near);
+      const auto kept = [keep](float v) { return compat::bit_cast<float>(compat::bit_cast<std::uint32_t>(v) & keep); };
+      anchors.x[lane] = kept(offset.x);
+      anchors.y[lane] = kept(offset.y);
+      anchors.z[lane] = kept(offset.z);
+      anchors.held[lane] = static_cast<std::int32_t>(keep);
     }
   }
   for (std::size_t k = 0; k < overflow_.size(); ++k) {
