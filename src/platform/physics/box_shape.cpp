@@ -24,11 +24,6 @@ BoxShape BoxShape::From(const BoxDef& def, int colliderIndex) {
   return box;
 }
 
-bool BoxShape::IsSurelyFartherThan(const glm::vec3& point, float distance) const {
-  const glm::vec3 outside = glm::max(glm::abs(point - center) - boundsHalfExtents, glm::vec3(0.0f));
-  return glm::dot(outside, outside) >= distance * distance;
-}
-
 float BoxShape::SignedDistance(const glm::vec3& point, glm::vec3& outwardNormal) const {
   const glm::vec3 local = axisAligned ? point - center : inverseRotation * (point - center);
   const glm::vec3 outside = glm::abs(local) - halfExtents;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -24,7 +26,10 @@ struct BoxShape {
   float SignedDistance(const glm::vec3& point, glm::vec3& outwardNormal) const;
   // True when the point is surely farther than `distance` from the box (its world-axis bounds
   // are): a cheap test that spares most balls the exact one.
-  bool IsSurelyFartherThan(const glm::vec3& point, float distance) const;
+  bool IsSurelyFartherThan(const glm::vec3& point, float distance) const {
+    const glm::vec3 outside = glm::max(glm::abs(point - center) - boundsHalfExtents, glm::vec3(0.0f));
+    return glm::dot(outside, outside) >= distance * distance;
+  }
 };
 
 }  // namespace physics

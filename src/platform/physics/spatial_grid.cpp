@@ -63,12 +63,16 @@ void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize) {
   const std::size_t cellCount = static_cast<std::size_t>(cellCountX_) * static_cast<std::size_t>(cellCountY_);
   cellStart_.assign(cellCount + 1, 0);
   itemCell_.resize(centers.size());
+  itemCellX_.resize(centers.size());
+  itemCellY_.resize(centers.size());
   sorted_.resize(centers.size());
   for (std::size_t i = 0; i < centers.size(); ++i) {
     const int x = CellCoordinate(centers[i].x, origin_.x, cellCountX_);
     const int y = CellCoordinate(centers[i].y, origin_.y, cellCountY_);
     const std::uint32_t cell = static_cast<std::uint32_t>(y * cellCountX_ + x);
     itemCell_[i] = cell;
+    itemCellX_[i] = x;
+    itemCellY_[i] = y;
     ++cellStart_[cell + 1];
   }
   for (std::size_t c = 0; c < cellCount; ++c) {
@@ -76,8 +80,13 @@ void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize) {
   }
   // Fill back to front through the end offsets, so each cell keeps its items in increasing
   // index order; afterwards cellStart_[c + 1] holds the start of cell c.
+  sortedCellX_.resize(centers.size());
+  sortedCellY_.resize(centers.size());
   for (std::size_t i = centers.size(); i-- > 0;) {
-    sorted_[--cellStart_[itemCell_[i] + 1]] = static_cast<std::uint32_t>(i);
+    const std::uint32_t position = --cellStart_[itemCell_[i] + 1];
+    sorted_[position] = static_cast<std::uint32_t>(i);
+    sortedCellX_[position] = itemCellX_[i];
+    sortedCellY_[position] = itemCellY_[i];
   }
   for (std::size_t c = 0; c < cellCount; ++c) {
     cellStart_[c] = cellStart_[c + 1];

@@ -46,9 +46,8 @@ class SpatialGrid {
   // neighbouring cells exactly once.
   template <class VisitRun>
   void ForEachForwardRun(std::uint32_t sortedPosition, VisitRun&& visitRun) const {
-    const std::uint32_t cell = itemCell_[sorted_[sortedPosition]];
-    const int x = static_cast<int>(cell % static_cast<std::uint32_t>(cellCountX_));
-    const int y = static_cast<int>(cell / static_cast<std::uint32_t>(cellCountX_));
+    const int x = sortedCellX_[sortedPosition];
+    const int y = sortedCellY_[sortedPosition];
     const int right = std::min(x + 1, cellCountX_ - 1);
     visitRun(sortedPosition + 1, cellStart_[RowStart(y) + static_cast<std::size_t>(right) + 1]);
     if (y + 1 < cellCountY_) {
@@ -75,7 +74,11 @@ class SpatialGrid {
   int cellCountY_ = 0;
   std::vector<std::uint32_t> cellStart_;  // prefix sums, one past the last cell
   std::vector<std::uint32_t> itemCell_;
+  std::vector<std::int32_t> itemCellX_;
+  std::vector<std::int32_t> itemCellY_;
   std::vector<std::uint32_t> sorted_;
+  std::vector<std::int32_t> sortedCellX_;  // the cell coordinates of sorted_'s items
+  std::vector<std::int32_t> sortedCellY_;
 };
 
 }  // namespace physics
