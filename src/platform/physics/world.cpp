@@ -8,6 +8,7 @@
 
 #include "physics/contact_projection.h"
 #include "physics/diagnostics.h"
+#include "physics/sphere_motion.h"
 
 namespace physics {
 namespace {
@@ -164,7 +165,7 @@ void World::Step(float dt, StepCoupling* coupling) {
   planar_ = StaysInPlane(points);
   const float h = dt / static_cast<float>(def_.substeps);
   for (int substep = 0; substep < def_.substeps; ++substep) {
-    IntegrateSpheres(h);
+    IntegrateSpheres(spheres_, def_.gravity * h, h);
     if (coupling != nullptr) {
       coupling->Integrate(h, static_cast<float>(substep + 1) / static_cast<float>(def_.substeps));
     }
@@ -174,7 +175,7 @@ void World::Step(float dt, StepCoupling* coupling) {
       coupling->SolveContacts();
       coupling->SolveConstraints(h);
     }
-    FinishSpheres(h);
+    FinishSpheres(spheres_, h, def_.maxSpeed);
     if (coupling != nullptr) {
       coupling->FinishSubstep(h);
     }
@@ -260,20 +261,6 @@ void World::FindPairs(const PointSet& points, float dt) {
   CarryBoxAnchors(boxesKept);
 }
 
-void World::IntegrateSpheres(float h) {
-  const glm::vec3 gravityStep = def_.gravity * h;
-  for (std::size_t i = 0; i < spheres_.size(); ++i) {
-    glm::vec3 velocity = spheres_.velocity[i];
-    if (spheres_.kinematic[i] == 0 && spheres_.useGravity[i] != 0) {
-      velocity += gravityStep;
-    }
-    velocity *= spheres_.linearMask[i];
-    spheres_.velocity[i] = velocity;
-    spheres_.previous[i] = spheres_.position[i];
-    spheres_.position[i] += velocity * h;
-  }
-}
-
 // The box side of a contact never moves: it stands at the origin, so offsets are the sphere's
 // position.
 void World::SolveBoxContacts() {
@@ -304,17 +291,6 @@ bool World::StaysInPlane(const PointSet& points) const {
     }
   }
   return true;
-}
-
-void World::FinishSpheres(float h) {
-  const float inverseH = 1.0f / h;
-  for (std::size_t i = 0; i < spheres_.size(); ++i) {
-    // Contacts ignore frozen axes; undo what they did along them.
-    spheres_.position[i] = spheres_.previous[i] + (spheres_.position[i] - spheres_.previous[i]) * spheres_.linearMask[i];
-    if (spheres_.kinematic[i] == 0) {
-      spheres_.velocity[i] = LimitSpeed((spheres_.position[i] - spheres_.previous[i]) * inverseH, def_.maxSpeed);
-    }
-  }
 }
 
 // Spin changes only through the owner, so orientations advance once per step.

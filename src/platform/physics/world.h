@@ -101,11 +101,9 @@ class World {
   void SaveBoxAnchors();
   void CarryBoxAnchors(bool sameBodies);
   bool StaysInPlane(const PointSet& points) const;
-  void IntegrateSpheres(float h);
   void SolveBoxContacts();
   void SolveSphereContacts();
   void IntegrateOrientations(float dt);
-  void FinishSpheres(float h);
   void RepairNonFinite();
 
   WorldDef def_;
