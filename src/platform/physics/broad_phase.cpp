@@ -7,6 +7,7 @@
 
 #include "physics/contact_projection.h"
 #include "physics/float_lanes.h"
+#include "physics/four_vec3.h"
 
 namespace physics {
 namespace {
@@ -154,7 +155,7 @@ void BroadPhase::FindItemPairs(std::size_t sphereCount) {
 // that are in reach and not point-point. About half the neighbours fail these tests at random,
 // so the lanes are tested without branches and only the kept ones are written.
 template <bool kSmall>
-void BroadPhase::AppendCandidates(std::uint32_t query, std::uint32_t begin, std::uint32_t end,
+[[gnu::always_inline]] inline void BroadPhase::AppendCandidates(std::uint32_t query, std::uint32_t begin, std::uint32_t end,
                                   std::uint32_t sphereCount, float smallExtent) {
   if (begin >= end) {
     return;
@@ -224,15 +225,34 @@ void BroadPhase::SplitCandidates(std::size_t sphereCount) {
   }
 }
 
+// Each box's cheap bounds test (BoxShape::IsSurelyFartherThan, with the same arithmetic) runs
+// on four spheres at once; the few that pass take the exact test in sphere order.
 void BroadPhase::FindBoxPairs(const SphereArrays& spheres, std::span<const BoxShape> boxes) {
+  const auto count = static_cast<std::uint32_t>(spheres.size());
+  const auto addIfTouching = [&](std::uint32_t s, std::uint32_t b) {
+    glm::vec3 normal;
+    if (boxes[b].SignedDistance(itemCenters_[s], normal) < itemExtents_[s]) {
+      boxPairs_.push_back({s, b});
+    }
+  };
   for (std::uint32_t b = 0; b < boxes.size(); ++b) {
-    for (std::uint32_t s = 0; s < spheres.size(); ++s) {
-      if (boxes[b].IsSurelyFartherThan(itemCenters_[s], itemExtents_[s])) {
-        continue;
+    const FourVec3 center = RepeatFour(boxes[b].center);
+    const FourVec3 bounds = RepeatFour(boxes[b].boundsHalfExtents);
+    std::uint32_t s = 0;
+    for (; s + 4 <= count; s += 4) {
+      const FourVec3 outside = Max(Abs(LoadFour(&itemCenters_[s]) - center) - bounds, FourVec3{});
+      FloatLanes extents;
+      std::memcpy(&extents, &itemExtents_[s], sizeof(extents));
+      const unsigned near = LaneBits(~(LengthsSquared(outside) >= extents * extents));
+      for (std::uint32_t lane = 0; lane < 4; ++lane) {
+        if ((near >> lane & 1u) != 0) {
+          addIfTouching(s + lane, b);
+        }
       }
-      glm::vec3 normal;
-      if (boxes[b].SignedDistance(itemCenters_[s], normal) < itemExtents_[s]) {
-        boxPairs_.push_back({s, b});
+    }
+    for (; s < count; ++s) {
+      if (!boxes[b].IsSurelyFartherThan(itemCenters_[s], itemExtents_[s])) {
+        addIfTouching(s, b);
       }
     }
   }

@@ -61,11 +61,17 @@ void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize) {
   origin_ = bounds.min;
 
   const std::size_t cellCount = static_cast<std::size_t>(cellCountX_) * static_cast<std::size_t>(cellCountY_);
-  cellStart_.assign(cellCount + 1, 0);
+  // Counting sort: cell c's count goes to cellStart_[c + 2], whose prefix sums leave the start of
+  // cell c in cellStart_[c + 1]. Filling front to back through those as cursors keeps each
+  // cell's items in increasing index order and moves each cursor onto the next cell's start, so
+  // afterwards cellStart_[c] is the start of cell c and cellStart_[cellCount] the item count.
+  cellStart_.assign(cellCount + 2, 0);
   itemCell_.resize(centers.size());
   itemCellX_.resize(centers.size());
   itemCellY_.resize(centers.size());
   sorted_.resize(centers.size());
+  sortedCellX_.resize(centers.size());
+  sortedCellY_.resize(centers.size());
   for (std::size_t i = 0; i < centers.size(); ++i) {
     const int x = CellCoordinate(centers[i].x, origin_.x, cellCountX_);
     const int y = CellCoordinate(centers[i].y, origin_.y, cellCountY_);
@@ -73,25 +79,17 @@ void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize) {
     itemCell_[i] = cell;
     itemCellX_[i] = x;
     itemCellY_[i] = y;
-    ++cellStart_[cell + 1];
+    ++cellStart_[cell + 2];
   }
-  for (std::size_t c = 0; c < cellCount; ++c) {
-    cellStart_[c + 1] += cellStart_[c];
+  for (std::size_t c = 2; c <= cellCount; ++c) {
+    cellStart_[c] += cellStart_[c - 1];
   }
-  // Fill back to front through the end offsets, so each cell keeps its items in increasing
-  // index order; afterwards cellStart_[c + 1] holds the start of cell c.
-  sortedCellX_.resize(centers.size());
-  sortedCellY_.resize(centers.size());
-  for (std::size_t i = centers.size(); i-- > 0;) {
-    const std::uint32_t position = --cellStart_[itemCell_[i] + 1];
+  for (std::size_t i = 0; i < centers.size(); ++i) {
+    const std::uint32_t position = cellStart_[itemCell_[i] + 1]++;
     sorted_[position] = static_cast<std::uint32_t>(i);
     sortedCellX_[position] = itemCellX_[i];
     sortedCellY_[position] = itemCellY_[i];
   }
-  for (std::size_t c = 0; c < cellCount; ++c) {
-    cellStart_[c] = cellStart_[c + 1];
-  }
-  cellStart_[cellCount] = static_cast<std::uint32_t>(centers.size());
 }
 
 }  // namespace physics

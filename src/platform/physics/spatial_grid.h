@@ -72,7 +72,7 @@ class SpatialGrid {
   float inverseCellSize_ = 1.0f;
   int cellCountX_ = 0;
   int cellCountY_ = 0;
-  std::vector<std::uint32_t> cellStart_;  // prefix sums, one past the last cell
+  std::vector<std::uint32_t> cellStart_;  // cell c's items: sorted_[cellStart_[c], cellStart_[c + 1])
   std::vector<std::uint32_t> itemCell_;
   std::vector<std::int32_t> itemCellX_;
   std::vector<std::int32_t> itemCellY_;
