@@ -83,6 +83,8 @@ void BroadPhase::GatherItems(const SphereArrays& spheres, const PointSet& points
   grid_.Build(itemCenters_, 2.0f * (largestRestingExtent + gravityTravel + kSlowTravel) / kSmallExtentShare);
 }
 
+// Spheres paired at the last Find are their own items, so their anchors lie in a row and are
+// checked four at a time, with the same arithmetic as the one-by-one check of the rest.
 void BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def,
                            std::vector<std::uint32_t>& looseSpheres, std::vector<std::uint32_t>& loosePoints) const {
   looseSpheres.clear();
@@ -93,7 +95,28 @@ void BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, 
     return room >= 0.0f && glm::dot(moved, moved) <= room * room;
   };
   const float gravityTravel = GravityTravel(dt, def);
-  for (std::uint32_t s = 0; s < spheres.size(); ++s) {
+  const auto sphereCount = static_cast<std::uint32_t>(spheres.size());
+  const std::uint32_t ownItems = std::min(pairedSpheres_, sphereCount);
+  std::uint32_t s = 0;
+  for (; s + 4 <= ownItems; s += 4) {
+    const FourVec3 velocity = LoadFour(&spheres.velocity[s]);
+    const FourVec3 center = LoadFour(&spheres.position[s]) + velocity * (0.5f * dt);
+    FloatLanes radius;
+    FloatLanes reach;
+    std::memcpy(&radius, &spheres.radius[s], sizeof(radius));
+    std::memcpy(&reach, &itemExtents_[s], sizeof(reach));
+    const FloatLanes extent = radius + def.contactSlack + Sqrt(LengthsSquared(velocity)) * (0.5f * dt) + gravityTravel;
+    const FloatLanes room = reach - extent;
+    const MaskLanes inRoom =
+        (room >= Broadcast<FloatLanes>(0.0f)) & (LengthsSquared(center - LoadFour(&itemCenters_[s])) <= room * room);
+    const unsigned loose = ~LaneBits(inRoom) & 0xfu;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      if ((loose >> lane & 1u) != 0) {
+        looseSpheres.push_back(s + lane);
+      }
+    }
+  }
+  for (; s < sphereCount; ++s) {
     const std::uint32_t item = ItemOfSphere(s);
     if (item >= itemCenters_.size() ||
         !covered(item, SphereCenter(spheres, s, dt), SphereExtent(spheres, s, dt, gravityTravel, def))) {

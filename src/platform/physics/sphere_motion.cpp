@@ -77,4 +77,19 @@ void FinishSpheres(SphereArrays& spheres, float h, float maxSpeed) {
   }
 }
 
+void LimitSpeeds(std::span<glm::vec3> velocities, float maxSpeed) {
+  std::size_t i = 0;
+  for (; i + 4 <= velocities.size(); i += 4) {
+    const unsigned tooFast = LaneBits(LengthsSquared(LoadFour(&velocities[i])) > maxSpeed * maxSpeed);
+    for (unsigned lane = 0; lane < 4; ++lane) {
+      if ((tooFast >> lane & 1u) != 0) {
+        velocities[i + lane] = LimitSpeed(velocities[i + lane], maxSpeed);
+      }
+    }
+  }
+  for (; i < velocities.size(); ++i) {
+    velocities[i] = LimitSpeed(velocities[i], maxSpeed);
+  }
+}
+
 }  // namespace physics

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <glm/vec3.hpp>
 
 #include "physics/sphere_arrays.h"
@@ -15,5 +17,7 @@ void IntegrateSpheres(SphereArrays& spheres, const glm::vec3& gravityStep, float
 // After the solves: undoes what they did along frozen axes, and gives each dynamic sphere the
 // velocity of its move this substep, limited to maxSpeed.
 void FinishSpheres(SphereArrays& spheres, float h, float maxSpeed);
+// LimitSpeed on every velocity, four at a time.
+void LimitSpeeds(std::span<glm::vec3> velocities, float maxSpeed);
 
 }  // namespace physics

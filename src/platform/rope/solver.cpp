@@ -10,7 +10,9 @@
 #include "physics/broad_phase.h"
 #include "physics/contact_projection.h"
 #include "physics/diagnostics.h"
+#include "physics/sphere_motion.h"
 #include "rope/particle_attachment.h"
+#include "rope/particle_motion.h"
 #include "rope/rope_actor.h"
 
 namespace rope {
@@ -320,14 +322,7 @@ void Solver::CollectPins() {
 }
 
 void Solver::Integrate(float h, float substepEnd) {
-  const glm::vec3 gravityStep = world_.Gravity() * h;
-  for (std::size_t i = 0; i < positions_.size(); ++i) {
-    previous_[i] = positions_[i];
-    if (solveInvMasses_[i] > 0.0f) {
-      velocities_[i] += gravityStep;
-      positions_[i] += velocities_[i] * h;
-    }
-  }
+  IntegrateParticles(positions_, previous_, velocities_, solveInvMasses_, world_.Gravity() * h, h);
   for (const Pin& pin : pins_) {
     positions_[pin.particle] = pin.from + (pin.to - pin.from) * substepEnd;
   }
@@ -421,14 +416,9 @@ void Solver::SolveConstraints(float h) {
 void Solver::FinishSubstep(float h) {
   const float inverseH = 1.0f / h;
   const float keep = std::max(0.0f, 1.0f - def_.particleDamping * h);
-  for (std::size_t i = 0; i < positions_.size(); ++i) {
-    velocities_[i] = (positions_[i] - previous_[i]) * (inverseH * keep);
-  }
+  VelocitiesFromMoves(positions_, previous_, velocities_, inverseH * keep);
   SolveContactVelocities();
-  const float maxSpeed = world_.Def().maxSpeed;
-  for (glm::vec3& velocity : velocities_) {
-    velocity = physics::LimitSpeed(velocity, maxSpeed);
-  }
+  physics::LimitSpeeds(velocities_, world_.Def().maxSpeed);
 }
 
 void Solver::EndStep(float /*dt*/) {
