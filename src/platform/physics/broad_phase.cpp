@@ -178,8 +178,9 @@ void BroadPhase::FindItemPairs(std::size_t sphereCount) {
 // that are in reach and not point-point. About half the neighbours fail these tests at random,
 // so the lanes are tested without branches and only the kept ones are written.
 template <bool kSmall>
-[[gnu::always_inline]] inline void BroadPhase::AppendCandidates(std::uint32_t query, std::uint32_t begin, std::uint32_t end,
-                                  std::uint32_t sphereCount, float smallExtent) {
+[[gnu::always_inline]] inline void BroadPhase::AppendCandidates(std::uint32_t query, std::uint32_t begin,
+                                                                std::uint32_t end, std::uint32_t sphereCount,
+                                                                float smallExtent) {
   if (begin >= end) {
     return;
   }

@@ -234,7 +234,9 @@ void SphereContactBatches::CarryAnchors(const AnchorCarry& carried) {
       const bool found = carried.Find(batch.a[lane], batch.b[lane], offset);
       const bool near = pairNear_[slotPairs_[i * kBatchWidth + lane] & ~kSpareSlot] != 0;
       const std::uint32_t keep = 0u - static_cast<std::uint32_t>(found & near);
-      const auto kept = [keep](float v) { return compat::bit_cast<float>(compat::bit_cast<std::uint32_t>(v) & keep); };
+      const auto kept = [keep](float v) {
+        return compat::bit_cast<float>(compat::bit_cast<std::uint32_t>(v) & keep);
+      };
       anchors.x[lane] = kept(offset.x);
       anchors.y[lane] = kept(offset.y);
       anchors.z[lane] = kept(offset.z);

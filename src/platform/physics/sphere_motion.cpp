@@ -32,6 +32,15 @@ void FinishOne(SphereArrays& spheres, std::size_t i, float inverseH, float maxSp
   }
 }
 
+// Of four velocities, those whose bit is set in `tooFast`: rarely any, so one by one.
+void LimitSpeedsOf(glm::vec3* four, unsigned tooFast, float maxSpeed) {
+  for (unsigned lane = 0; lane < 4; ++lane) {
+    if ((tooFast >> lane & 1u) != 0) {
+      four[lane] = LimitSpeed(four[lane], maxSpeed);
+    }
+  }
+}
+
 }  // namespace
 
 void IntegrateSpheres(SphereArrays& spheres, const glm::vec3& gravityStep, float h) {
@@ -64,13 +73,8 @@ void FinishSpheres(SphereArrays& spheres, float h, float maxSpeed) {
     const FourVec3 velocity = (position - previous) * inverseH;
     const MaskLanes dynamic = ~FourFlags(&spheres.kinematic[i]);
     StoreFour(Select(SpreadSpheres(dynamic), velocity, LoadFour(&spheres.velocity[i])), &spheres.velocity[i]);
-    // Rarely faster than the limit: those are scaled down one by one, as LimitSpeed does.
-    const unsigned tooFast = LaneBits(dynamic & (LengthsSquared(velocity) > maxSpeed * maxSpeed));
-    for (unsigned lane = 0; lane < 4; ++lane) {
-      if ((tooFast >> lane & 1u) != 0) {
-        spheres.velocity[i + lane] = LimitSpeed(spheres.velocity[i + lane], maxSpeed);
-      }
-    }
+    LimitSpeedsOf(&spheres.velocity[i], LaneBits(dynamic & (LengthsSquared(velocity) > maxSpeed * maxSpeed)),
+                  maxSpeed);
   }
   for (; i < count; ++i) {
     FinishOne(spheres, i, inverseH, maxSpeed);
@@ -80,12 +84,7 @@ void FinishSpheres(SphereArrays& spheres, float h, float maxSpeed) {
 void LimitSpeeds(std::span<glm::vec3> velocities, float maxSpeed) {
   std::size_t i = 0;
   for (; i + 4 <= velocities.size(); i += 4) {
-    const unsigned tooFast = LaneBits(LengthsSquared(LoadFour(&velocities[i])) > maxSpeed * maxSpeed);
-    for (unsigned lane = 0; lane < 4; ++lane) {
-      if ((tooFast >> lane & 1u) != 0) {
-        velocities[i + lane] = LimitSpeed(velocities[i + lane], maxSpeed);
-      }
-    }
+    LimitSpeedsOf(&velocities[i], LaneBits(LengthsSquared(LoadFour(&velocities[i])) > maxSpeed * maxSpeed), maxSpeed);
   }
   for (; i < velocities.size(); ++i) {
     velocities[i] = LimitSpeed(velocities[i], maxSpeed);

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "physics/diagnostics.h"
+#include "physics/sphere_motion.h"
 #include "physics/world.h"
 #include "support/case_name.h"
 
@@ -182,6 +183,85 @@ TEST_P(RestingStack, StaysWhereItWasBuilt) {
 INSTANTIATE_TEST_SUITE_P(Stacks, RestingStack,
                          ::testing::Values(StackCase{"ThreeBalls", 2}, StackCase{"FiveRows", 5}),
                          test_support::CaseName{});
+
+// Eleven spheres of five kinds in turn (dynamic, kinematic, without gravity, frozen along y,
+// moving faster than the speed limit), so every kind sits in a different lane of the four-at-a-
+// time motion and the last three go one by one.
+SphereArrays MixedSpheres() {
+  SphereArrays spheres;
+  for (int i = 0; i < 11; ++i) {
+    SphereDef def;
+    def.position = {0.3f * static_cast<float>(i), 1.0f + 0.1f * static_cast<float>(i), 0.05f * static_cast<float>(i)};
+    def.velocity = {1.0f - 0.2f * static_cast<float>(i), 0.5f, -0.25f};
+    def.kinematic = i % 5 == 1;
+    def.useGravity = i % 5 != 2;
+    def.freezePosition.y = i % 5 == 3;
+    if (i % 5 == 4) {
+      def.velocity = {80.0f, -70.0f, 5.0f};
+    }
+    spheres.Append(def, i);
+  }
+  return spheres;
+}
+
+// The motion of one sphere, written out on its own: the lanes must give these bits.
+void IntegrateSerially(SphereArrays& s, const glm::vec3& gravityStep, float h) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s.kinematic[i] == 0 && s.useGravity[i] != 0) {
+      s.velocity[i] += gravityStep;
+    }
+    s.velocity[i] *= s.linearMask[i];
+    s.previous[i] = s.position[i];
+    s.position[i] += s.velocity[i] * h;
+  }
+}
+
+void FinishSerially(SphereArrays& s, float h, float maxSpeed) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    s.position[i] = s.previous[i] + (s.position[i] - s.previous[i]) * s.linearMask[i];
+    if (s.kinematic[i] == 0) {
+      s.velocity[i] = LimitSpeed((s.position[i] - s.previous[i]) * (1.0f / h), maxSpeed);
+    }
+  }
+}
+
+TEST(SphereLanes, MoveEverySphereAsOneByOne) {
+  constexpr float kH = kDt / 8.0f;
+  const float maxSpeed = WorldDef{}.maxSpeed;
+  const glm::vec3 gravityStep = WorldDef{}.gravity * kH;
+  SphereArrays lanes = MixedSpheres();
+  SphereArrays serial = lanes;
+  IntegrateSpheres(lanes, gravityStep, kH);
+  IntegrateSerially(serial, gravityStep, kH);
+  EXPECT_EQ(lanes.position, serial.position);
+  EXPECT_EQ(lanes.previous, serial.previous);
+  EXPECT_EQ(lanes.velocity, serial.velocity);
+  // Contacts push every sphere, along frozen axes too, and the fast ones far past the limit.
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    const glm::vec3 push = i % 5 == 4 ? glm::vec3(2.0f, 1.0f, 0.0f) : glm::vec3(0.001f, 0.002f, -0.001f);
+    lanes.position[i] += push;
+    serial.position[i] += push;
+  }
+  FinishSpheres(lanes, kH, maxSpeed);
+  FinishSerially(serial, kH, maxSpeed);
+  EXPECT_EQ(lanes.position, serial.position);
+  EXPECT_EQ(lanes.velocity, serial.velocity);
+  EXPECT_NEAR(glm::length(lanes.velocity[4]), maxSpeed, 1e-3f);  // the limit did apply in a lane
+  EXPECT_EQ(lanes.position[3].y, lanes.previous[3].y);            // and the frozen axis held
+}
+
+TEST(SphereLanes, LimitSpeedsAsOneByOne) {
+  const float maxSpeed = WorldDef{}.maxSpeed;
+  std::vector<glm::vec3> velocities;
+  for (int i = 0; i < 7; ++i) {  // fast ones in a lane and in the one-by-one rest
+    velocities.push_back(i % 3 == 1 ? glm::vec3(70.0f, -40.0f, 3.0f) : glm::vec3(1.0f, -2.0f, 0.5f));
+  }
+  std::vector<glm::vec3> serial = velocities;
+  for (glm::vec3& v : serial) v = LimitSpeed(v, maxSpeed);
+  LimitSpeeds(velocities, maxSpeed);
+  EXPECT_EQ(velocities, serial);
+  EXPECT_NEAR(glm::length(velocities[1]), maxSpeed, 1e-3f);
+}
 
 }  // namespace
 }  // namespace physics
