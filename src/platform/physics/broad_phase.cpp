@@ -18,6 +18,24 @@ constexpr float kSmallExtentShare = 0.98f;
 // Balls creeping in a settling pile (up to 0.6 units/s at 60 Hz) still count as small.
 constexpr float kSlowTravel = 0.01f;
 
+// TravelCenter, speed and the extent (BroadPhase::SphereExtent) of spheres first to first + 3,
+// with the same arithmetic as the one-sphere forms.
+struct FourSpheres {
+  FourVec3 center;
+  FloatLanes speed;
+  FloatLanes extent;
+};
+
+[[gnu::always_inline]] inline FourSpheres MeasureFour(const SphereArrays& spheres, std::size_t first, float dt,
+                                                      float gravityTravel, const WorldDef& def) {
+  const FourVec3 velocity = LoadFour(&spheres.velocity[first]);
+  FloatLanes radius;
+  std::memcpy(&radius, &spheres.radius[first], sizeof(radius));
+  const FloatLanes speed = Sqrt(LengthsSquared(velocity));
+  return {LoadFour(&spheres.position[first]) + velocity * (0.5f * dt), speed,
+          radius + def.contactSlack + speed * (0.5f * dt) + gravityTravel};
+}
+
 }  // namespace
 
 // A sphere that travels further than the margin in a step will need new pairs in the next one
@@ -49,17 +67,19 @@ void BroadPhase::Find(const SphereArrays& spheres, std::span<const BoxShape> box
     return;
   }
   GatherItems(spheres, points, dt, def);
-  FindItemPairs(spheres.size());
+  FindItemPairs(spheres);
   FindBoxPairs(spheres, boxes);
-  FillPairs(spheres, 0);
 }
 
 void BroadPhase::FillPairs(const SphereArrays& spheres, std::size_t firstPair) {
   for (std::size_t p = firstPair; p < spherePairs_.size(); ++p) {
-    SpherePair& pair = spherePairs_[p];
-    pair.radiusSum = spheres.radius[pair.a] + spheres.radius[pair.b];
-    ContactShares(spheres.solveInvMass[pair.a], spheres.solveInvMass[pair.b], pair.shareA, pair.shareB);
+    FillPair(spheres, spherePairs_[p]);
   }
+}
+
+void BroadPhase::FillPair(const SphereArrays& spheres, SpherePair& pair) {
+  pair.radiusSum = spheres.radius[pair.a] + spheres.radius[pair.b];
+  ContactShares(spheres.solveInvMass[pair.a], spheres.solveInvMass[pair.b], pair.shareA, pair.shareB);
 }
 
 void BroadPhase::GatherItems(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def) {
@@ -67,8 +87,24 @@ void BroadPhase::GatherItems(const SphereArrays& spheres, const PointSet& points
   itemCenters_.resize(count);
   itemExtents_.resize(count);
   const float gravityTravel = GravityTravel(dt, def);
+  FloatLanes restingExtents{};
+  std::size_t i = 0;
+  for (; i + 4 <= spheres.size(); i += 4) {
+    const FourSpheres four = MeasureFour(spheres, i, dt, gravityTravel, def);
+    const FloatLanes margin = Select(four.speed * dt <= def.pairMargin, Broadcast<FloatLanes>(def.pairMargin),
+                                     Broadcast<FloatLanes>(0.0f));
+    StoreFour(four.center, &itemCenters_[i]);
+    const FloatLanes reach = four.extent + margin;
+    std::memcpy(&itemExtents_[i], &reach, sizeof(reach));
+    FloatLanes radius;
+    std::memcpy(&radius, &spheres.radius[i], sizeof(radius));
+    restingExtents = Max(restingExtents, radius + def.contactSlack + def.pairMargin);
+  }
   float largestRestingExtent = 0.0f;
-  for (std::size_t i = 0; i < spheres.size(); ++i) {
+  for (int lane = 0; lane < kLaneCount; ++lane) {
+    largestRestingExtent = std::max(largestRestingExtent, restingExtents[lane]);
+  }
+  for (; i < spheres.size(); ++i) {
     largestRestingExtent = std::max(largestRestingExtent, spheres.radius[i] + def.contactSlack + def.pairMargin);
     itemCenters_[i] = SphereCenter(spheres, i, dt);
     itemExtents_[i] = SphereExtent(spheres, i, dt, gravityTravel, def) + SphereMargin(spheres, i, dt, def);
@@ -99,16 +135,12 @@ void BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, 
   const std::uint32_t ownItems = std::min(pairedSpheres_, sphereCount);
   std::uint32_t s = 0;
   for (; s + 4 <= ownItems; s += 4) {
-    const FourVec3 velocity = LoadFour(&spheres.velocity[s]);
-    const FourVec3 center = LoadFour(&spheres.position[s]) + velocity * (0.5f * dt);
-    FloatLanes radius;
+    const FourSpheres four = MeasureFour(spheres, s, dt, gravityTravel, def);
     FloatLanes reach;
-    std::memcpy(&radius, &spheres.radius[s], sizeof(radius));
     std::memcpy(&reach, &itemExtents_[s], sizeof(reach));
-    const FloatLanes extent = radius + def.contactSlack + Sqrt(LengthsSquared(velocity)) * (0.5f * dt) + gravityTravel;
-    const FloatLanes room = reach - extent;
-    const MaskLanes inRoom =
-        (room >= Broadcast<FloatLanes>(0.0f)) & (LengthsSquared(center - LoadFour(&itemCenters_[s])) <= room * room);
+    const FloatLanes room = reach - four.extent;
+    const MaskLanes inRoom = (room >= Broadcast<FloatLanes>(0.0f)) &
+                             (LengthsSquared(four.center - LoadFour(&itemCenters_[s])) <= room * room);
     const unsigned loose = ~LaneBits(inRoom) & 0xfu;
     for (std::uint32_t lane = 0; lane < 4; ++lane) {
       if ((loose >> lane & 1u) != 0) {
@@ -153,25 +185,25 @@ void BroadPhase::SortItemsByCell() {
 // and meet each such pair once. A larger item queries everything within twice its extent and
 // keeps the pairs it owns: every small item, and larger ones with a smaller extent (ties: the
 // lower index).
-void BroadPhase::FindItemPairs(std::size_t sphereCount) {
+void BroadPhase::FindItemPairs(const SphereArrays& spheres) {
   SortItemsByCell();
   candidateCount_ = 0;
   const float smallExtent = 0.5f * kSmallExtentShare * grid_.CellSize();
-  const auto spheres = static_cast<std::uint32_t>(sphereCount);
+  const auto sphereCount = static_cast<std::uint32_t>(spheres.size());
   const std::uint32_t itemCount = static_cast<std::uint32_t>(grid_.SortedItems().size());
   for (std::uint32_t k = 0; k < itemCount; ++k) {
     const float extent = sortedExtents_[k];
     if (extent <= smallExtent) {
       grid_.ForEachForwardRun(k, [&](std::uint32_t begin, std::uint32_t end) {
-        AppendCandidates<true>(k, begin, end, spheres, smallExtent);
+        AppendCandidates<true>(k, begin, end, sphereCount, smallExtent);
       });
     } else {
       grid_.ForEachRunNear(SortedCenter(k), 2.0f * extent, [&](std::uint32_t begin, std::uint32_t end) {
-        AppendCandidates<false>(k, begin, end, spheres, smallExtent);
+        AppendCandidates<false>(k, begin, end, sphereCount, smallExtent);
       });
     }
   }
-  SplitCandidates(sphereCount);
+  SplitCandidates(spheres);
 }
 
 // Tests the query item against one run of neighbours four at a time, keeping the pairs it owns
@@ -235,12 +267,15 @@ template <bool kSmall>
   candidateCount_ = count;
 }
 
-void BroadPhase::SplitCandidates(std::size_t sphereCount) {
+void BroadPhase::SplitCandidates(const SphereArrays& spheres) {
+  const std::size_t sphereCount = spheres.size();
   const auto isPoint = [sphereCount](std::uint32_t item) { return item >= sphereCount; };
   for (std::size_t c = 0; c < candidateCount_; ++c) {
     const auto [i, j] = candidates_[c];
     if (!isPoint(i) && !isPoint(j)) {
-      spherePairs_.push_back({i, j, 0.0f, 0.0f, 0.0f});
+      SpherePair pair{i, j, 0.0f, 0.0f, 0.0f};
+      FillPair(spheres, pair);
+      spherePairs_.push_back(pair);
     } else if (isPoint(j)) {
       pointPairs_.push_back({i, static_cast<std::uint32_t>(j - sphereCount)});
     } else {

@@ -75,17 +75,18 @@ class BroadPhase {
   static float SphereMargin(const SphereArrays& spheres, std::size_t i, float dt, const WorldDef& def);
   void GatherItems(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def);
   void SortItemsByCell();
-  void FindItemPairs(std::size_t sphereCount);
+  void FindItemPairs(const SphereArrays& spheres);
   // The query item at sorted position `query` against a run of its neighbours: small (true) or
   // larger (false) queries own different pairs (see FindItemPairs).
   template <bool kSmall>
   void AppendCandidates(std::uint32_t query, std::uint32_t begin, std::uint32_t end, std::uint32_t sphereCount,
                         float smallExtent);
   glm::vec3 SortedCenter(std::uint32_t m) const { return {sortedX_[m], sortedY_[m], sortedZ_[m]}; }
-  void SplitCandidates(std::size_t sphereCount);
+  void SplitCandidates(const SphereArrays& spheres);
   void FindBoxPairs(const SphereArrays& spheres, std::span<const BoxShape> boxes);
-  // The radius sums and mass shares of the sphere pairs from firstPair on.
+  // The radius sums and mass shares of the sphere pairs from firstPair on, or of one pair.
   void FillPairs(const SphereArrays& spheres, std::size_t firstPair);
+  static void FillPair(const SphereArrays& spheres, SpherePair& pair);
   // Items are numbered as the last Find saw them: its spheres, its points, then spheres added since.
   std::uint32_t ItemOfSphere(std::uint32_t sphere) const {
     return sphere < pairedSpheres_ ? sphere : sphere + pairedPoints_;
