@@ -116,7 +116,8 @@ void BroadPhase::GatherItems(const SphereArrays& spheres, const PointSet& points
   largestGridReach_ = itemExtents_.empty() ? 0.0f : *std::max_element(itemExtents_.begin(), itemExtents_.end());
   moved_.assign(count, 0);
   // Cells wide enough that items resting or moving slowly count as small (see FindItemPairs).
-  grid_.Build(itemCenters_, 2.0f * (largestRestingExtent + gravityTravel + kSlowTravel) / kSmallExtentShare);
+  grid_.Build(itemCenters_, 2.0f * (largestRestingExtent + gravityTravel + kSlowTravel) / kSmallExtentShare,
+              spheres.size());
 }
 
 // Spheres paired at the last Find are their own items, so their anchors lie in a row and are
@@ -193,10 +194,13 @@ void BroadPhase::FindItemPairs(const SphereArrays& spheres) {
   const std::uint32_t itemCount = static_cast<std::uint32_t>(grid_.SortedItems().size());
   for (std::uint32_t k = 0; k < itemCount; ++k) {
     const float extent = sortedExtents_[k];
-    if (extent <= smallExtent) {
-      grid_.ForEachForwardRun(k, [&](std::uint32_t begin, std::uint32_t end) {
-        AppendCandidates<true>(k, begin, end, sphereCount, smallExtent);
-      });
+    const auto appendSmall = [&](std::uint32_t begin, std::uint32_t end) {
+      AppendCandidates<true>(k, begin, end, sphereCount, smallExtent);
+    };
+    if (extent <= smallExtent && static_cast<std::uint32_t>(sortedIds_[k]) < sphereCount) {
+      grid_.ForEachForwardRun(k, appendSmall);
+    } else if (extent <= smallExtent) {
+      grid_.ForEachForwardLowRun(k, appendSmall);  // a point pairs with spheres only
     } else {
       grid_.ForEachRunNear(SortedCenter(k), 2.0f * extent, [&](std::uint32_t begin, std::uint32_t end) {
         AppendCandidates<false>(k, begin, end, sphereCount, smallExtent);

@@ -41,7 +41,7 @@ int SpatialGrid::CellCoordinate(float value, float origin, int count) const {
   return cell >= last ? count - 1 : static_cast<int>(cell);
 }
 
-void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize) {
+void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize, std::size_t lowItemCount) {
   const Bounds bounds = BoundsOf(centers);
   const glm::vec2 extent = bounds.max - bounds.min;
   const std::size_t maxCells = std::max<std::size_t>(kMaxCellsPerItem * centers.size(), 64);
@@ -84,11 +84,15 @@ void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize) {
   for (std::size_t c = 2; c <= cellCount; ++c) {
     cellStart_[c] += cellStart_[c - 1];
   }
+  cellLowEnd_.assign(cellStart_.begin() + 1, cellStart_.begin() + 1 + static_cast<std::ptrdiff_t>(cellCount));
   for (std::size_t i = 0; i < centers.size(); ++i) {
     const std::uint32_t position = cellStart_[itemCell_[i] + 1]++;
     sorted_[position] = static_cast<std::uint32_t>(i);
     sortedCellX_[position] = itemCellX_[i];
     sortedCellY_[position] = itemCellY_[i];
+    if (i < lowItemCount) {
+      cellLowEnd_[itemCell_[i]] = position + 1;
+    }
   }
 }
 

@@ -18,7 +18,8 @@ class SpatialGrid {
  public:
   // Sorts `centers` into cells of at least `cellSize`. The cell size grows when the items are
   // spread so far apart that the grid would need more than kMaxCellsPerItem cells per item.
-  void Build(std::span<const glm::vec3> centers, float cellSize);
+  // Items below `lowItemCount` (all of them by default) are the low items of ForEachForwardLowRun.
+  void Build(std::span<const glm::vec3> centers, float cellSize, std::size_t lowItemCount = ~std::size_t{0});
 
   // Calls visitRun(begin, end) for every grid row the square of half-width `range` around
   // `center` (x and y only) overlaps: SortedItems()[begin, end) are the row's items in the
@@ -57,6 +58,25 @@ class SpatialGrid {
     }
   }
 
+  // As ForEachForwardRun for an item that is not low, visiting only the low items: each cell
+  // keeps its items in increasing index order, so its low items lead it and the rest of the
+  // item's own cell has none.
+  template <class VisitRun>
+  void ForEachForwardLowRun(std::uint32_t sortedPosition, VisitRun&& visitRun) const {
+    const int x = sortedCellX_[sortedPosition];
+    const int y = sortedCellY_[sortedPosition];
+    const int right = std::min(x + 1, cellCountX_ - 1);
+    if (right != x) {
+      VisitLowItems(RowStart(y) + static_cast<std::size_t>(right), visitRun);
+    }
+    if (y + 1 < cellCountY_) {
+      const std::size_t above = RowStart(y + 1);
+      for (int column = std::max(x - 1, 0); column <= right; ++column) {
+        VisitLowItems(above + static_cast<std::size_t>(column), visitRun);
+      }
+    }
+  }
+
   // Item indices in cell order (row by row, bottom row first).
   std::span<const std::uint32_t> SortedItems() const { return sorted_; }
   float CellSize() const { return cellSize_; }
@@ -65,6 +85,10 @@ class SpatialGrid {
 
  private:
   int CellCoordinate(float value, float origin, int count) const;
+  template <class VisitRun>
+  void VisitLowItems(std::size_t cell, VisitRun&& visitRun) const {
+    visitRun(cellStart_[cell], cellLowEnd_[cell]);
+  }
   std::size_t RowStart(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(cellCountX_); }
 
   glm::vec2 origin_{0.0f};
@@ -73,6 +97,7 @@ class SpatialGrid {
   int cellCountX_ = 0;
   int cellCountY_ = 0;
   std::vector<std::uint32_t> cellStart_;  // cell c's items: sorted_[cellStart_[c], cellStart_[c + 1])
+  std::vector<std::uint32_t> cellLowEnd_;  // and its low items: sorted_[cellStart_[c], cellLowEnd_[c])
   std::vector<std::uint32_t> itemCell_;
   std::vector<std::int32_t> itemCellX_;
   std::vector<std::int32_t> itemCellY_;
