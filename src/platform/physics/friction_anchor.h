@@ -66,9 +66,9 @@ template <class Pairs, class Pair>
 void FindHeld(const AnchorCarry& carry, const Pairs& pairs, std::uint32_t Pair::*other,
               std::vector<HeldOffset>& anchors);
 
-// Whether a pair was saved is a coin toss for the branch predictor when a whole step's pairs
-// are looked up, so the common case takes no branch on it: every slot is compared, and the
-// offset is read from one of them and masked, or turned round by its sign bits.
+// Whether a pair was saved is a coin toss for the branch predictor when many pairs are looked
+// up (every box pair of a step), so the common case takes no branch on it: every slot is
+// compared, and the offset is read from one of them and masked, or turned round by its sign bit.
 inline bool AnchorCarry::Find(std::uint32_t a, std::uint32_t b, glm::vec3& offset) const {
   // min, max and the sign as bit operations: compilers otherwise branch on a < b.
   const std::uint32_t swap = 0u - static_cast<std::uint32_t>(b < a);

@@ -147,14 +147,15 @@ void SolveBatch(const SphereContactBatches::Batch& batch, SphereContactBatches::
 }  // namespace
 
 void SphereContactBatches::Build(std::span<const SpherePair> pairs, const SphereArrays& spheres,
-                                 const AnchorCarry* carried) {
+                                 std::span<const HeldContact> carried) {
   ColorPairs(pairs, spheres.size());
   OrderOverlapsFirst(pairs, spheres);
   FillBatches(pairs);
   batchAnchors_.assign(batches_.size(), BatchAnchors{});
   overflowAnchors_.assign(overflow_.size(), HeldOffset{});
-  if (carried != nullptr && !carried->Empty()) {
-    CarryAnchors(*carried);
+  if (!carried.empty()) {
+    IndexPairsByLowSphere(pairs, spheres.size());
+    CarryAnchors(pairs, carried);
   }
 }
 
@@ -170,19 +171,24 @@ void SphereContactBatches::RefreshShares(const SphereArrays& spheres) {
   }
 }
 
-void SphereContactBatches::SaveAnchors(AnchorCarry& carry) const {
+// About one lane in five holds, so every lane is written and only the held ones are kept.
+void SphereContactBatches::SaveAnchors(std::vector<HeldContact>& held) const {
+  held.resize(slotPairs_.size() + overflow_.size());
+  std::size_t count = 0;
   for (std::size_t i = 0; i < batches_.size(); ++i) {
+    const Batch& batch = batches_[i];
+    const BatchAnchors& anchors = batchAnchors_[i];
     for (std::size_t lane = 0; lane < kBatchWidth; ++lane) {
-      SaveLaneAnchor(batches_[i], batchAnchors_[i], lane, carry);
+      held[count] = {batch.a[lane], batch.b[lane], {anchors.x[lane], anchors.y[lane], anchors.z[lane]}};
+      count += anchors.held[lane] != 0 ? 1 : 0;
     }
   }
   for (std::size_t k = 0; k < overflow_.size(); ++k) {
-    if (overflowAnchors_[k].held) {
-      carry.Save(overflow_[k].a, overflow_[k].b, overflowAnchors_[k].offset);
-    }
+    held[count] = {overflow_[k].a, overflow_[k].b, overflowAnchors_[k].offset};
+    count += overflowAnchors_[k].held ? 1 : 0;
   }
+  held.resize(count);
 }
-
 void SphereContactBatches::Repair(std::span<const std::uint8_t> looseSphere, std::span<const SpherePair> added) {
   const auto loose = [looseSphere](std::uint32_t sphere) { return sphere < looseSphere.size() && looseSphere[sphere] != 0; };
   repairCarry_.Clear(looseSphere.size());
@@ -222,30 +228,63 @@ void SphereContactBatches::Repair(std::span<const std::uint8_t> looseSphere, std
   }
 }
 
-// A spare lane repeats its colour's last pair, so it finds the same anchor as that pair's lane.
-// Only a pair near touching can have held one. Most pairs of a pile are near and about one in
-// five held, so every lane is looked up and written without a branch on either.
-void SphereContactBatches::CarryAnchors(const AnchorCarry& carried) {
-  for (std::size_t i = 0; i < batches_.size(); ++i) {
-    const Batch& batch = batches_[i];
-    BatchAnchors& anchors = batchAnchors_[i];
-    for (std::size_t lane = 0; lane < kBatchWidth; ++lane) {
-      glm::vec3 offset;
-      const bool found = carried.Find(batch.a[lane], batch.b[lane], offset);
-      const bool near = pairNear_[slotPairs_[i * kBatchWidth + lane] & ~kSpareSlot] != 0;
-      const std::uint32_t keep = 0u - static_cast<std::uint32_t>(found & near);
-      const auto kept = [keep](float v) {
-        return compat::bit_cast<float>(compat::bit_cast<std::uint32_t>(v) & keep);
-      };
-      anchors.x[lane] = kept(offset.x);
-      anchors.y[lane] = kept(offset.y);
-      anchors.z[lane] = kept(offset.z);
-      anchors.held[lane] = static_cast<std::int32_t>(keep);
+// A counting sort of the pairs by their lower sphere, as the grid sorts items by cell.
+void SphereContactBatches::IndexPairsByLowSphere(std::span<const SpherePair> pairs, std::size_t sphereCount) {
+  lowStart_.assign(sphereCount + 2, 0);
+  for (const SpherePair& pair : pairs) {
+    ++lowStart_[std::min(pair.a, pair.b) + 2];
+  }
+  for (std::size_t s = 2; s <= sphereCount; ++s) {
+    lowStart_[s] += lowStart_[s - 1];
+  }
+  lowPairs_.resize(pairs.size());
+  for (std::uint32_t p = 0; p < pairs.size(); ++p) {
+    lowPairs_[lowStart_[std::min(pairs[p].a, pairs[p].b) + 1]++] = p;
+  }
+}
+
+// Each contact held before the rebuild finds its pair among those of its lower sphere (a few),
+// which takes the anchor if its spheres are still near touching; a spare lane then copies the
+// lane of the pair it repeats. Only the held contacts (about one pair in five) are looked up.
+void SphereContactBatches::CarryAnchors(std::span<const SpherePair> pairs, std::span<const HeldContact> carried) {
+  for (const HeldContact& contact : carried) {
+    const std::uint32_t low = std::min(contact.a, contact.b);
+    const std::uint32_t high = std::max(contact.a, contact.b);
+    if (low + 2 >= lowStart_.size()) {  // not a sphere of this build
+      continue;
+    }
+    for (std::uint32_t q = lowStart_[low]; q < lowStart_[low + 1]; ++q) {
+      const std::uint32_t p = lowPairs_[q];
+      const SpherePair& pair = pairs[p];
+      if (std::max(pair.a, pair.b) != high) {
+        continue;
+      }
+      if (pairNear_[p] != 0) {
+        const glm::vec3 offset = pair.a == contact.a ? contact.offset : -contact.offset;
+        const std::uint32_t slot = pairSlots_[p];
+        if ((slot & kOverflowPair) != 0) {
+          overflowAnchors_[slot & ~kOverflowPair] = {offset, true};
+        } else {
+          BatchAnchors& anchors = batchAnchors_[slot / kBatchWidth];
+          const std::size_t lane = slot % kBatchWidth;
+          anchors.x[lane] = offset.x;
+          anchors.y[lane] = offset.y;
+          anchors.z[lane] = offset.z;
+          anchors.held[lane] = -1;
+        }
+      }
+      break;
     }
   }
-  for (std::size_t k = 0; k < overflow_.size(); ++k) {
-    overflowAnchors_[k].held = pairNear_[overflowPairs_[k]] != 0 &&
-                               carried.Find(overflow_[k].a, overflow_[k].b, overflowAnchors_[k].offset);
+  for (const std::uint32_t spare : spareSlots_) {
+    const std::uint32_t from = pairSlots_[slotPairs_[spare] & ~kSpareSlot];
+    const BatchAnchors& source = batchAnchors_[from / kBatchWidth];
+    BatchAnchors& anchors = batchAnchors_[spare / kBatchWidth];
+    const std::size_t lane = spare % kBatchWidth;
+    anchors.x[lane] = source.x[from % kBatchWidth];
+    anchors.y[lane] = source.y[from % kBatchWidth];
+    anchors.z[lane] = source.z[from % kBatchWidth];
+    anchors.held[lane] = source.held[from % kBatchWidth];
   }
 }
 
@@ -310,10 +349,13 @@ void SphereContactBatches::FillBatches(std::span<const SpherePair> pairs) {
   }
   batches_.resize(batchCount);
   slotPairs_.resize(static_cast<std::size_t>(batchCount) * kLanes);
+  pairSlots_.resize(pairs.size());
   overflow_.clear();
   overflowPairs_.clear();
+  spareSlots_.clear();
   for (const std::uint32_t i : fillOrder_) {
     if (pairColors_[i] == kOverflow) {
+      pairSlots_[i] = kOverflowPair | static_cast<std::uint32_t>(overflow_.size());
       overflow_.push_back(pairs[i]);
       overflowPairs_.push_back(i);
       continue;
@@ -321,12 +363,14 @@ void SphereContactBatches::FillBatches(std::span<const SpherePair> pairs) {
     const std::uint32_t slot = nextSlot[pairColors_[i]]++;
     SetLane(batches_[slot / kLanes], slot % kLanes, pairs[i]);
     slotPairs_[slot] = i;
+    pairSlots_[i] = slot;
   }
   for (const std::uint32_t end : nextSlot) {
     for (std::uint32_t spare = end; spare % kLanes != 0; ++spare) {
       const std::uint32_t last = slotPairs_[end - 1];
       SetLane(batches_[spare / kLanes], spare % kLanes, pairs[last]);
       slotPairs_[spare] = last | kSpareSlot;
+      spareSlots_.push_back(spare);
     }
   }
 }

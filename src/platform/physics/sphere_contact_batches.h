@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "physics/contact_pairs.h"
 #include "physics/contact_projection.h"
 #include "physics/friction_anchor.h"
@@ -29,16 +31,24 @@ namespace physics {
 // Build carry them over a rebuild of the pairs whose spheres are still near touching.
 class SphereContactBatches {
  public:
-  // `spheres` as at the start of the step; `carried`: anchors saved before the rebuild, if the
-  // sphere indices still mean the same spheres.
-  void Build(std::span<const SpherePair> pairs, const SphereArrays& spheres, const AnchorCarry* carried = nullptr);
+  // A contact that held in the last substep: its spheres and its anchor, the offset b - a.
+  struct HeldContact {
+    std::uint32_t a;
+    std::uint32_t b;
+    glm::vec3 offset;
+  };
+
+  // `spheres` as at the start of the step; `carried`: the contacts SaveAnchors listed before the
+  // rebuild, if the sphere indices still mean the same spheres.
+  void Build(std::span<const SpherePair> pairs, const SphereArrays& spheres,
+             std::span<const HeldContact> carried = {});
   // Takes the lanes' mass shares again, after a mass changed.
   void RefreshShares(const SphereArrays& spheres);
   // `planar`: every sphere lies in one plane z = const and stays there this substep; the solve
   // then leaves z alone and gives the same bits as the full one.
   void Solve(SphereArrays& spheres, float friction, bool planar = false);
-  // Adds the anchor of every contact held in the last substep.
-  void SaveAnchors(AnchorCarry& carry) const;
+  // Lists every contact held in the last substep (a spare lane's again).
+  void SaveAnchors(std::vector<HeldContact>& held) const;
   // After BroadPhase::Repair: every pair with a loose sphere leaves (its lane stays, touching
   // nothing: a radius sum of 0 never overlaps) and the added pairs are solved one by one after the
   // batches, keeping the anchors they held under their former places.
@@ -83,13 +93,15 @@ class SphereContactBatches {
  private:
 
   static constexpr std::uint8_t kOverflow = kColorCount;
-  static constexpr std::uint32_t kSpareSlot = 1u << 31;  // marks a spare lane in slotPairs_
+  static constexpr std::uint32_t kSpareSlot = 1u << 31;    // marks a spare lane in slotPairs_
+  static constexpr std::uint32_t kOverflowPair = 1u << 31;  // marks an overflow pair in pairSlots_
 
   void ColorPairs(std::span<const SpherePair> pairs, std::size_t sphereCount);
   void OrderOverlapsFirst(std::span<const SpherePair> pairs, const SphereArrays& spheres);
   void FillBatches(std::span<const SpherePair> pairs);
   static void SetLane(Batch& batch, std::uint32_t lane, const SpherePair& pair);
-  void CarryAnchors(const AnchorCarry& carried);
+  void IndexPairsByLowSphere(std::span<const SpherePair> pairs, std::size_t sphereCount);
+  void CarryAnchors(std::span<const SpherePair> pairs, std::span<const HeldContact> carried);
   static void SolvePair(const SpherePair& pair, HeldOffset& anchor, SphereArrays& spheres, float friction);
 
   std::vector<std::uint32_t> sphereColors_;  // per sphere: a bit per colour it already has
@@ -104,6 +116,11 @@ class SphereContactBatches {
   std::vector<HeldOffset> overflowAnchors_;
   std::vector<std::uint32_t> slotPairs_;     // per lane of every batch: its pair (| kSpareSlot)
   std::vector<std::uint32_t> overflowPairs_;  // per overflow pair: its index in Build's pairs
+  std::vector<std::uint32_t> pairSlots_;      // per pair: its lane, or kOverflowPair | its overflow index
+  std::vector<std::uint32_t> spareSlots_;
+  // The pairs by their lower sphere: sphere s's are lowPairs_[lowStart_[s], lowStart_[s + 1]).
+  std::vector<std::uint32_t> lowStart_;
+  std::vector<std::uint32_t> lowPairs_;
   mutable std::vector<std::uint32_t> solveOrder_;  // SolveOrder()'s answer
   AnchorCarry repairCarry_;
 };

@@ -245,8 +245,7 @@ void World::FindPairs(const PointSet& points, float dt) {
   pairedSphereEpoch_ = sphereOrderEpoch_;
   pairedBoxEpoch_ = boxOrderEpoch_;
   if (spheresKept) {
-    sphereCarry_.Clear(spheres_.size());
-    sphereBatches_.SaveAnchors(sphereCarry_);
+    sphereBatches_.SaveAnchors(heldContacts_);
   }
   if (boxesKept) {
     SaveBoxAnchors();
@@ -257,7 +256,9 @@ void World::FindPairs(const PointSet& points, float dt) {
   sharesStale_ = false;
   pairedPointLayout_ = points.layout;
   ++pairGeneration_;
-  sphereBatches_.Build(broadPhase_.SpherePairs(), spheres_, spheresKept ? &sphereCarry_ : nullptr);
+  sphereBatches_.Build(broadPhase_.SpherePairs(), spheres_,
+                       spheresKept ? std::span<const SphereContactBatches::HeldContact>(heldContacts_)
+                                   : std::span<const SphereContactBatches::HeldContact>());
   CarryBoxAnchors(boxesKept);
 }
 

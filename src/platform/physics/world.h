@@ -117,7 +117,7 @@ class World {
   std::vector<HeldOffset> boxAnchors_;  // per box pair
   // Friction anchors saved before the pairs are found again, and when their indices last changed
   // meaning (a sphere or box removed: the last one takes its index).
-  AnchorCarry sphereCarry_;
+  std::vector<SphereContactBatches::HeldContact> heldContacts_;
   AnchorCarry boxCarry_;
   std::uint64_t sphereOrderEpoch_ = 0;
   std::uint64_t boxOrderEpoch_ = 0;

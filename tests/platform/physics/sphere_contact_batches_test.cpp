@@ -108,10 +108,9 @@ TEST_P(SphereContactBatchesCase, MatchesSerialProjectionInSolveOrder) {
     // Every layout lies in the plane z = 0: the second substep takes the solve that leaves z out.
     batches.Solve(layout.spheres, kFriction, substep == 1);
     anyHeld = anyHeld || std::any_of(anchors.begin(), anchors.end(), [](const HeldOffset& a) { return a.held; });
-    AnchorCarry carry;
-    carry.Clear(layout.spheres.size());
-    batches.SaveAnchors(carry);
-    batches.Build(layout.pairs, layout.spheres, &carry);
+    std::vector<SphereContactBatches::HeldContact> held;
+    batches.SaveAnchors(held);
+    batches.Build(layout.pairs, layout.spheres, held);
     // The rebuild drops the anchors of pairs that have parted (some have: kinematic spheres and
     // a substep's travel push held pairs apart later in the sweep).
     for (std::size_t index = 0; index < layout.pairs.size(); ++index) {
@@ -146,6 +145,47 @@ TEST(SphereContactBatches, NoPairsSolvesNothing) {
   batches.Solve(layout.spheres, 0.4f);
   EXPECT_EQ(batches.BatchCount(), 0u);
   EXPECT_EQ(layout.spheres.position, before);
+}
+
+// A rebuild may find a pair with its sides the other way round (the broad phase's order moved):
+// its anchor, the offset b - a, must then come over turned round, in a lane and in the overflow.
+TEST_P(SphereContactBatchesCase, CarriesAnchorsToPairsFoundTheOtherWayRound) {
+  Layout layout = GetParam().make();
+  SphereContactBatches batches;
+  batches.Build(layout.pairs, layout.spheres);
+  batches.Solve(layout.spheres, 0.4f, true);
+  std::vector<SphereContactBatches::HeldContact> before;
+  batches.SaveAnchors(before);
+  ASSERT_FALSE(before.empty());
+
+  std::vector<SpherePair> swapped = layout.pairs;
+  for (SpherePair& pair : swapped) {
+    std::swap(pair.a, pair.b);
+    std::swap(pair.shareA, pair.shareB);
+  }
+  batches.Build(swapped, layout.spheres, before);
+  std::vector<SphereContactBatches::HeldContact> after;
+  batches.SaveAnchors(after);
+  // Sorted by pair, each once (a spare lane lists its pair again).
+  using Held = SphereContactBatches::HeldContact;
+  const auto key = [](const Held& c) { return std::pair(std::min(c.a, c.b), std::max(c.a, c.b)); };
+  for (std::vector<Held>* list : {&before, &after}) {
+    std::sort(list->begin(), list->end(), [&](const Held& x, const Held& y) { return key(x) < key(y); });
+    list->erase(std::unique(list->begin(), list->end(), [&](const Held& x, const Held& y) { return key(x) == key(y); }),
+                list->end());
+  }
+  // Every anchor whose spheres are still near comes over (the solve parted a few in the pile).
+  const auto near = [&](const Held& c) {
+    const glm::vec3 delta = layout.spheres.position[c.b] - layout.spheres.position[c.a];
+    const float reach = layout.spheres.radius[c.a] + layout.spheres.radius[c.b] + SphereContactBatches::kNearTouching;
+    return glm::dot(delta, delta) < reach * reach;
+  };
+  std::erase_if(before, [&](const Held& c) { return !near(c); });
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    EXPECT_EQ(after[k].a, before[k].b);
+    EXPECT_EQ(after[k].offset, -before[k].offset) << "pair " << after[k].a << "-" << after[k].b;
+  }
 }
 
 }  // namespace
