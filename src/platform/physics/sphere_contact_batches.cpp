@@ -238,8 +238,11 @@ void SphereContactBatches::IndexPairsByLowSphere(std::span<const SpherePair> pai
     lowStart_[s] += lowStart_[s - 1];
   }
   lowPairs_.resize(pairs.size());
+  lowPairHighs_.resize(pairs.size());
   for (std::uint32_t p = 0; p < pairs.size(); ++p) {
-    lowPairs_[lowStart_[std::min(pairs[p].a, pairs[p].b) + 1]++] = p;
+    const std::uint32_t q = lowStart_[std::min(pairs[p].a, pairs[p].b) + 1]++;
+    lowPairs_[q] = p;
+    lowPairHighs_[q] = std::max(pairs[p].a, pairs[p].b);
   }
 }
 
@@ -254,13 +257,12 @@ void SphereContactBatches::CarryAnchors(std::span<const SpherePair> pairs, std::
       continue;
     }
     for (std::uint32_t q = lowStart_[low]; q < lowStart_[low + 1]; ++q) {
-      const std::uint32_t p = lowPairs_[q];
-      const SpherePair& pair = pairs[p];
-      if (std::max(pair.a, pair.b) != high) {
+      if (lowPairHighs_[q] != high) {
         continue;
       }
+      const std::uint32_t p = lowPairs_[q];
       if (pairNear_[p] != 0) {
-        const glm::vec3 offset = pair.a == contact.a ? contact.offset : -contact.offset;
+        const glm::vec3 offset = pairs[p].a == contact.a ? contact.offset : -contact.offset;
         const std::uint32_t slot = pairSlots_[p];
         if ((slot & kOverflowPair) != 0) {
           overflowAnchors_[slot & ~kOverflowPair] = {offset, true};
