@@ -18,8 +18,31 @@ constexpr float kSmallExtentShare = 0.98f;
 // Balls creeping in a settling pile (up to 0.6 units/s at 60 Hz) still count as small.
 constexpr float kSlowTravel = 0.01f;
 
-// TravelCenter, speed and the extent (BroadPhase::SphereExtent) of spheres first to first + 3,
-// with the same arithmetic as the one-sphere forms.
+// The rules below come in one form for a sphere (Real = float) and for four in lanes (Real =
+// FloatLanes), so both paths give the same bits.
+
+// A sphere's reach at rest (radius and slack) and its travel in the step from the centre of it.
+template <class Real>
+Real ExtentOf(Real radius, Real speed, float dt, float gravityTravel, const WorldDef& def) {
+  return radius + def.contactSlack + speed * (0.5f * dt) + gravityTravel;
+}
+
+// A sphere that travels further than the margin in a step will need new pairs in the next one
+// whatever its margin; it is paired without one, so it does not pair with more than it can touch.
+template <class Real>
+Real MarginOf(Real speed, float dt, const WorldDef& def) {
+  return Select(speed * dt <= def.pairMargin, Broadcast<Real>(def.pairMargin), Broadcast<Real>(0.0f));
+}
+
+// Whether an item's pairs still cover it: it has not outgrown its reach at its anchor, nor moved
+// further from the anchor than the room left.
+template <class Real>
+auto Covers(Real reach, Real extent, Real movedSquared) {
+  const Real room = reach - extent;
+  return (room >= Broadcast<Real>(0.0f)) & (movedSquared <= room * room);
+}
+
+// TravelCenter, speed and ExtentOf of spheres first to first + 3.
 struct FourSpheres {
   FourVec3 center;
   FloatLanes speed;
@@ -33,20 +56,18 @@ struct FourSpheres {
   std::memcpy(&radius, &spheres.radius[first], sizeof(radius));
   const FloatLanes speed = Sqrt(LengthsSquared(velocity));
   return {LoadFour(&spheres.position[first]) + velocity * (0.5f * dt), speed,
-          radius + def.contactSlack + speed * (0.5f * dt) + gravityTravel};
+          ExtentOf(radius, speed, dt, gravityTravel, def)};
 }
 
 }  // namespace
 
-// A sphere that travels further than the margin in a step will need new pairs in the next one
-// whatever its margin; it is paired without one, so it does not pair with more than it can touch.
 float BroadPhase::SphereMargin(const SphereArrays& spheres, std::size_t i, float dt, const WorldDef& def) {
-  return glm::length(spheres.velocity[i]) * dt <= def.pairMargin ? def.pairMargin : 0.0f;
+  return MarginOf(glm::length(spheres.velocity[i]), dt, def);
 }
 
 float BroadPhase::SphereExtent(const SphereArrays& spheres, std::size_t i, float dt, float gravityTravel,
                                const WorldDef& def) {
-  return spheres.radius[i] + def.contactSlack + glm::length(spheres.velocity[i]) * (0.5f * dt) + gravityTravel;
+  return ExtentOf(spheres.radius[i], glm::length(spheres.velocity[i]), dt, gravityTravel, def);
 }
 
 
@@ -91,10 +112,8 @@ void BroadPhase::GatherItems(const SphereArrays& spheres, const PointSet& points
   std::size_t i = 0;
   for (; i + 4 <= spheres.size(); i += 4) {
     const FourSpheres four = MeasureFour(spheres, i, dt, gravityTravel, def);
-    const FloatLanes margin = Select(four.speed * dt <= def.pairMargin, Broadcast<FloatLanes>(def.pairMargin),
-                                     Broadcast<FloatLanes>(0.0f));
     StoreFour(four.center, &itemCenters_[i]);
-    const FloatLanes reach = four.extent + margin;
+    const FloatLanes reach = four.extent + MarginOf(four.speed, dt, def);
     std::memcpy(&itemExtents_[i], &reach, sizeof(reach));
     FloatLanes radius;
     std::memcpy(&radius, &spheres.radius[i], sizeof(radius));
@@ -127,9 +146,8 @@ void BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, 
   looseSpheres.clear();
   loosePoints.clear();
   const auto covered = [this](std::uint32_t item, const glm::vec3& center, float extent) {
-    const float room = itemExtents_[item] - extent;  // how far the item may have moved
     const glm::vec3 moved = center - itemCenters_[item];
-    return room >= 0.0f && glm::dot(moved, moved) <= room * room;
+    return Covers(itemExtents_[item], extent, glm::dot(moved, moved)) != 0;
   };
   const float gravityTravel = GravityTravel(dt, def);
   const auto sphereCount = static_cast<std::uint32_t>(spheres.size());
@@ -139,9 +157,7 @@ void BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, 
     const FourSpheres four = MeasureFour(spheres, s, dt, gravityTravel, def);
     FloatLanes reach;
     std::memcpy(&reach, &itemExtents_[s], sizeof(reach));
-    const FloatLanes room = reach - four.extent;
-    const MaskLanes inRoom = (room >= Broadcast<FloatLanes>(0.0f)) &
-                             (LengthsSquared(four.center - LoadFour(&itemCenters_[s])) <= room * room);
+    const MaskLanes inRoom = Covers(reach, four.extent, LengthsSquared(four.center - LoadFour(&itemCenters_[s])));
     const unsigned loose = ~LaneBits(inRoom) & 0xfu;
     for (std::uint32_t lane = 0; lane < 4; ++lane) {
       if ((loose >> lane & 1u) != 0) {
@@ -197,14 +213,14 @@ void BroadPhase::FindItemPairs(const SphereArrays& spheres) {
     const auto appendSmall = [&](std::uint32_t begin, std::uint32_t end) {
       AppendCandidates<true>(k, begin, end, sphereCount, smallExtent);
     };
-    if (extent <= smallExtent && static_cast<std::uint32_t>(sortedIds_[k]) < sphereCount) {
-      grid_.ForEachForwardRun(k, appendSmall);
-    } else if (extent <= smallExtent) {
-      grid_.ForEachForwardLowRun(k, appendSmall);  // a point pairs with spheres only
-    } else {
+    if (!(extent <= smallExtent)) {  // a larger item (or a non-finite one)
       grid_.ForEachRunNear(SortedCenter(k), 2.0f * extent, [&](std::uint32_t begin, std::uint32_t end) {
         AppendCandidates<false>(k, begin, end, sphereCount, smallExtent);
       });
+    } else if (static_cast<std::uint32_t>(sortedIds_[k]) < sphereCount) {
+      grid_.ForEachForwardRun(k, appendSmall);
+    } else {
+      grid_.ForEachForwardLowRun(k, appendSmall);  // a point pairs with spheres only
     }
   }
   SplitCandidates(spheres);
