@@ -10,8 +10,8 @@ namespace physics {
 
 // Four consecutive vec3s of an array (four spheres' positions, say) are twelve floats in a row,
 // held as they lie in three lane registers: x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3. Work that
-// treats every axis alike runs on them without reordering; a per-sphere value reaches its three
-// lanes through SpreadSpheres, and LengthsSquared gathers each vector's axes back together.
+// treats every axis alike runs on them without reordering; a per-vector value reaches its three
+// lanes through SpreadPerVector, and LengthsSquared gathers each vector's axes back together.
 static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vec3s lie as consecutive floats");
 
 struct FourVec3 {
@@ -53,7 +53,7 @@ inline FourVec3 Max(const FourVec3& a, const FourVec3& b) {
 }
 
 // Lane k of `perVector` (vector k of the four) to the three lanes of that vector.
-inline FourMasks SpreadSpheres(MaskLanes perVector) {
+inline FourMasks SpreadPerVector(MaskLanes perVector) {
   return {{__builtin_shufflevector(perVector, perVector, 0, 0, 0, 1),
            __builtin_shufflevector(perVector, perVector, 1, 1, 2, 2),
            __builtin_shufflevector(perVector, perVector, 2, 3, 3, 3)}};

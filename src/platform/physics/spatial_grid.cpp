@@ -6,6 +6,8 @@
 
 #include <glm/common.hpp>
 
+#include "physics/counting_sort.h"
+
 namespace physics {
 namespace {
 
@@ -61,39 +63,25 @@ void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize, std:
   origin_ = bounds.min;
 
   const std::size_t cellCount = static_cast<std::size_t>(cellCountX_) * static_cast<std::size_t>(cellCountY_);
-  // Counting sort: cell c's count goes to cellStart_[c + 2], whose prefix sums leave the start of
-  // cell c in cellStart_[c + 1]. Filling front to back through those as cursors keeps each
-  // cell's items in increasing index order and moves each cursor onto the next cell's start, so
-  // afterwards cellStart_[c] is the start of cell c and cellStart_[cellCount] the item count.
-  cellStart_.assign(cellCount + 2, 0);
-  itemCell_.resize(centers.size());
   itemCellX_.resize(centers.size());
   itemCellY_.resize(centers.size());
+  for (std::size_t i = 0; i < centers.size(); ++i) {
+    itemCellX_[i] = CellCoordinate(centers[i].x, origin_.x, cellCountX_);
+    itemCellY_[i] = CellCoordinate(centers[i].y, origin_.y, cellCountY_);
+  }
   sorted_.resize(centers.size());
   sortedCellX_.resize(centers.size());
   sortedCellY_.resize(centers.size());
-  for (std::size_t i = 0; i < centers.size(); ++i) {
-    const int x = CellCoordinate(centers[i].x, origin_.x, cellCountX_);
-    const int y = CellCoordinate(centers[i].y, origin_.y, cellCountY_);
-    const std::uint32_t cell = static_cast<std::uint32_t>(y * cellCountX_ + x);
-    itemCell_[i] = cell;
-    itemCellX_[i] = x;
-    itemCellY_[i] = y;
-    ++cellStart_[cell + 2];
-  }
-  for (std::size_t c = 2; c <= cellCount; ++c) {
-    cellStart_[c] += cellStart_[c - 1];
-  }
-  cellLowEnd_.assign(cellStart_.begin() + 1, cellStart_.begin() + 1 + static_cast<std::ptrdiff_t>(cellCount));
-  for (std::size_t i = 0; i < centers.size(); ++i) {
-    const std::uint32_t position = cellStart_[itemCell_[i] + 1]++;
+  cellLowCount_.assign(cellCount, 0);
+  const auto cellOf = [this](std::size_t i) {
+    return RowStart(itemCellY_[i]) + static_cast<std::size_t>(itemCellX_[i]);
+  };
+  CountingSort(centers.size(), cellCount, cellOf, cellStart_, [&](std::size_t i, std::uint32_t position) {
     sorted_[position] = static_cast<std::uint32_t>(i);
     sortedCellX_[position] = itemCellX_[i];
     sortedCellY_[position] = itemCellY_[i];
-    if (i < lowItemCount) {
-      cellLowEnd_[itemCell_[i]] = position + 1;
-    }
-  }
+    cellLowCount_[cellOf(i)] += i < lowItemCount ? 1 : 0;
+  });
 }
 
 }  // namespace physics

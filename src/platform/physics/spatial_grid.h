@@ -87,7 +87,7 @@ class SpatialGrid {
   int CellCoordinate(float value, float origin, int count) const;
   template <class VisitRun>
   void VisitLowItems(std::size_t cell, VisitRun&& visitRun) const {
-    visitRun(cellStart_[cell], cellLowEnd_[cell]);
+    visitRun(cellStart_[cell], cellStart_[cell] + cellLowCount_[cell]);
   }
   std::size_t RowStart(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(cellCountX_); }
 
@@ -96,9 +96,8 @@ class SpatialGrid {
   float inverseCellSize_ = 1.0f;
   int cellCountX_ = 0;
   int cellCountY_ = 0;
-  std::vector<std::uint32_t> cellStart_;  // cell c's items: sorted_[cellStart_[c], cellStart_[c + 1])
-  std::vector<std::uint32_t> cellLowEnd_;  // and its low items: sorted_[cellStart_[c], cellLowEnd_[c])
-  std::vector<std::uint32_t> itemCell_;
+  std::vector<std::uint32_t> cellStart_;    // cell c's items: sorted_[cellStart_[c], cellStart_[c + 1])
+  std::vector<std::uint32_t> cellLowCount_;  // how many of them, from the start, are low items
   std::vector<std::int32_t> itemCellX_;
   std::vector<std::int32_t> itemCellY_;
   std::vector<std::uint32_t> sorted_;

@@ -5,6 +5,7 @@
 
 #include "compat/bit_cast.h"
 #include "physics/contact_projection.h"
+#include "physics/counting_sort.h"
 #include "physics/float_lanes.h"
 #include "physics/ids.h"
 
@@ -100,13 +101,6 @@ void StoreHeld(MaskLanes held, SphereContactBatches::BatchAnchors& anchors) {
   std::memcpy(anchors.held.data(), &held, sizeof(held));
 }
 
-void SaveLaneAnchor(const SphereContactBatches::Batch& batch, const SphereContactBatches::BatchAnchors& anchors,
-                    std::size_t lane, AnchorCarry& carry) {
-  if (anchors.held[lane] != 0) {
-    carry.Save(batch.a[lane], batch.b[lane], {anchors.x[lane], anchors.y[lane], anchors.z[lane]});
-  }
-}
-
 // No sphere appears in two different pairs of a batch, so all lanes read before any writes back.
 // The same steps as ProjectContact, four lanes at once.
 template <class Vec>
@@ -189,6 +183,7 @@ void SphereContactBatches::SaveAnchors(std::vector<HeldContact>& held) const {
   }
   held.resize(count);
 }
+
 void SphereContactBatches::Repair(std::span<const std::uint8_t> looseSphere, std::span<const SpherePair> added) {
   const auto loose = [looseSphere](std::uint32_t sphere) { return sphere < looseSphere.size() && looseSphere[sphere] != 0; };
   repairCarry_.Clear(looseSphere.size());
@@ -199,7 +194,9 @@ void SphereContactBatches::Repair(std::span<const std::uint8_t> looseSphere, std
       if (!loose(batch.a[lane]) && !loose(batch.b[lane])) {
         continue;
       }
-      SaveLaneAnchor(batch, anchors, lane, repairCarry_);
+      if (anchors.held[lane] != 0) {
+        repairCarry_.Save(batch.a[lane], batch.b[lane], {anchors.x[lane], anchors.y[lane], anchors.z[lane]});
+      }
       batch.radiusSum[lane] = 0.0f;
       batch.shareA[lane] = 0.0f;
       batch.shareB[lane] = 0.0f;
@@ -228,22 +225,15 @@ void SphereContactBatches::Repair(std::span<const std::uint8_t> looseSphere, std
   }
 }
 
-// A counting sort of the pairs by their lower sphere, as the grid sorts items by cell.
 void SphereContactBatches::IndexPairsByLowSphere(std::span<const SpherePair> pairs, std::size_t sphereCount) {
-  lowStart_.assign(sphereCount + 2, 0);
-  for (const SpherePair& pair : pairs) {
-    ++lowStart_[std::min(pair.a, pair.b) + 2];
-  }
-  for (std::size_t s = 2; s <= sphereCount; ++s) {
-    lowStart_[s] += lowStart_[s - 1];
-  }
   lowPairs_.resize(pairs.size());
   lowPairHighs_.resize(pairs.size());
-  for (std::uint32_t p = 0; p < pairs.size(); ++p) {
-    const std::uint32_t q = lowStart_[std::min(pairs[p].a, pairs[p].b) + 1]++;
-    lowPairs_[q] = p;
-    lowPairHighs_[q] = std::max(pairs[p].a, pairs[p].b);
-  }
+  CountingSort(
+      pairs.size(), sphereCount, [&](std::size_t p) { return std::min(pairs[p].a, pairs[p].b); }, lowStart_,
+      [&](std::size_t p, std::uint32_t position) {
+        lowPairs_[position] = static_cast<std::uint32_t>(p);
+        lowPairHighs_[position] = std::max(pairs[p].a, pairs[p].b);
+      });
 }
 
 // Each contact held before the rebuild finds its pair among those of its lower sphere (a few),
@@ -278,7 +268,10 @@ void SphereContactBatches::CarryAnchors(std::span<const SpherePair> pairs, std::
       break;
     }
   }
-  for (const std::uint32_t spare : spareSlots_) {
+  for (std::uint32_t spare = 0; spare < slotPairs_.size(); ++spare) {
+    if ((slotPairs_[spare] & kSpareSlot) == 0) {
+      continue;
+    }
     const std::uint32_t from = pairSlots_[slotPairs_[spare] & ~kSpareSlot];
     const BatchAnchors& source = batchAnchors_[from / kBatchWidth];
     BatchAnchors& anchors = batchAnchors_[spare / kBatchWidth];
@@ -354,7 +347,6 @@ void SphereContactBatches::FillBatches(std::span<const SpherePair> pairs) {
   pairSlots_.resize(pairs.size());
   overflow_.clear();
   overflowPairs_.clear();
-  spareSlots_.clear();
   for (const std::uint32_t i : fillOrder_) {
     if (pairColors_[i] == kOverflow) {
       pairSlots_[i] = kOverflowPair | static_cast<std::uint32_t>(overflow_.size());
@@ -372,7 +364,6 @@ void SphereContactBatches::FillBatches(std::span<const SpherePair> pairs) {
       const std::uint32_t last = slotPairs_[end - 1];
       SetLane(batches_[spare / kLanes], spare % kLanes, pairs[last]);
       slotPairs_[spare] = last | kSpareSlot;
-      spareSlots_.push_back(spare);
     }
   }
 }

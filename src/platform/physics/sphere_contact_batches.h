@@ -117,7 +117,6 @@ class SphereContactBatches {
   std::vector<std::uint32_t> slotPairs_;     // per lane of every batch: its pair (| kSpareSlot)
   std::vector<std::uint32_t> overflowPairs_;  // per overflow pair: its index in Build's pairs
   std::vector<std::uint32_t> pairSlots_;      // per pair: its lane, or kOverflowPair | its overflow index
-  std::vector<std::uint32_t> spareSlots_;
   // The pairs by their lower sphere: sphere s's are lowPairs_[lowStart_[s], lowStart_[s + 1]),
   // their higher spheres beside them in lowPairHighs_.
   std::vector<std::uint32_t> lowStart_;

@@ -50,7 +50,7 @@ void IntegrateSpheres(SphereArrays& spheres, const glm::vec3& gravityStep, float
   for (; i + 4 <= count; i += 4) {
     const MaskLanes falls = ~FourFlags(&spheres.kinematic[i]) & FourFlags(&spheres.useGravity[i]);
     FourVec3 velocity = LoadFour(&spheres.velocity[i]);
-    velocity = Select(SpreadSpheres(falls), velocity + gravity, velocity);
+    velocity = Select(SpreadPerVector(falls), velocity + gravity, velocity);
     velocity = velocity * LoadFour(&spheres.linearMask[i]);
     const FourVec3 position = LoadFour(&spheres.position[i]);
     StoreFour(velocity, &spheres.velocity[i]);
@@ -72,7 +72,7 @@ void FinishSpheres(SphereArrays& spheres, float h, float maxSpeed) {
     StoreFour(position, &spheres.position[i]);
     const FourVec3 velocity = (position - previous) * inverseH;
     const MaskLanes dynamic = ~FourFlags(&spheres.kinematic[i]);
-    StoreFour(Select(SpreadSpheres(dynamic), velocity, LoadFour(&spheres.velocity[i])), &spheres.velocity[i]);
+    StoreFour(Select(SpreadPerVector(dynamic), velocity, LoadFour(&spheres.velocity[i])), &spheres.velocity[i]);
     LimitSpeedsOf(&spheres.velocity[i], LaneBits(dynamic & (LengthsSquared(velocity) > maxSpeed * maxSpeed)),
                   maxSpeed);
   }

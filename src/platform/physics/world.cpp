@@ -246,6 +246,8 @@ void World::FindPairs(const PointSet& points, float dt) {
   pairedBoxEpoch_ = boxOrderEpoch_;
   if (spheresKept) {
     sphereBatches_.SaveAnchors(heldContacts_);
+  } else {
+    heldContacts_.clear();
   }
   if (boxesKept) {
     SaveBoxAnchors();
@@ -256,9 +258,7 @@ void World::FindPairs(const PointSet& points, float dt) {
   sharesStale_ = false;
   pairedPointLayout_ = points.layout;
   ++pairGeneration_;
-  sphereBatches_.Build(broadPhase_.SpherePairs(), spheres_,
-                       spheresKept ? std::span<const SphereContactBatches::HeldContact>(heldContacts_)
-                                   : std::span<const SphereContactBatches::HeldContact>());
+  sphereBatches_.Build(broadPhase_.SpherePairs(), spheres_, heldContacts_);
   CarryBoxAnchors(boxesKept);
 }
 

@@ -19,7 +19,7 @@ void IntegrateParticles(std::span<glm::vec3> positions, std::span<glm::vec3> pre
   for (; i + 4 <= positions.size(); i += 4) {
     FloatLanes inverseMass;
     std::memcpy(&inverseMass, &inverseMasses[i], sizeof(inverseMass));
-    const physics::FourMasks moves = physics::SpreadSpheres(inverseMass > FloatLanes{});
+    const physics::FourMasks moves = physics::SpreadPerVector(inverseMass > FloatLanes{});
     const FourVec3 position = LoadFour(&positions[i]);
     const FourVec3 velocity = Select(moves, LoadFour(&velocities[i]) + gravity, LoadFour(&velocities[i]));
     StoreFour(position, &previous[i]);
