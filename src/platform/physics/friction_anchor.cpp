@@ -34,21 +34,4 @@ void AnchorCarry::Save(std::uint32_t a, std::uint32_t b, const glm::vec3& offset
   ++saved_;
 }
 
-// A hub with every slot used: its own slots first, then the spilled pairs.
-bool AnchorCarry::FindInFullRow(std::uint32_t low, std::uint32_t high, bool lowFirst, glm::vec3& offset) const {
-  const glm::vec3* offsetLowToHigh = nullptr;
-  for (std::size_t k = 0; k < kSlots && offsetLowToHigh == nullptr; ++k) {
-    offsetLowToHigh = highs_[low][k] == high ? &offsets_[low][k] : nullptr;
-  }
-  for (std::size_t k = 0; k < spilled_.size() && offsetLowToHigh == nullptr; ++k) {
-    offsetLowToHigh = spilled_[k].low == low && spilled_[k].high == high ? &spilled_[k].offsetLowToHigh : nullptr;
-  }
-  if (offsetLowToHigh == nullptr) {
-    offset = glm::vec3(0.0f);
-    return false;
-  }
-  offset = lowFirst ? *offsetLowToHigh : -*offsetLowToHigh;
-  return true;
-}
-
 }  // namespace physics

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
-
-#include "compat/bit_cast.h"
 
 namespace physics {
 
@@ -34,7 +31,7 @@ class AnchorCarry {
   // Forgets every anchor; pairs whose low index is below lowCount can be saved until the next Clear.
   void Clear(std::size_t lowCount);
   void Save(std::uint32_t a, std::uint32_t b, const glm::vec3& offset);
-  // The offset b - a saved under the pair, or false and a zero offset.
+  // The offset b - a saved under the pair; false, leaving offset as it is, if none was.
   bool Find(std::uint32_t a, std::uint32_t b, glm::vec3& offset) const;
   bool Empty() const { return saved_ == 0; }
 
@@ -53,8 +50,6 @@ class AnchorCarry {
   std::vector<std::uint8_t> used_;
   std::vector<Spilled> spilled_;  // past a low index's slots: a hub, rare
   std::size_t saved_ = 0;
-
-  bool FindInFullRow(std::uint32_t low, std::uint32_t high, bool lowFirst, glm::vec3& offset) const;
 };
 
 // For contacts of a sphere with a body of the second index space (a box, a point), anchors[k]
@@ -66,35 +61,33 @@ template <class Pairs, class Pair>
 void FindHeld(const AnchorCarry& carry, const Pairs& pairs, std::uint32_t Pair::*other,
               std::vector<HeldOffset>& anchors);
 
-// Whether a pair was saved is a coin toss for the branch predictor when many pairs are looked
-// up (every box pair of a step), so the common case takes no branch on it: every slot is
-// compared, and the offset is read from one of them and masked, or turned round by its sign bit.
 inline bool AnchorCarry::Find(std::uint32_t a, std::uint32_t b, glm::vec3& offset) const {
-  // min, max and the sign as bit operations: compilers otherwise branch on a < b.
-  const std::uint32_t swap = 0u - static_cast<std::uint32_t>(b < a);
-  const std::uint32_t low = a ^ ((a ^ b) & swap);
-  const std::uint32_t high = b ^ ((a ^ b) & swap);
+  const std::uint32_t low = std::min(a, b);
+  const std::uint32_t high = std::max(a, b);
   if (low >= highs_.size()) {
-    offset = glm::vec3(0.0f);
     return false;
   }
+  // Every slot compared, without an early exit: which one holds the pair is a coin toss for
+  // the branch predictor.
   const std::array<std::uint32_t, kSlots>& highs = highs_[low];
-  if (highs[kSlots - 1] != kFree) {
-    return FindInFullRow(low, high, a < b, offset);
+  std::size_t found = kSlots;
+  for (std::size_t k = kSlots; k-- > 0;) {
+    found = highs[k] == high ? k : found;
   }
-  unsigned hits = 0;
-  for (std::size_t k = 0; k < kSlots; ++k) {
-    hits |= static_cast<unsigned>(highs[k] == high) << k;
+  const glm::vec3* offsetLowToHigh = found < kSlots ? &offsets_[low][found] : nullptr;
+  if (offsetLowToHigh == nullptr && highs[kSlots - 1] != kFree) {
+    for (const Spilled& spilled : spilled_) {
+      if (spilled.low == low && spilled.high == high) {
+        offsetLowToHigh = &spilled.offsetLowToHigh;
+        break;
+      }
+    }
   }
-  const auto slot = std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(hits)), kSlots - 1);
-  const glm::vec3& saved = offsets_[low][slot];
-  const std::uint32_t keep = 0u - static_cast<std::uint32_t>(hits != 0);
-  const std::uint32_t turn = static_cast<std::uint32_t>(!(a < b)) << 31;
-  const auto oriented = [keep, turn](float v) {
-    return compat::bit_cast<float>((compat::bit_cast<std::uint32_t>(v) ^ turn) & keep);
-  };
-  offset = {oriented(saved.x), oriented(saved.y), oriented(saved.z)};
-  return hits != 0;
+  if (offsetLowToHigh == nullptr) {
+    return false;
+  }
+  offset = a < b ? *offsetLowToHigh : -*offsetLowToHigh;
+  return true;
 }
 
 template <class Pairs, class Pair>
