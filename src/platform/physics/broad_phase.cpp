@@ -141,10 +141,11 @@ void BroadPhase::GatherItems(const SphereArrays& spheres, const PointSet& points
 
 // Spheres paired at the last Find are their own items, so their anchors lie in a row and are
 // checked four at a time, with the same arithmetic as the one-by-one check of the rest.
-void BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def,
+bool BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def,
                            std::vector<std::uint32_t>& looseSpheres, std::vector<std::uint32_t>& loosePoints) const {
   looseSpheres.clear();
   loosePoints.clear();
+  const std::size_t mostLoose = MostMoved(spheres.size());
   const auto covered = [this](std::uint32_t item, const glm::vec3& center, float extent) {
     const glm::vec3 moved = center - itemCenters_[item];
     return Covers(itemExtents_[item], extent, glm::dot(moved, moved)) != 0;
@@ -164,6 +165,9 @@ void BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, 
         looseSpheres.push_back(s + lane);
       }
     }
+    if (looseSpheres.size() > mostLoose) {
+      return false;
+    }
   }
   for (; s < sphereCount; ++s) {
     const std::uint32_t item = ItemOfSphere(s);
@@ -177,6 +181,7 @@ void BroadPhase::FindLoose(const SphereArrays& spheres, const PointSet& points, 
       loosePoints.push_back(k);
     }
   }
+  return looseSpheres.size() + loosePoints.size() <= mostLoose;
 }
 
 void BroadPhase::SortItemsByCell() {

@@ -34,7 +34,8 @@ class BroadPhase {
   // The items whose pairs no longer cover this step (moved too far from their anchor, or their
   // reach grew), and every sphere added since the last Find; spheres and points by their own
   // index. Spheres removed or points re-laid since the last Find are the caller's to track.
-  void FindLoose(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def,
+  // Returns false, the lists cut short, once more are loose than a Repair takes: Find instead.
+  bool FindLoose(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def,
                  std::vector<std::uint32_t>& looseSpheres, std::vector<std::uint32_t>& loosePoints) const;
   // Re-anchors the loose items where they are now and finds all their pairs again; the sphere
   // pairs this adds are AddedSpherePairs(), and every pair with a loose sphere is dropped first.
@@ -73,6 +74,8 @@ class BroadPhase {
   static float SphereExtent(const SphereArrays& spheres, std::size_t i, float dt, float gravityTravel,
                             const WorldDef& def);
   static float SphereMargin(const SphereArrays& spheres, std::size_t i, float dt, const WorldDef& def);
+  // The most items Repair re-anchors between two Finds, with sphereCount spheres now.
+  std::size_t MostMoved(std::size_t sphereCount) const;
   void GatherItems(const SphereArrays& spheres, const PointSet& points, float dt, const WorldDef& def);
   void SortItemsByCell();
   void FindItemPairs(const SphereArrays& spheres);

@@ -15,6 +15,11 @@ bool InReach(const glm::vec3& a, float reachA, const glm::vec3& b, float reachB)
 
 }  // namespace
 
+std::size_t BroadPhase::MostMoved(std::size_t sphereCount) const {
+  const std::size_t itemCount = static_cast<std::size_t>(pairedPoints_) + sphereCount;
+  return std::max(kMinMoved, static_cast<std::size_t>(kMaxMovedShare * static_cast<float>(itemCount)));
+}
+
 bool BroadPhase::Repair(const SphereArrays& spheres, std::span<const BoxShape> boxes, const PointSet& points,
                         float dt, const WorldDef& def, std::span<const std::uint32_t> looseSpheres,
                         std::span<const std::uint32_t> loosePoints) {
@@ -27,8 +32,7 @@ bool BroadPhase::Repair(const SphereArrays& spheres, std::span<const BoxShape> b
   for (const std::uint32_t k : loosePoints) {
     moving += moved_[ItemOfPoint(k)] == 0 ? 1 : 0;
   }
-  const auto limit = std::max(kMinMoved, static_cast<std::size_t>(kMaxMovedShare * static_cast<float>(itemCount)));
-  if (moving > limit || pairedSpheres_ == 0) {
+  if (moving > MostMoved(spheres.size()) || pairedSpheres_ == 0) {
     return false;
   }
   itemCenters_.resize(itemCount);

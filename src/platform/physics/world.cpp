@@ -197,9 +197,9 @@ void World::KeepOrFindPairs(const PointSet& points, float dt) {
     FindPairs(points, dt);
     return;
   }
-  broadPhase_.FindLoose(spheres_, points, dt, def_, looseSpheres_, loosePoints_);
+  const bool fewLoose = broadPhase_.FindLoose(spheres_, points, dt, def_, looseSpheres_, loosePoints_);
   const bool anyLoose = !looseSpheres_.empty() || !loosePoints_.empty();
-  if ((anyLoose && !RepairPairs(points, dt)) || (!anyLoose && broadPhase_.MovedCount() > 0)) {
+  if (!fewLoose || (anyLoose && !RepairPairs(points, dt)) || (!anyLoose && broadPhase_.MovedCount() > 0)) {
     FindPairs(points, dt);
     return;
   }

@@ -218,7 +218,7 @@ TEST(BroadPhaseRepair, KeepsEveryPairThatCanTouch) {
     SphereDef added;
     added.position = {(NextUnit(seed) - 0.5f) * 6.0f, (NextUnit(seed) - 0.5f) * 6.0f, 0.0f};
     spheres.Append(added, 300 + round);
-    broadPhase.FindLoose(spheres, PointSet{points, extents}, dt, def, looseSpheres, loosePoints);
+    ASSERT_TRUE(broadPhase.FindLoose(spheres, PointSet{points, extents}, dt, def, looseSpheres, loosePoints));
     ASSERT_FALSE(looseSpheres.empty());
     ASSERT_TRUE(broadPhase.Repair(spheres, boxes, PointSet{points, extents}, dt, def, looseSpheres, loosePoints));
 
@@ -269,7 +269,8 @@ TEST(BroadPhaseRepair, KeepsEveryPairThatCanTouch) {
   for (glm::vec3& position : spheres.position) {
     position.x += 1.0f;
   }
-  broadPhase.FindLoose(spheres, PointSet{points, extents}, dt, def, looseSpheres, loosePoints);
+  EXPECT_FALSE(broadPhase.FindLoose(spheres, PointSet{points, extents}, dt, def, looseSpheres, loosePoints));
+  EXPECT_LT(looseSpheres.size(), spheres.size());  // cut short
   EXPECT_FALSE(broadPhase.Repair(spheres, boxes, PointSet{points, extents}, dt, def, looseSpheres, loosePoints));
 }
 
