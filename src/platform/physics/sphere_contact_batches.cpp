@@ -268,18 +268,18 @@ void SphereContactBatches::CarryAnchors(std::span<const SpherePair> pairs, std::
       break;
     }
   }
-  for (std::uint32_t spare = 0; spare < slotPairs_.size(); ++spare) {
-    if ((slotPairs_[spare] & kSpareSlot) == 0) {
-      continue;
+  // A colour's spare lanes repeat its last lane.
+  for (const std::uint32_t end : colorEnds_) {
+    for (std::uint32_t spare = end; spare % kBatchWidth != 0; ++spare) {
+      const std::uint32_t from = end - 1;
+      const BatchAnchors& source = batchAnchors_[from / kBatchWidth];
+      BatchAnchors& anchors = batchAnchors_[spare / kBatchWidth];
+      const std::size_t lane = spare % kBatchWidth;
+      anchors.x[lane] = source.x[from % kBatchWidth];
+      anchors.y[lane] = source.y[from % kBatchWidth];
+      anchors.z[lane] = source.z[from % kBatchWidth];
+      anchors.held[lane] = source.held[from % kBatchWidth];
     }
-    const std::uint32_t from = pairSlots_[slotPairs_[spare] & ~kSpareSlot];
-    const BatchAnchors& source = batchAnchors_[from / kBatchWidth];
-    BatchAnchors& anchors = batchAnchors_[spare / kBatchWidth];
-    const std::size_t lane = spare % kBatchWidth;
-    anchors.x[lane] = source.x[from % kBatchWidth];
-    anchors.y[lane] = source.y[from % kBatchWidth];
-    anchors.z[lane] = source.z[from % kBatchWidth];
-    anchors.held[lane] = source.held[from % kBatchWidth];
   }
 }
 
@@ -359,7 +359,8 @@ void SphereContactBatches::FillBatches(std::span<const SpherePair> pairs) {
     slotPairs_[slot] = i;
     pairSlots_[i] = slot;
   }
-  for (const std::uint32_t end : nextSlot) {
+  colorEnds_ = nextSlot;
+  for (const std::uint32_t end : colorEnds_) {
     for (std::uint32_t spare = end; spare % kLanes != 0; ++spare) {
       const std::uint32_t last = slotPairs_[end - 1];
       SetLane(batches_[spare / kLanes], spare % kLanes, pairs[last]);

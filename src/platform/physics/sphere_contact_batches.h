@@ -115,6 +115,7 @@ class SphereContactBatches {
   std::vector<SpherePair> overflow_;
   std::vector<HeldOffset> overflowAnchors_;
   std::vector<std::uint32_t> slotPairs_;     // per lane of every batch: its pair (| kSpareSlot)
+  std::array<std::uint32_t, kColorCount> colorEnds_{};  // per colour: one past its last lane
   std::vector<std::uint32_t> overflowPairs_;  // per overflow pair: its index in Build's pairs
   std::vector<std::uint32_t> pairSlots_;      // per pair: its lane, or kOverflowPair | its overflow index
   // The pairs by their lower sphere: sphere s's are lowPairs_[lowStart_[s], lowStart_[s + 1]),
