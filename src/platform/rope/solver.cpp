@@ -99,9 +99,19 @@ void Solver::RemoveActor(RopeActor& actor) {
 // Re-packs every actor's particles in list order: fresh actors from their blueprint at their
 // placement, the others from their old place in the arrays.
 void Solver::RebuildLayout() {
+  std::size_t particleCount = 0;
+  for (const RopeActor* actor : actors_) {
+    particleCount += static_cast<std::size_t>(actor->blueprint_.ParticleCount());
+  }
   std::vector<glm::vec3> positions, previous, velocities;
   std::vector<float> invMasses, radii;
   std::vector<glm::quat> orientations;
+  positions.reserve(particleCount);
+  previous.reserve(particleCount);
+  velocities.reserve(particleCount);
+  invMasses.reserve(particleCount);
+  radii.reserve(particleCount);
+  orientations.reserve(particleCount);
   simplices_.clear();
   particleToActor_.clear();
   for (RopeActor* actor : actors_) {
