@@ -142,8 +142,7 @@ void SolveBatch(const SphereContactBatches::Batch& batch, SphereContactBatches::
 
 void SphereContactBatches::Build(std::span<const SpherePair> pairs, const SphereArrays& spheres,
                                  std::span<const HeldContact> carried) {
-  ColorPairs(pairs, spheres.size());
-  OrderOverlapsFirst(pairs, spheres);
+  ColorAndOrderPairs(pairs, spheres);
   FillBatches(pairs);
   batchAnchors_.assign(batches_.size(), BatchAnchors{});
   overflowAnchors_.assign(overflow_.size(), HeldOffset{});
@@ -283,11 +282,18 @@ void SphereContactBatches::CarryAnchors(std::span<const SpherePair> pairs, std::
   }
 }
 
-// First fit: each pair takes the lowest colour neither of its spheres has yet.
-void SphereContactBatches::ColorPairs(std::span<const SpherePair> pairs, std::size_t sphereCount) {
-  sphereColors_.assign(sphereCount, 0);
+// First fit: each pair takes the lowest colour neither of its spheres has yet. Pairs apart at
+// the start of the step mostly stay apart through its substeps, so the overlapping ones come
+// first in the fill order. Overlapping and apart pairs come about equally often in a pile, so the
+// partition is written without a branch on the kind. A pair near touching may hold a friction
+// anchor worth carrying over.
+void SphereContactBatches::ColorAndOrderPairs(std::span<const SpherePair> pairs, const SphereArrays& spheres) {
+  sphereColors_.assign(spheres.size(), 0);
   pairColors_.resize(pairs.size());
   colorSizes_.fill(0);
+  pairOverlaps_.resize(pairs.size());
+  pairNear_.resize(pairs.size());
+  std::uint32_t overlapCount = 0;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     std::uint32_t& colorsA = sphereColors_[pairs[i].a];
     std::uint32_t& colorsB = sphereColors_[pairs[i].b];
@@ -300,17 +306,7 @@ void SphereContactBatches::ColorPairs(std::span<const SpherePair> pairs, std::si
     }
     pairColors_[i] = color;
     ++colorSizes_[color];
-  }
-}
 
-// Pairs apart at the start of the step mostly stay apart through its substeps. Overlapping and
-// apart pairs come about equally often in a pile, so the partition is written without a branch
-// on the kind. A pair near touching may hold a friction anchor worth carrying over.
-void SphereContactBatches::OrderOverlapsFirst(std::span<const SpherePair> pairs, const SphereArrays& spheres) {
-  pairOverlaps_.resize(pairs.size());
-  pairNear_.resize(pairs.size());
-  std::uint32_t overlapCount = 0;
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
     const glm::vec3 delta = spheres.position[pairs[i].b] - spheres.position[pairs[i].a];
     const float distance2 = glm::dot(delta, delta);
     const float near = pairs[i].radiusSum + kNearTouching;

@@ -96,8 +96,7 @@ class SphereContactBatches {
   static constexpr std::uint32_t kSpareSlot = 1u << 31;    // marks a spare lane in slotPairs_
   static constexpr std::uint32_t kOverflowPair = 1u << 31;  // marks an overflow pair in pairSlots_
 
-  void ColorPairs(std::span<const SpherePair> pairs, std::size_t sphereCount);
-  void OrderOverlapsFirst(std::span<const SpherePair> pairs, const SphereArrays& spheres);
+  void ColorAndOrderPairs(std::span<const SpherePair> pairs, const SphereArrays& spheres);
   void FillBatches(std::span<const SpherePair> pairs);
   static void SetLane(Batch& batch, std::uint32_t lane, const SpherePair& pair);
   void IndexPairsByLowSphere(std::span<const SpherePair> pairs, std::size_t sphereCount);
