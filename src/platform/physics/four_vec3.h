@@ -51,6 +51,9 @@ inline FourVec3 Abs(const FourVec3& v) { return {{Abs(v.lanes[0]), Abs(v.lanes[1
 inline FourVec3 Max(const FourVec3& a, const FourVec3& b) {
   return {{Max(a.lanes[0], b.lanes[0]), Max(a.lanes[1], b.lanes[1]), Max(a.lanes[2], b.lanes[2])}};
 }
+inline FourVec3 Min(const FourVec3& a, const FourVec3& b) {
+  return {{Min(a.lanes[0], b.lanes[0]), Min(a.lanes[1], b.lanes[1]), Min(a.lanes[2], b.lanes[2])}};
+}
 
 // Lane k of `perVector` (vector k of the four) to the three lanes of that vector.
 inline FourMasks SpreadPerVector(MaskLanes perVector) {

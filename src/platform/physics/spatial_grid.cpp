@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <glm/common.hpp>
 
 #include "physics/counting_sort.h"
+#include "physics/float_lanes.h"
+#include "physics/four_vec3.h"
 
 namespace physics {
 namespace {
@@ -17,13 +20,42 @@ struct Bounds {
 };
 
 // Non-finite centres are left out of the bounds; CellCoordinate clamps them into the grid.
-Bounds BoundsOf(std::span<const glm::vec3> centers) {
-  Bounds bounds;
+Bounds BoundsOfEach(std::span<const glm::vec3> centers, Bounds bounds) {
   for (const glm::vec3& c : centers) {
     if (std::isfinite(c.x) && std::isfinite(c.y)) {
       bounds.min = glm::min(bounds.min, glm::vec2(c.x, c.y));
       bounds.max = glm::max(bounds.max, glm::vec2(c.x, c.y));
     }
+  }
+  return bounds;
+}
+
+// Four centres at a time while all are finite (z too); any that is not sends the whole span
+// through BoundsOfEach. Min and max of finite values come out the same in any order.
+Bounds BoundsOf(std::span<const glm::vec3> centers) {
+  const std::size_t fours = centers.size() / kLaneCount * kLaneCount;
+  FourVec3 low = RepeatFour(glm::vec3(std::numeric_limits<float>::max()));
+  FourVec3 high = RepeatFour(glm::vec3(std::numeric_limits<float>::lowest()));
+  FourVec3 zeroIfFinite{};  // x - x is NaN for an infinity or NaN, and NaN stays
+  for (std::size_t i = 0; i < fours; i += kLaneCount) {
+    const FourVec3 four = LoadFour(&centers[i]);
+    low = Min(low, four);
+    high = Max(high, four);
+    zeroIfFinite = zeroIfFinite + (four - four);
+  }
+  const auto allZero = [](FloatLanes lanes) { return LaneBits(lanes == FloatLanes{}) == 0xfu; };
+  Bounds bounds;
+  if (!allZero(zeroIfFinite.lanes[0]) || !allZero(zeroIfFinite.lanes[1]) || !allZero(zeroIfFinite.lanes[2])) {
+    bounds = BoundsOfEach(centers, bounds);
+  } else {
+    // x and y of vector k sit at floats 3k and 3k + 1 of the twelve.
+    for (std::size_t k = 0; k < kLaneCount; ++k) {
+      const std::size_t x = 3 * k;
+      const std::size_t y = 3 * k + 1;
+      bounds.min = glm::min(bounds.min, glm::vec2(low.lanes[x / 4][x % 4], low.lanes[y / 4][y % 4]));
+      bounds.max = glm::max(bounds.max, glm::vec2(high.lanes[x / 4][x % 4], high.lanes[y / 4][y % 4]));
+    }
+    bounds = BoundsOfEach(centers.subspan(fours), bounds);
   }
   if (bounds.min.x > bounds.max.x) {
     bounds = {glm::vec2(0.0f), glm::vec2(0.0f)};
@@ -65,9 +97,27 @@ void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize, std:
   const std::size_t cellCount = static_cast<std::size_t>(cellCountX_) * static_cast<std::size_t>(cellCountY_);
   itemCellX_.resize(centers.size());
   itemCellY_.resize(centers.size());
-  for (std::size_t i = 0; i < centers.size(); ++i) {
-    itemCellX_[i] = CellCoordinate(centers[i].x, origin_.x, cellCountX_);
-    itemCellY_[i] = CellCoordinate(centers[i].y, origin_.y, cellCountY_);
+  // Four at a time by CellCoordinate's rules, z worked along and dropped.
+  const FourVec3 origin = RepeatFour({origin_.x, origin_.y, 0.0f});
+  const FourVec3 last = RepeatFour({static_cast<float>(cellCountX_ - 1), static_cast<float>(cellCountY_ - 1), 0.0f});
+  std::size_t first = 0;
+  for (; first + kLaneCount <= centers.size(); first += kLaneCount) {
+    const FourVec3 cell = (LoadFour(&centers[first]) - origin) * inverseCellSize_;
+    std::int32_t coordinates[3 * kLaneCount];
+    for (int r = 0; r < 3; ++r) {
+      const FloatLanes positive = cell.lanes[r] > FloatLanes{} ? cell.lanes[r] : FloatLanes{};
+      const FloatLanes clamped = positive >= last.lanes[r] ? last.lanes[r] : positive;
+      const MaskLanes whole = __builtin_convertvector(clamped, MaskLanes);
+      std::memcpy(&coordinates[kLaneCount * r], &whole, sizeof(whole));
+    }
+    for (std::size_t k = 0; k < kLaneCount; ++k) {
+      itemCellX_[first + k] = coordinates[3 * k];
+      itemCellY_[first + k] = coordinates[3 * k + 1];
+    }
+  }
+  for (; first < centers.size(); ++first) {
+    itemCellX_[first] = CellCoordinate(centers[first].x, origin_.x, cellCountX_);
+    itemCellY_[first] = CellCoordinate(centers[first].y, origin_.y, cellCountY_);
   }
   sorted_.resize(centers.size());
   sortedCellX_.resize(centers.size());
