@@ -274,16 +274,18 @@ template <bool kSmall>
     const FloatLanes reach = extentI + extentJ;
     const MaskLanes inRun = (MaskLanes{} + static_cast<std::int32_t>(m)) + laneOffsets <= lastInRun;
     const MaskLanes inReach = dx * dx + dy * dy + dz * dz < reach * reach;
-    const MaskLanes hasSphere = queryIsSphere | (j < firstPoint);
-    MaskLanes owned;
+    MaskLanes kept;
     if constexpr (kSmall) {
-      owned = (extentJ <= Broadcast<FloatLanes>(smallExtent)) & (j != idI);
+      // The forward runs never hold the query itself, and a point's hold only spheres.
+      kept = inRun & inReach & (extentJ <= Broadcast<FloatLanes>(smallExtent));
     } else {
-      owned = (extentJ < extentI) | ((extentJ == extentI) & (j > idI));
+      const MaskLanes hasSphere = queryIsSphere | (j < firstPoint);
+      const MaskLanes owned = (extentJ < extentI) | ((extentJ == extentI) & (j > idI));
+      kept = inRun & inReach & hasSphere & owned;
     }
     // Every lane written, the next one over it where this one is not kept: how many are kept
     // is a coin toss for the branch predictor.
-    const unsigned bits = LaneBits(inRun & inReach & hasSphere & owned);
+    const unsigned bits = LaneBits(kept);
     for (std::uint32_t lane = 0; lane < kLaneCount; ++lane) {
       out[count] = {i, static_cast<std::uint32_t>(j[lane])};
       count += (bits >> lane) & 1u;
