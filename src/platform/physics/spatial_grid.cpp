@@ -63,16 +63,20 @@ Bounds BoundsOf(std::span<const glm::vec3> centers) {
   return bounds;
 }
 
+// A value's cell along one axis, from 0 to `last`, still as a float: converting an out-of-range
+// (or NaN) float to int is undefined, so it is clamped first. One form for a value (Real =
+// float) and for lanes of them, so both give the same cells.
+template <class Real>
+Real ClampedCell(Real value, Real origin, Real last, float inverseCellSize) {
+  const Real cell = (value - origin) * inverseCellSize;
+  const Real positive = Select(cell > Broadcast<Real>(0.0f), cell, Broadcast<Real>(0.0f));
+  return Select(positive >= last, last, positive);
+}
+
 }  // namespace
 
 int SpatialGrid::CellCoordinate(float value, float origin, int count) const {
-  const float cell = (value - origin) * inverseCellSize_;
-  // Clamp as float first: converting an out-of-range (or NaN) float to int is undefined.
-  if (!(cell > 0.0f)) {
-    return 0;
-  }
-  const float last = static_cast<float>(count - 1);
-  return cell >= last ? count - 1 : static_cast<int>(cell);
+  return static_cast<int>(ClampedCell(value, origin, static_cast<float>(count - 1), inverseCellSize_));
 }
 
 void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize, std::size_t lowItemCount) {
@@ -97,17 +101,16 @@ void SpatialGrid::Build(std::span<const glm::vec3> centers, float cellSize, std:
   const std::size_t cellCount = static_cast<std::size_t>(cellCountX_) * static_cast<std::size_t>(cellCountY_);
   itemCellX_.resize(centers.size());
   itemCellY_.resize(centers.size());
-  // Four at a time by CellCoordinate's rules, z worked along and dropped.
+  // Four at a time as CellCoordinate does it, z worked along and dropped.
   const FourVec3 origin = RepeatFour({origin_.x, origin_.y, 0.0f});
   const FourVec3 last = RepeatFour({static_cast<float>(cellCountX_ - 1), static_cast<float>(cellCountY_ - 1), 0.0f});
   std::size_t first = 0;
   for (; first + kLaneCount <= centers.size(); first += kLaneCount) {
-    const FourVec3 cell = (LoadFour(&centers[first]) - origin) * inverseCellSize_;
+    const FourVec3 four = LoadFour(&centers[first]);
     std::int32_t coordinates[3 * kLaneCount];
     for (int r = 0; r < 3; ++r) {
-      const FloatLanes positive = cell.lanes[r] > FloatLanes{} ? cell.lanes[r] : FloatLanes{};
-      const FloatLanes clamped = positive >= last.lanes[r] ? last.lanes[r] : positive;
-      const MaskLanes whole = __builtin_convertvector(clamped, MaskLanes);
+      const FloatLanes cell = ClampedCell(four.lanes[r], origin.lanes[r], last.lanes[r], inverseCellSize_);
+      const MaskLanes whole = __builtin_convertvector(cell, MaskLanes);
       std::memcpy(&coordinates[kLaneCount * r], &whole, sizeof(whole));
     }
     for (std::size_t k = 0; k < kLaneCount; ++k) {
