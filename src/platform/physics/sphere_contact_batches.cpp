@@ -140,6 +140,16 @@ void SolveBatch(const SphereContactBatches::Batch& batch, SphereContactBatches::
 
 }  // namespace
 
+// A colour's spare lanes are those after its last pair up to the end of its last batch.
+template <class Visit>
+void SphereContactBatches::ForEachSpareLane(Visit&& visit) const {
+  for (const std::uint32_t end : colorEnds_) {
+    for (std::uint32_t spare = end; spare % kBatchWidth != 0; ++spare) {
+      visit(spare, end - 1);
+    }
+  }
+}
+
 void SphereContactBatches::Build(std::span<const SpherePair> pairs, const SphereArrays& spheres,
                                  std::span<const HeldContact> carried) {
   ColorAndOrderPairs(pairs, spheres);
@@ -267,19 +277,15 @@ void SphereContactBatches::CarryAnchors(std::span<const SpherePair> pairs, std::
       break;
     }
   }
-  // A colour's spare lanes repeat its last lane.
-  for (const std::uint32_t end : colorEnds_) {
-    for (std::uint32_t spare = end; spare % kBatchWidth != 0; ++spare) {
-      const std::uint32_t from = end - 1;
-      const BatchAnchors& source = batchAnchors_[from / kBatchWidth];
-      BatchAnchors& anchors = batchAnchors_[spare / kBatchWidth];
-      const std::size_t lane = spare % kBatchWidth;
-      anchors.x[lane] = source.x[from % kBatchWidth];
-      anchors.y[lane] = source.y[from % kBatchWidth];
-      anchors.z[lane] = source.z[from % kBatchWidth];
-      anchors.held[lane] = source.held[from % kBatchWidth];
-    }
-  }
+  ForEachSpareLane([&](std::uint32_t spare, std::uint32_t from) {
+    const BatchAnchors& source = batchAnchors_[from / kBatchWidth];
+    BatchAnchors& anchors = batchAnchors_[spare / kBatchWidth];
+    const std::size_t lane = spare % kBatchWidth;
+    anchors.x[lane] = source.x[from % kBatchWidth];
+    anchors.y[lane] = source.y[from % kBatchWidth];
+    anchors.z[lane] = source.z[from % kBatchWidth];
+    anchors.held[lane] = source.held[from % kBatchWidth];
+  });
 }
 
 // First fit: each pair takes the lowest colour neither of its spheres has yet. Pairs apart at
@@ -332,10 +338,9 @@ void SphereContactBatches::ColorAndOrderPairs(std::span<const SpherePair> pairs,
 // lane is written, the spare ones of each colour's last batch with its last pair again.
 void SphereContactBatches::FillBatches(std::span<const SpherePair> pairs) {
   constexpr std::uint32_t kLanes = kLaneCount;
-  std::array<std::uint32_t, kColorCount> nextSlot{};  // per colour: first batch, times kLanes
   std::uint32_t batchCount = 0;
   for (int color = 0; color < kColorCount; ++color) {
-    nextSlot[static_cast<std::size_t>(color)] = batchCount * kLanes;
+    colorEnds_[static_cast<std::size_t>(color)] = batchCount * kLanes;  // its first lane, for now
     batchCount += (colorSizes_[static_cast<std::size_t>(color)] + kLanes - 1) / kLanes;
   }
   batches_.resize(batchCount);
@@ -350,19 +355,16 @@ void SphereContactBatches::FillBatches(std::span<const SpherePair> pairs) {
       overflowPairs_.push_back(i);
       continue;
     }
-    const std::uint32_t slot = nextSlot[pairColors_[i]]++;
+    const std::uint32_t slot = colorEnds_[pairColors_[i]]++;
     SetLane(batches_[slot / kLanes], slot % kLanes, pairs[i]);
     slotPairs_[slot] = i;
     pairSlots_[i] = slot;
   }
-  colorEnds_ = nextSlot;
-  for (const std::uint32_t end : colorEnds_) {
-    for (std::uint32_t spare = end; spare % kLanes != 0; ++spare) {
-      const std::uint32_t last = slotPairs_[end - 1];
-      SetLane(batches_[spare / kLanes], spare % kLanes, pairs[last]);
-      slotPairs_[spare] = last | kSpareSlot;
-    }
-  }
+  ForEachSpareLane([&](std::uint32_t spare, std::uint32_t from) {
+    const std::uint32_t last = slotPairs_[from];
+    SetLane(batches_[spare / kLanes], spare % kLanes, pairs[last]);
+    slotPairs_[spare] = last | kSpareSlot;
+  });
 }
 
 std::span<const std::uint32_t> SphereContactBatches::SolveOrder() const {

@@ -99,6 +99,9 @@ class SphereContactBatches {
   void ColorAndOrderPairs(std::span<const SpherePair> pairs, const SphereArrays& spheres);
   void FillBatches(std::span<const SpherePair> pairs);
   static void SetLane(Batch& batch, std::uint32_t lane, const SpherePair& pair);
+  // Calls visit(spare, from) for every spare lane, `from` being the lane of the pair it repeats.
+  template <class Visit>
+  void ForEachSpareLane(Visit&& visit) const;
   void IndexPairsByLowSphere(std::span<const SpherePair> pairs, std::size_t sphereCount);
   void CarryAnchors(std::span<const SpherePair> pairs, std::span<const HeldContact> carried);
   static void SolvePair(const SpherePair& pair, HeldOffset& anchor, SphereArrays& spheres, float friction);
@@ -114,7 +117,8 @@ class SphereContactBatches {
   std::vector<SpherePair> overflow_;
   std::vector<HeldOffset> overflowAnchors_;
   std::vector<std::uint32_t> slotPairs_;     // per lane of every batch: its pair (| kSpareSlot)
-  std::array<std::uint32_t, kColorCount> colorEnds_{};  // per colour: one past its last lane
+  // Per colour: one past its last lane (while filling, the lane its next pair takes).
+  std::array<std::uint32_t, kColorCount> colorEnds_{};
   std::vector<std::uint32_t> overflowPairs_;  // per overflow pair: its index in Build's pairs
   std::vector<std::uint32_t> pairSlots_;      // per pair: its lane, or kOverflowPair | its overflow index
   // The pairs by their lower sphere: sphere s's are lowPairs_[lowStart_[s], lowStart_[s + 1]),
