@@ -1,7 +1,9 @@
-// Kills a process that saves as fast as it can, at moments drawn from a fixed seed, and checks
-// what each kill leaves behind: a save that loads without a word, holds one whole write, and is
-// never older than the last write that had completed when the kill came. ROPEFALL_KILLS sets the
-// number of kills (100 by default).
+// Kills a process that saves as fast as it can and checks what each kill leaves behind: a save
+// that loads without a word, holds one whole write, and is never older than the last write that
+// had completed when the kill came. Each kill waits for two acknowledged writes, then lands at a
+// point drawn from a fixed seed inside the time one write took, so it falls inside a later write
+// on a fast disk and on a slow one alike. ROPEFALL_KILLS sets the number of kills (100 by default).
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +38,14 @@ constexpr int kFillers = 40;
   }
 }
 
+// Waits for the saver's next acknowledgement; false when none came. The bound is only there so a
+// saver that cannot write at all fails the test instead of hanging it.
+bool ReadAcknowledgement(int acknowledgements, std::int32_t& outValue) {
+  pollfd ready{acknowledgements, POLLIN, 0};
+  if (::poll(&ready, 1, 120'000) != 1) return false;
+  return ::read(acknowledgements, &outValue, sizeof outValue) == sizeof outValue;
+}
+
 TEST(PreferenceStoreKillTest, EveryKillLeavesTheLastCompletedWriteOrANewerOne) {
   ROPEFALL_NEEDS_PROCESSES();
   const int kills = test_support::RunCount("ROPEFALL_KILLS", 100);
@@ -54,11 +64,21 @@ TEST(PreferenceStoreKillTest, EveryKillLeavesTheLastCompletedWriteOrANewerOne) {
       SaveForever(folder, pipe[1]);
     }
     ::close(pipe[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 15000));
+    std::int32_t acknowledged = 0;
+    const bool first = ReadAcknowledgement(pipe[0], acknowledged);
+    const auto firstAt = std::chrono::steady_clock::now();
+    const bool second = first && ReadAcknowledgement(pipe[0], acknowledged);
+    const auto oneWrite = std::chrono::steady_clock::now() - firstAt;
+    if (second) {
+      const auto within = std::chrono::duration_cast<std::chrono::nanoseconds>(oneWrite).count();
+      std::this_thread::sleep_for(std::chrono::nanoseconds(std::uniform_int_distribution<std::int64_t>(0, within)(random)));
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself";
+    ASSERT_TRUE(second) << "kill " << kill << ": the saver acknowledged no write in two minutes";
+    lastAcknowledged = acknowledged;
     for (std::int32_t value = 0; ::read(pipe[0], &value, sizeof value) == sizeof value;) lastAcknowledged = value;
     ::close(pipe[0]);
 
@@ -75,7 +95,6 @@ TEST(PreferenceStoreKillTest, EveryKillLeavesTheLastCompletedWriteOrANewerOne) {
   }
   std::printf("%d kills, last save %d, %d kills came after a write reached the disk and before it was acknowledged\n",
               kills, lastAcknowledged, killedMidWrite);
-  EXPECT_GT(lastAcknowledged, kills) << "the kills came too early to test writes";
 }
 
 }  // namespace
