@@ -19,6 +19,7 @@ void AddShopFigures(nlohmann::json& report, engine::Engine& engine, const BallSp
   const UiSettings* shop = scene.FindFirst<UiSettings>();
   if (!shop) return;
   report["cash"] = shop->TotalCash();
+  report["cashEarned"] = shop->CashEarned();
   report["level"] = engine.Prefs().GetInt(vesk::game::keys::kLevel);
   report["ballKind"] = spawner.ballMassId;
   report["incomeLevel"] = shop->incomeLevel;

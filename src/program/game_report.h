@@ -13,7 +13,7 @@ class GameWatch {
  public:
   void AfterTick(engine::Engine& engine);
   // Adds ropesCut, depth, bestDepth, liveBalls, maxLiveBalls, ballCountValue, cutRopeIds and cutSeconds
-  // (the game time of each cut); with the shop in the scene also cash, level, ballKind, incomeLevel,
+  // (the game time of each cut); with the shop in the scene also cash, cashEarned, level, ballKind, incomeLevel,
   // sales, interstitials, interstitialGameTimes and gameSeconds.
   void AddTo(nlohmann::json& report, engine::Engine& engine) const;
 

@@ -110,6 +110,8 @@ class UiSettings : public engine::Component {
   std::int32_t BallBuyCount() const { return _ballBuyCount; }
   std::int32_t IncomeUpgradeLevel() const { return _incomeUpgradeLevel; }
   int Sales() const { return _sales; }
+  // The cash the sales of this run paid, before any purchase spent it.
+  std::int64_t CashEarned() const { return _cashEarned; }
 
   // The ball spawner's start (order -10) loads the ball kind that this start reads.
   int HookOrder() const override { return 10; }
@@ -160,4 +162,5 @@ class UiSettings : public engine::Component {
   std::int32_t _incomeUpgradeLevel = 0;
   float _incomeIncreaseAmount = 0.0f;
   int _sales = 0;
+  std::int64_t _cashEarned = 0;
 };

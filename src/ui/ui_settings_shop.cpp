@@ -103,7 +103,9 @@ void UiSettings::SellBall() {
 void UiSettings::CalculateTotalCash() {
   const BallSpawner* spawner = ballSpawner.Get();
   if (!spawner) return;
+  const std::int32_t before = _totalCash;
   _totalCash = _cashCap.Add(_totalCash, spawner->CalculateBallToCash());
+  _cashEarned += static_cast<std::int64_t>(_totalCash) - before;
   if (engine::TextLabel* label = currencyText.Get()) label->text = std::to_string(_totalCash);
   StoreCash();
   engine::Log::Info("TotalCash" + std::to_string(_totalCash));
