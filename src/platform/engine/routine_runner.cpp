@@ -69,10 +69,16 @@ void RoutineRunner::ArmWait(Entry& entry) {
   entry.yieldFrame = time_.FrameCount();
   entry.child = 0;
   const WaitInstruction& wait = entry.routine.Current();
+  entry.carried = false;
+  // A wait of no time is a wait for the next frame, wherever it counts from.
+  const auto arm = [&entry](float seconds, double now, const std::optional<double>& due) {
+    entry.carried = due.has_value() && seconds > 0.0f;
+    entry.wakeTime = (entry.carried ? *due : now) + static_cast<double>(seconds);
+  };
   if (const auto* seconds = std::get_if<WaitSeconds>(&wait)) {
-    entry.wakeTime = time_.GameSeconds() + static_cast<double>(seconds->seconds);
+    arm(seconds->seconds, time_.GameSeconds(), dueGameTime_);
   } else if (const auto* real = std::get_if<WaitRealSeconds>(&wait)) {
-    entry.wakeTime = time_.RealTime() + static_cast<double>(real->seconds);
+    arm(real->seconds, time_.RealTime(), dueRealTime_);
   } else if (const auto* nested = std::get_if<std::shared_ptr<Routine>>(&wait)) {
     // The nested routine runs as its own entry of the same owner; its first step runs now.
     const Object& owner = *entry.owner;
@@ -107,20 +113,46 @@ bool RoutineRunner::IsDue(Entry& entry) {
       entry.routine.Current());
 }
 
+bool RoutineRunner::CatchingUp(const Entry& entry) const {
+  if (!entry.carried || !Live(entry)) return false;
+  const WaitInstruction& wait = entry.routine.Current();
+  if (std::holds_alternative<WaitSeconds>(wait)) return time_.GameSeconds() + kTimeEpsilon >= entry.wakeTime;
+  if (std::holds_alternative<WaitRealSeconds>(wait)) return time_.RealTime() + kTimeEpsilon >= entry.wakeTime;
+  return false;
+}
+
+void RoutineRunner::StepAfterWait(Entry& entry) {
+  const std::optional<double> outerGame = dueGameTime_;
+  const std::optional<double> outerReal = dueRealTime_;
+  const WaitInstruction& wait = entry.routine.Current();
+  if (std::holds_alternative<WaitSeconds>(wait)) dueGameTime_ = entry.wakeTime;
+  if (std::holds_alternative<WaitRealSeconds>(wait)) dueRealTime_ = entry.wakeTime;
+  Step(entry);
+  dueGameTime_ = outerGame;
+  dueRealTime_ = outerReal;
+}
+
 void RoutineRunner::RunDue() {
-  // Routines started during this pass are not stepped again in it: they already ran a step.
+  // Routines started during this pass already ran a step: they run again in it only to catch up
+  // with a carried wait that is over already. So does a routine stepped once in this pass.
   const std::size_t count = entries_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  int catchUps = kMaxCatchUpSteps;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& entry = *entries_[i];
-    if (!Live(entry)) continue;
-    bool due = false;
-    try {
-      due = IsDue(entry);
-    } catch (const std::exception& error) {
-      Log::Error(std::string("routine wait condition failed: ") + error.what());
-      entry.finished = true;
+    if (i < count && Live(entry)) {
+      bool due = false;
+      try {
+        due = IsDue(entry);
+      } catch (const std::exception& error) {
+        Log::Error(std::string("routine wait condition failed: ") + error.what());
+        entry.finished = true;
+      }
+      if (due) StepAfterWait(entry);
     }
-    if (due) Step(*entries_[i]);
+    while (catchUps > 0 && CatchingUp(entry)) {
+      --catchUps;
+      StepAfterWait(entry);
+    }
   }
   Compact();
 }

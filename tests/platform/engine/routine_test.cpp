@@ -64,6 +64,100 @@ TEST_F(RoutineTest, WaitTimingsFollowScaledAndRealTime) {
   }
 }
 
+// A routine that runs every `seconds` for ever, as the ball spawner does; `chained` starts a fresh
+// routine for every wait, as the spawner's counting chain does.
+class RhythmTest : public RoutineTest {
+ protected:
+  Routine Loop(float seconds) {
+    while (true) {
+      co_yield WaitSeconds{seconds};
+      ++runs;
+    }
+  }
+  Routine Link(float seconds) {
+    co_yield WaitSeconds{seconds};
+    ++runs;
+    host.StartRoutine(Link(seconds));
+  }
+  // Runs for `total` seconds of frames that take `frameSeconds` each, in turn.
+  void RunFor(double total, const std::vector<double>& frameSeconds) {
+    double elapsed = 0.0;
+    for (std::size_t i = 0; elapsed + 1e-9 < total; ++i) {
+      const double delta = std::min(frameSeconds[i % frameSeconds.size()], total - elapsed);
+      engine.Tick(delta);
+      elapsed += delta;
+    }
+  }
+  int runs = 0;
+};
+
+TEST_F(RhythmTest, AWaitInALoopRunsItsRateAtAnyFrameLength) {
+  struct Case {
+    const char* name;
+    float wait;
+    std::vector<double> frames;
+    int runsIn10Seconds;
+  };
+  const std::vector<Case> cases = {
+      {"7 a second at 60 Hz", 1.0f / 7.0f, {1.0 / 60.0}, 70},
+      {"7 a second at 144 Hz", 1.0f / 7.0f, {1.0 / 144.0}, 70},
+      {"7 a second in 0.05 s frames", 1.0f / 7.0f, {0.05}, 70},
+      {"7 a second in uneven frames", 1.0f / 7.0f, {0.004, 0.03, 0.011, 0.07}, 70},
+      {"30 a second in 0.1 s frames, three in a frame", 1.0f / 30.0f, {0.1}, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runs = 0;
+    host.StopAllRoutines();
+    host.StartRoutine(Loop(c.wait));
+    RunFor(10.0, c.frames);
+    EXPECT_EQ(runs, c.runsIn10Seconds);
+  }
+}
+
+TEST_F(RhythmTest, AChainOfRoutinesEachStartingTheNextKeepsTheRhythm) {
+  for (const std::vector<double>& frames : {std::vector<double>{1.0 / 60.0}, {0.05}, {0.1}, {0.004, 0.03, 0.011}}) {
+    SCOPED_TRACE(frames.front());
+    runs = 0;
+    host.StopAllRoutines();
+    host.StartRoutine(Link(1.0f / 15.0f));
+    RunFor(10.0, frames);
+    EXPECT_EQ(runs, 150);
+  }
+}
+
+TEST_F(RhythmTest, TheNextWaitCountsFromWhenTheLastWasDueNotFromTheFrameThatWokeIt) {
+  std::vector<double> wokeAt;
+  auto twice = [&]() -> Routine {
+    co_yield WaitSeconds{0.5f};
+    wokeAt.push_back(engine.GetTime().GameSeconds());
+    co_yield WaitSeconds{0.5f};
+    wokeAt.push_back(engine.GetTime().GameSeconds());
+  };
+  host.StartRoutine(twice());
+  Frames(6, 0.2);
+  ASSERT_EQ(wokeAt.size(), 2u);
+  EXPECT_NEAR(wokeAt[0], 0.6, 1e-9) << "due at 0.5";
+  EXPECT_NEAR(wokeAt[1], 1.0, 1e-9) << "due at 1.0, not at 1.1";
+}
+
+TEST_F(RhythmTest, AWaitOfNoTimeStillWaitsAFrameAndATinyOneFallsBehindInsteadOfHoldingTheFrame) {
+  auto noTime = [&]() -> Routine {
+    while (true) {
+      co_yield WaitSeconds{0.0f};
+      ++runs;
+    }
+  };
+  host.StartRoutine(noTime());
+  Frames(10);
+  EXPECT_EQ(runs, 10);
+  host.StopAllRoutines();
+  runs = 0;
+  host.StartRoutine(Loop(1e-6f));
+  Frames(1);
+  EXPECT_EQ(runs, 1 + RoutineRunner::kMaxCatchUpSteps);
+}
+
 TEST_F(RoutineTest, StoppedRoutineNeverResumes) {
   RoutineHandle handle = host.StartRoutine(Waiter(WaitSeconds{0.1f}));
   EXPECT_TRUE(engine.Routines().IsRunning(handle));
