@@ -31,16 +31,20 @@ std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 
   return rect->Center();
 }
 
-bool PlayKey(std::string_view key, engine::Engine& engine, host::Host& host) {
+KeyAction PlayKey(std::string_view key, engine::Engine& engine, host::Host& host) {
   if (key == "Space") {
     host.PressAt(PlayAreaPoint(engine.ScreenSize()));
-    return true;
+    return KeyAction::Tap;
   }
   if (key == "S") {
-    if (engine::Button* sell = SellButton(engine.GetScene())) sell->Click();
-    return true;
+    PressSellKey(engine);
+    return KeyAction::Sell;
   }
-  return false;
+  return KeyAction::None;
+}
+
+void PressSellKey(engine::Engine& engine) {
+  if (engine::Button* sell = SellButton(engine.GetScene())) sell->Click();
 }
 
 std::optional<glm::vec2> PressPoint(const engine::Engine& engine, const engine::Button* button) {

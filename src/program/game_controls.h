@@ -20,9 +20,14 @@ engine::Button* SettingsButton(const engine::Scene& scene);
 // The middle of the shaft, clear of the buttons along the top and the bottom (origin bottom-left).
 glm::vec2 PlayAreaPoint(glm::vec2 screenSize);
 
-// The game's keys in every window it plays in: space taps the play area, S sells. False for a key
+// What a key did: space taps the play area (a press, like a finger's), S sells.
+enum class KeyAction { None, Tap, Sell };
+
+// The game's keys in every window it plays in: space taps the play area, S sells. None for a key
 // that is not one of them.
-bool PlayKey(std::string_view key, engine::Engine& engine, host::Host& host);
+KeyAction PlayKey(std::string_view key, engine::Engine& engine, host::Host& host);
+// What the S key does: the sell button clicked, whatever lies over it.
+void PressSellKey(engine::Engine& engine);
 
 // The centre of a button on the screen (origin bottom-left), as a press would land on it.
 std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 screenSize);

@@ -1,5 +1,6 @@
 // ropefall: the game's program. Parses the command line, prepares the data folder and the log,
-// builds the engine with the game's scenes and hands it to a host.
+// builds the engine with the game's scenes (from a replay's start when it plays one) and hands it
+// to a host.
 #include <cstdio>
 #include <iostream>
 
@@ -10,54 +11,102 @@
 #include "program/game_engine_settings.h"
 #include "program/headless_run.h"
 #include "program/program_options.h"
+#include "program/run_plan.h"
 #include "program/run_report.h"
 #include "program/scene_registry.h"
+#include "program/session/replay_file.h"
+#include "program/session/session_recorder.h"
 #include "program/windowed_run.h"
 #include "services/sdk_setup.h"
 
+namespace {
+
+int Refuse(const std::string& line) {
+  std::fprintf(stderr, "ropefall: %s\n", line.c_str());
+  return 2;
+}
+
+// The replay to play, with where it stops; the problem with it in `problem`.
+std::optional<program::RunPlan> PlanReplay(const program::Options& options, std::string& problem) {
+  program::ReplayRead read = program::ReadReplayFile(options.replay, program::BuildId());
+  if (!read.replay) {
+    problem = "--replay '" + options.replay.string() + "' " + read.problem;
+    return std::nullopt;
+  }
+  program::RunPlan plan;
+  plan.start = read.replay->start;
+  const std::uint64_t end = read.replay->end.step;
+  plan.replayLastStep = options.until ? program::StepsIn(*options.until, plan.start.fixedStep) : end;
+  if (plan.replayLastStep > end) {
+    problem = "--until " + std::to_string(*options.until) + ": the replay ends at " +
+              std::to_string(static_cast<double>(end) * static_cast<double>(plan.start.fixedStep)) + " s";
+    return std::nullopt;
+  }
+  plan.replay = std::move(read.replay);
+  return plan;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const program::ParseResult parsed = program::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "ropefall: %s\n", parsed.error.c_str());
-    return 2;
-  }
+  if (!parsed.error.empty()) return Refuse(parsed.error);
   const program::Options& options = parsed.options;
   if (options.showHelp) {
     std::cout << program::HelpText();
     return 0;
   }
   if (options.showVersion) {
-    std::cout << "ropefall " << ROPEFALL_VERSION << '\n';
+    std::cout << "ropefall " << ROPEFALL_VERSION << " (build " << program::BuildId() << ")\n";
     return 0;
   }
-  if (!options.report.empty()) {
-    if (const std::string problem = program::CheckReportPath(options.report); !problem.empty()) {
-      std::fprintf(stderr, "ropefall: --report '%s' %s\n", options.report.c_str(), problem.c_str());
-      return 2;
-    }
+  for (const auto& [flag, path] : {std::pair{"--report", options.report}, std::pair{"--record", options.record}}) {
+    if (path.empty()) continue;
+    if (const std::string problem = program::CheckReportPath(path); !problem.empty())
+      return Refuse(std::string(flag) + " '" + path.string() + "' " + problem);
+  }
+  std::optional<program::RunPlan> replayPlan;
+  if (!options.replay.empty()) {
+    std::string problem;
+    replayPlan = PlanReplay(options, problem);
+    if (!replayPlan) return Refuse(problem);
   }
 
-  const std::filesystem::path dataDir = options.dataDir.empty() ? program::DefaultDataDir() : options.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "ropefall: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
-    return 2;
+  // A replay keeps its save in memory and leaves the player's data alone: only its log goes to
+  // the data folder, and only to one given with --data-dir.
+  const std::filesystem::path dataDir =
+      !options.dataDir.empty() ? options.dataDir : (replayPlan ? std::filesystem::path() : program::DefaultDataDir());
+  if (!dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) return Refuse("cannot create the data folder " + dataDir.string() + ": " + ec.message());
+    const std::filesystem::path logFile = dataDir / "ropefall.log";
+    if (const std::string problem = engine::Log::OpenFile(logFile); !problem.empty())
+      std::fprintf(stderr, "ropefall: the log %s %s; logging to standard error only\n", logFile.c_str(), problem.c_str());
   }
-  const std::filesystem::path logFile = dataDir / "ropefall.log";
-  if (const std::string problem = engine::Log::OpenFile(logFile); !problem.empty())
-    std::fprintf(stderr, "ropefall: the log %s %s; logging to standard error only\n", logFile.c_str(), problem.c_str());
   host::ListenForStopSignals();
 
-  engine::EngineSettings settings = program::GameEngineSettings(dataDir, options.headless);
-  settings.seed = options.seed;
-  settings.fixedStep = options.fixedStep;
+  const bool sdkHeadless = replayPlan ? replayPlan->start.headless : options.headless;
+  engine::EngineSettings settings = program::GameEngineSettings(replayPlan ? std::filesystem::path() : dataDir, sdkHeadless);
+  settings.seed = replayPlan ? replayPlan->start.seed : options.seed;
+  settings.fixedStep = replayPlan ? replayPlan->start.fixedStep : options.fixedStep;
   engine::Engine engine(settings);
   const vesk::framework::core::SingletonScene::Scope singletonScene(engine.GetScene());
-  ConfigureSdks(options.sdk, dataDir, options.headless);
+  program::RunPlan plan;
+  if (replayPlan) {
+    plan = std::move(*replayPlan);
+    for (const auto& [key, value] : plan.start.save.ints) engine.Prefs().SetInt(key, value);
+    for (const auto& [key, value] : plan.start.save.floats) engine.Prefs().SetFloat(key, value);
+    ConfigureSdks(plan.start.sdk, {}, sdkHeadless);
+  } else {
+    const bool window = !options.headless && options.screenshot.empty();
+    plan.start = program::SessionStart(engine, window ? program::kWindowSession : program::kHeadlessSession,
+                                       options.headless, options.sdk, {});
+    ConfigureSdks(options.sdk, dataDir, options.headless);
+  }
   program::RegisterScenes(engine);
   engine.LoadSceneNow(program::kFirstScene);
 
-  if (!options.headless) return program::RunWindowed(options, engine);
-  return program::RunHeadless(options, engine);
+  if (!options.headless) return program::RunWindowed(options, engine, plan);
+  return program::RunHeadless(options, engine, plan);
 }

@@ -79,7 +79,8 @@ std::vector<Flag> MakeFlags() {
   using vesk::framework::utility::FloatText;
   const std::string stepRange = FloatText(kMinFixedStep) + " to " + FloatText(kMaxFixedStep);
   return std::vector<Flag>{
-      {"--headless", "", "no window, no sound, a fixed step per frame", "", "", Switch(&Options::headless)},
+      {"--headless", "", "no window, no sound; one step per frame, as fast as the machine goes", "", "",
+       Switch(&Options::headless)},
       {"--seconds", "S", "stop after S simulated seconds, at most " + maxSeconds, "", "",
        [maxSeconds](Options& o, const std::string& v) {
          const auto seconds = ParseNumber<double>(v);
@@ -88,7 +89,7 @@ std::vector<Flag> MakeFlags() {
          o.seconds = *seconds;
          return std::string();
        }},
-      {"--fixed-step", "DT", "simulation step in seconds, " + stepRange, "1/60", "",
+      {"--fixed-step", "DT", "the game's step in seconds, " + stepRange + ", whatever the screen's rate", "1/60", "",
        [stepRange](Options& o, const std::string& v) {
          const auto step = ParseNumber<float>(v);
          if (!step || !(*step >= kMinFixedStep && *step <= kMaxFixedStep)) return "a step in seconds from " + stepRange;
@@ -132,7 +133,7 @@ std::vector<Flag> MakeFlags() {
        AdUnit(&AdSettings::rewardedUnit)},
       {"--screenshot", "FILE", "draw offscreen (no display needed) and write the frame as a PNG", "", "",
        Path(&Options::screenshot, "a PNG file path")},
-      {"--frames", "N", "frames to run before the screenshot", std::to_string(kDefaultScreenshotFrames), "",
+      {"--frames", "N", "frames (one step each) to run before the screenshot", std::to_string(kDefaultScreenshotFrames), "",
        [](Options& o, const std::string& v) {
          const auto frames = ParseNumber<std::uint64_t>(v);
          if (!frames || *frames == 0) return std::string("a positive whole number of frames");
@@ -144,6 +145,36 @@ std::vector<Flag> MakeFlags() {
        [](Options& o, const std::string& v) {
          if (!ScreenshotScript::Make(v, 1)) return "one of " + Joined(ScreenshotScript::StateNames());
          o.screenshotState = v;
+         return std::string();
+       }},
+      {"--display-rate", "HZ",
+       "with --headless: frames a second of a screen to stand in for; the game still advances by --fixed-step",
+       "", "",
+       [](Options& o, const std::string& v) {
+         const auto rate = ParseNumber<double>(v);
+         if (!rate || !(*rate >= kMinDisplayRate && *rate <= kMaxDisplayRate)) return std::string("frames a second from 1 to 1000");
+         o.displayRate = *rate;
+         return std::string();
+       }},
+      {"--display-jitter", "SECONDS", "with --display-rate: each frame up to this much longer or shorter, at random",
+       "", "",
+       [](Options& o, const std::string& v) {
+         const auto jitter = ParseNumber<double>(v);
+         if (!jitter || !(*jitter >= 0.0 && *jitter <= kMaxDisplayJitter)) return std::string("seconds from 0 to 1");
+         o.displayJitter = *jitter;
+         return std::string();
+       }},
+      {"--record", "FILE", "write the session's replay (its start and every input) at exit", "", "",
+       Path(&Options::record, "a file path")},
+      {"--replay", "FILE",
+       "play a recorded session again (in the window, or with --headless), ending in its state; status 1 if the game "
+       "differs (the step is said), 2 for a damaged file or another build's; with --bot, NAME plays on after it",
+       "", "", Path(&Options::replay, "a replay file")},
+      {"--until", "SECONDS", "with --replay: stop at this game time (with --screenshot: draw that moment)", "", "",
+       [](Options& o, const std::string& v) {
+         const auto seconds = ParseNumber<double>(v);
+         if (!seconds || !(*seconds >= 0.0 && *seconds <= kMaxSeconds)) return std::string("a game time in seconds");
+         o.until = *seconds;
          return std::string();
        }},
       {"--version", "", "print the version and exit", "", "", Switch(&Options::showVersion)},
@@ -189,6 +220,24 @@ std::string HelpEntry(const Flag& flag) {
   return entry + line + "\n";
 }
 
+// A flag that the mode of the run would ignore is an error, not a silent no-op.
+std::string ModeProblem(const Options& options, const std::set<std::string, std::less<>>& given) {
+  const auto has = [&](std::string_view flag) { return given.contains(flag); };
+  if (has("--display-rate") && !options.headless)
+    return "--display-rate stands in for a screen in a headless run: add --headless (a window runs at its screen's rate)";
+  if (has("--display-jitter") && !has("--display-rate")) return "--display-jitter needs --display-rate";
+  if (has("--until") && !has("--replay")) return "--until stops a replay: add --replay FILE";
+  if (!has("--replay")) return {};
+  for (const char* flag : {"--seed", "--fixed-step", "--ad-fail", "--social-fail", "--banner-unit", "--interstitial-unit",
+                           "--rewarded-unit"})
+    if (has(flag)) return std::string(flag) + ": a replay plays with what it was recorded with";
+  for (const char* flag : {"--screenshot-state", "--frames"})
+    if (has(flag)) return std::string(flag) + ": a replay's screenshot draws where it stops (--until SECONDS)";
+  if (has("--seconds") && !has("--bot"))
+    return "--seconds: a replay ends where its session did (--until stops it earlier; --bot NAME plays on after it)";
+  return {};
+}
+
 }  // namespace
 
 std::optional<std::string> ProcessEnvironment(std::string_view name) {
@@ -231,6 +280,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments, const Enviro
       return fail(name + " '" + value + "': expected " + expected);
     given.insert(name);
   }
+  if (std::string problem = ModeProblem(result.options, given); !problem.empty()) return fail(std::move(problem));
   for (const Flag& flag : Flags()) {
     if (flag.environment.empty() || given.contains(flag.name) || !environment) continue;
     const std::optional<std::string> value = environment(flag.environment);

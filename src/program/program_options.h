@@ -24,6 +24,10 @@ inline constexpr float kMaxFixedStep = 0.1f;
 inline constexpr double kMaxSeconds = 1e9;
 // Without --frames a screenshot shows the game a second in.
 inline constexpr std::uint64_t kDefaultScreenshotFrames = 60;
+// Displays a headless run can stand in for: from a slide show to far beyond any screen.
+inline constexpr double kMinDisplayRate = 1.0;
+inline constexpr double kMaxDisplayRate = 1000.0;
+inline constexpr double kMaxDisplayJitter = 1.0;
 
 struct Options {
   bool headless = false;
@@ -36,6 +40,11 @@ struct Options {
   std::filesystem::path screenshot;      // draw offscreen and write this PNG; empty: a window
   std::optional<std::uint64_t> frames;   // frames before the screenshot
   std::string screenshotState = "start";  // the moment of play the screenshot shows
+  std::optional<double> displayRate;  // a headless run's frames a second, standing in for a screen
+  double displayJitter = 0.0;         // ... each up to this many seconds longer or shorter
+  std::filesystem::path record;  // write the session's replay here; empty: none
+  std::filesystem::path replay;  // play this replay; empty: none
+  std::optional<double> until;   // stop the replay at this game time (seconds)
   SdkSettings sdk;  // ad units (flag, else environment variable, else default), failing SDKs
   bool showHelp = false;
   bool showVersion = false;

@@ -17,10 +17,11 @@ std::string OpenProblem(int error) {
 
 }  // namespace
 
-nlohmann::json BaseReport(std::uint64_t frames, double simulatedSeconds, const host::TickTimes& ticks,
+nlohmann::json BaseReport(std::uint64_t frames, std::uint64_t steps, double simulatedSeconds, const host::TickTimes& ticks,
                           const engine::LogCounts& log, std::uint64_t stateHash) {
   return {
       {"frames", frames},
+      {"steps", steps},
       {"simulatedSeconds", simulatedSeconds},
       {"tickMs", {{"p50", ticks.PercentileMs(0.5)}, {"p99", ticks.PercentileMs(0.99)}, {"max", ticks.MaxMs()}}},
       {"logWarnings", log.warnings},

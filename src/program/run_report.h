@@ -10,9 +10,9 @@
 
 namespace program {
 
-// The figures every run has: its frames and simulated time, the CPU time of its ticks, the log's
-// warning and error counts and the fingerprint of the scene.
-nlohmann::json BaseReport(std::uint64_t frames, double simulatedSeconds, const host::TickTimes& ticks,
+// The figures every run has: its frames (drawn, or stood in for), its steps and simulated time,
+// the CPU time of its steps, the log's warning and error counts and the fingerprint of the scene.
+nlohmann::json BaseReport(std::uint64_t frames, std::uint64_t steps, double simulatedSeconds, const host::TickTimes& ticks,
                           const engine::LogCounts& log, std::uint64_t stateHash);
 // Whether a report can be written at path, checked before a run: empty, else why not. No file is
 // left at a path where there was none (its folder is made, as the report's writing would).

@@ -1,7 +1,9 @@
 #include "program/windowed_run.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -10,7 +12,11 @@
 #include "host/sdl/sdl_host.h"
 #include "program/game_controls.h"
 #include "program/program_options.h"
+#include "program/replay_verdict.h"
+#include "program/run_plan.h"
 #include "program/screenshot_script.h"
+#include "program/session/replay_player.h"
+#include "program/session/session_keeper.h"
 
 namespace program {
 namespace {
@@ -21,23 +27,51 @@ host::SdlHostSettings GameHostSettings() {
   return settings;
 }
 
-// The game's keys, and Esc quits.
-void OnKey(std::string_view key, engine::Engine& engine, host::SdlHost& host) {
-  if (!PlayKey(key, engine, host) && key == "Escape") host.RequestStop();
+// Offscreen, silent, one step a frame, each picture the state of its step.
+host::SdlHostSettings OffscreenSettings(int width, int height, float step) {
+  host::SdlHostSettings settings = GameHostSettings();
+  settings.offscreen = true;
+  settings.window.width = width;
+  settings.window.height = height;
+  settings.window.visible = false;
+  settings.window.vsync = false;
+  settings.frameSeconds = [step] { return static_cast<double>(step); };
+  settings.drawLatest = true;
+  settings.audio = false;
+  settings.haptics = false;
+  return settings;
 }
 
-int Play(const Options& options, engine::Engine& engine) {
+int Play(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   host::SdlHost* live = nullptr;
+  std::optional<ReplayPlayer> player;
+  if (plan.replay) player.emplace(*plan.replay, plan.replayLastStep);
+  // A live session is kept among the recent ones; a replay only when it is recorded again.
+  std::optional<SessionKeeper> keeper;
+  SessionKeeping keeping = RecordOnly(options.record);
+  if (!player) keeping.dataDir = engine.Prefs().Folder();
+  if (keeping.dataDir || !keeping.recordFile.empty()) keeper.emplace(engine, plan.start, keeping);
   host::HostHooks hooks;
   hooks.onKey = [&](std::string_view key) {
-    if (live) OnKey(key, engine, *live);
+    if (!live) return;
+    // While a replay plays, the window's keys do not play: only Esc (to quit) counts.
+    const KeyAction action = player ? KeyAction::None : PlayKey(key, engine, *live);
+    if (action == KeyAction::Sell && keeper) keeper->Sold();
+    if (action == KeyAction::None && key == "Escape") live->RequestStop();
   };
-  hooks.afterFrame = [&](std::uint64_t) {
-    if (live && options.seconds && engine.GetTime().GameSeconds() >= *options.seconds) live->RequestStop();
+  if (player) hooks.beforeStep = [&](std::uint64_t) { player->BeforeStep(engine); };
+  hooks.afterStep = [&](std::uint64_t) {
+    if (keeper) keeper->AfterStep();
+    if (!player || engine.GetTime().FrameCount() > player->LastStep()) return;
+    if (!player->AfterStep(engine) && live) live->RequestStop();
+    if (engine.GetTime().FrameCount() == player->LastStep())
+      engine::Log::Info("replay: at its end; the picture stays until the window is closed");
+  };
+  hooks.onBackground = [&] {
+    if (keeper) keeper->WriteNow();
   };
   std::string error;
-  const std::unique_ptr<host::SdlHost> host =
-      host::SdlHost::Create(engine, GameHostSettings(), std::move(hooks), error);
+  const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, GameHostSettings(), std::move(hooks), error);
   if (!host) {
     std::fprintf(stderr,
                  "ropefall: cannot open the game window: %s\n"
@@ -46,31 +80,77 @@ int Play(const Options& options, engine::Engine& engine) {
     return 1;
   }
   live = host.get();
+  if (player) {
+    host->HoldAfterSteps(player->LastStep());
+  } else if (options.seconds) {
+    host->StopAfterSteps(StepsIn(*options.seconds, engine.GetTime().FixedStep()));
+  }
   host->Run();
+  const int verdict = player ? ReplayVerdict(*player, engine) : 0;
+  if (keeper) {
+    if (const std::string problem = keeper->Finish(); !problem.empty()) {
+      std::fprintf(stderr, "ropefall: cannot write the replay %s: %s\n", options.record.c_str(), problem.c_str());
+      return 2;
+    }
+  }
+  return verdict;
+}
+
+int WriteShot(const Options& options, const host::SdlHost& host) {
+  if (!gfx::WritePng(options.screenshot, host.Screenshot())) return 1;
+  const gfx::FrameStats& stats = host.LastFrameStats();
+  engine::Log::Info("screenshot " + options.screenshot.string() + " after " + std::to_string(host.StepCount()) +
+                    " steps: " + std::to_string(stats.drawCalls) + " draw calls");
   return 0;
 }
 
-int Screenshot(const Options& options, engine::Engine& engine) {
+// The moment where a replay stops, drawn on a screen of the size the session had then.
+int ReplayScreenshot(const Options& options, engine::Engine& engine, const RunPlan& plan) {
+  ReplayPlayer player(*plan.replay, plan.replayLastStep);
+  const glm::vec2 screen = ReplayScreenAt(*plan.replay, player.LastStep());
+  host::SdlHostSettings settings = OffscreenSettings(static_cast<int>(std::lround(screen.x)),
+                                                     static_cast<int>(std::lround(screen.y)), engine.GetTime().FixedStep());
+  bool captured = false;
+  settings.shouldDraw = [&](std::uint64_t) { return captured = engine.GetTime().FrameCount() >= player.LastStep(); };
+  host::SdlHost* live = nullptr;
+  host::HostHooks hooks;
+  hooks.beforeStep = [&](std::uint64_t) { player.BeforeStep(engine); };
+  hooks.afterStep = [&](std::uint64_t) {
+    if (!player.AfterStep(engine) && live) live->RequestStop();
+  };
+  std::string error;
+  const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, std::move(settings), std::move(hooks), error);
+  if (!host) {
+    std::fprintf(stderr, "ropefall: cannot draw offscreen: %s\n", error.c_str());
+    return 1;
+  }
+  live = host.get();
+  host->StopAfterSteps(player.LastStep());
+  host->Run();
+  if (const int verdict = ReplayVerdict(player, engine); verdict != 0) return verdict;
+  if (!captured) return 1;
+  return WriteShot(options, *host);
+}
+
+int ScriptedScreenshot(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   const std::uint64_t frames = options.frames.value_or(kDefaultScreenshotFrames);
   const std::unique_ptr<ScreenshotScript> script = ScreenshotScript::Make(options.screenshotState, frames);
   if (!script) {
     std::fprintf(stderr, "ropefall: unknown screenshot state '%s'\n", options.screenshotState.c_str());
     return 2;
   }
-  host::SdlHostSettings settings = GameHostSettings();
-  settings.offscreen = true;
-  settings.window.width = script->Size().width;
-  settings.window.height = script->Size().height;
-  settings.window.visible = false;
-  settings.window.vsync = false;
-  settings.fixedStep = options.fixedStep;
-  settings.audio = false;
-  settings.haptics = false;
+  host::SdlHostSettings settings =
+      OffscreenSettings(script->Size().width, script->Size().height, engine.GetTime().FixedStep());
   bool captured = false;
   host::SdlHost* live = nullptr;
   settings.shouldDraw = [&](std::uint64_t frame) { return captured = script->ReadyToCapture(engine, frame); };
+  std::optional<SessionKeeper> keeper;
+  if (!options.record.empty()) keeper.emplace(engine, plan.start, RecordOnly(options.record));
   host::HostHooks hooks;
-  hooks.beforeTick = [&](std::uint64_t frame) { script->BeforeTick(engine, frame); };
+  hooks.beforeStep = [&](std::uint64_t step) { script->BeforeTick(engine, step); };
+  hooks.afterStep = [&](std::uint64_t) {
+    if (keeper) keeper->AfterStep();
+  };
   hooks.afterFrame = [&](std::uint64_t) {
     if (captured && live) live->RequestStop();
   };
@@ -82,17 +162,25 @@ int Screenshot(const Options& options, engine::Engine& engine) {
   }
   live = host.get();
   host->Run();
-  if (!captured || !gfx::WritePng(options.screenshot, host->Screenshot())) return 1;
-  const gfx::FrameStats& stats = host->LastFrameStats();
-  engine::Log::Info("screenshot " + options.screenshot.string() + " after " + std::to_string(host->FrameCount()) +
-                    " frames: " + std::to_string(stats.drawCalls) + " draw calls");
-  return 0;
+  if (keeper) {
+    if (const std::string problem = keeper->Finish(); !problem.empty()) {
+      std::fprintf(stderr, "ropefall: cannot write the replay %s: %s\n", options.record.c_str(), problem.c_str());
+      return 2;
+    }
+  }
+  if (!captured) return 1;
+  return WriteShot(options, *host);
 }
 
 }  // namespace
 
-int RunWindowed(const Options& options, engine::Engine& engine) {
-  const int status = options.screenshot.empty() ? Play(options, engine) : Screenshot(options, engine);
+int RunWindowed(const Options& options, engine::Engine& engine, const RunPlan& plan) {
+  int status = 0;
+  if (options.screenshot.empty()) {
+    status = Play(options, engine, plan);
+  } else {
+    status = plan.replay ? ReplayScreenshot(options, engine, plan) : ScriptedScreenshot(options, engine, plan);
+  }
   engine.Prefs().Flush();
   return status;
 }

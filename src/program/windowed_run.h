@@ -1,6 +1,8 @@
 #pragma once
-// Runs the game in its window (the SDL host) until the player quits, or, with --screenshot,
-// offscreen with a fixed step until the picture is due and writes it as a PNG.
+// Runs the game in its window (the SDL host) until the player quits, keeping the session among
+// the recent ones in the data folder; or a replay in the window, which holds its last picture
+// until the window closes; or, with --screenshot, offscreen one step a frame until the picture is
+// due (a scripted moment, or where a replay stops) and writes it as a PNG.
 namespace engine {
 class Engine;
 }
@@ -8,7 +10,8 @@ class Engine;
 namespace program {
 
 struct Options;
+struct RunPlan;
 
-int RunWindowed(const Options& options, engine::Engine& engine);
+int RunWindowed(const Options& options, engine::Engine& engine, const RunPlan& plan);
 
 }  // namespace program

@@ -5,9 +5,9 @@
 
 namespace program {
 
-int RunWindowed(const Options& options, engine::Engine& engine) {
+int RunWindowed(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   engine::Log::Info("this build has no window host; running headless");
-  return RunHeadless(options, engine);
+  return RunHeadless(options, engine, plan);
 }
 
 }  // namespace program

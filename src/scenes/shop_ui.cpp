@@ -77,6 +77,8 @@ constexpr Color kWindowColor{0.12f, 0.14f, 0.22f, 1.0f};
 constexpr Color kOnColor{0.25f, 0.80f, 0.40f, 1.0f};
 constexpr Color kOffColor{0.80f, 0.25f, 0.25f, 1.0f};
 constexpr Color kNeutralColor{0.30f, 0.34f, 0.45f, 1.0f};
+// A control few players need, a shade off the window it sits on.
+constexpr Color kQuietButtonColor{0.17f, 0.19f, 0.28f, 1.0f};
 constexpr Color kVersionColor{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr Color kPerBallColor{1.0f, 0.93f, 0.70f, 1.0f};
 constexpr Color kHintPlateColor{0.04f, 0.05f, 0.10f, 0.55f};
@@ -308,8 +310,11 @@ void BuildSettingsPanel(engine::Scene& scene, Transform& canvas, UiSettings& ui)
   ui.closeHapticButton = haptic.onButton;
   ui.openHapticButton = haptic.offButton;
 
-  ui.privacyPolicyButton = CaptionedButton(scene, "Privacy Policy Button", frame, {0.5f, 0.0f}, {0.0f, 110.0f},
-                                           {460.0f, 100.0f}, kNeutralColor, "Privacy Policy");
+  // Along the bottom, away from the switches: a player saves a session on purpose, for a bug report.
+  ui.privacyPolicyButton = CaptionedButton(scene, "Privacy Policy Button", frame, {0.5f, 0.0f}, {-190.0f, 110.0f},
+                                           {350.0f, 100.0f}, kNeutralColor, "Privacy Policy");
+  ui.saveSessionButton = CaptionedButton(scene, "Save Session Button", frame, {0.5f, 0.0f}, {190.0f, 110.0f},
+                                         {350.0f, 100.0f}, kQuietButtonColor, "Save session");
   ui.settingsPanel = panel;
   panel.SetSwitchedOn(false);
 }

@@ -31,6 +31,7 @@ const std::vector<UiSettings::Binding>& UiSettings::Bindings() {
       {&UiSettings::closeSoundButton, &UiSettings::CloseSound},
       {&UiSettings::openHapticButton, &UiSettings::OpenHaptic},
       {&UiSettings::closeHapticButton, &UiSettings::CloseHaptic},
+      {&UiSettings::saveSessionButton, &UiSettings::SaveSession},
   };
   return bindings;
 }

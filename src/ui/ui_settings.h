@@ -78,6 +78,9 @@ class UiSettings : public engine::Component {
   engine::Ref<engine::AudioSource> audioSourceMusic;
   engine::Ref<engine::AudioSource> audioSourceSound;
   engine::Ref<engine::Button> privacyPolicyButton;  // scene content; not bound here
+  // Keeps the session so far for a bug report, where the host keeps sessions (a file in the data
+  // folder, a download in the browser).
+  engine::Ref<engine::Button> saveSessionButton;
 
   // The last kind from which the next can be bought (the one before the last); past it the buy
   // button hides.
@@ -98,6 +101,7 @@ class UiSettings : public engine::Component {
 
   // Settings panel.
   void SettingsControl();
+  void SaveSession();
   void OpenSettings();
   void CloseSettings();
   void OpenSound();

@@ -49,6 +49,10 @@ void UiSettings::CloseSettings() {
   engine().GetTime().SetTimeScale(1.0f);
 }
 
+void UiSettings::SaveSession() {
+  if (const std::function<void()>& save = engine().App().saveSession) save();
+}
+
 void UiSettings::OpenSound() {
   engine().Prefs().SetInt(keys::kSound, 1);
   engine().Mixer().SetListenerVolume(0.0f);

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // The player bot's fingerprint after two simulated minutes on seed 2. It changes, on purpose,
 // whenever the game's behaviour changes; then run the command of PlayerBotEndsInTheStoredState
 // and store the new value here.
-constexpr const char* kPlayerBotStateHash = "6667371612448730630";
+constexpr const char* kPlayerBotStateHash = "14978466730452443515";
 
 class HeadlessRunTest : public ::testing::Test {
  protected:

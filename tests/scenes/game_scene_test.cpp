@@ -58,7 +58,7 @@ TEST_F(GameSceneTest, StartUpFixesTheGlobalSettings) {
 
 TEST_F(GameSceneTest, HeadlessRunLogsTheLevelManagersStartOnceAndNoErrors) {
   engine.LoadSceneNow(scenes::kGameSceneIndex);
-  host::HeadlessHost host(engine, 1.0 / 60.0);
+  host::HeadlessHost host(engine);
   EXPECT_EQ(host.Run(60), 60u);
   EXPECT_EQ(log.CountOf("LevelManager Start"), 1);
   EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());

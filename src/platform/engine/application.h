@@ -1,5 +1,6 @@
 #pragma once
 // Application facts and global settings.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -8,6 +9,9 @@ struct Application {
   std::string version;     // from the build: the CMake project version
   int targetFrameRate = -1;  // -1: the host's default pace
   bool isHeadless = false;
+  // Keeps the session being played for a bug report, the host's way (a file, a download);
+  // empty where nothing keeps sessions.
+  std::function<void()> saveSession;
 };
 
 }  // namespace engine

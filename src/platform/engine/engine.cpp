@@ -110,8 +110,13 @@ void Engine::RunFixedSteps() {
   if (steps == settings_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, step);
 }
 
-void Engine::DispatchInput() {
+void Engine::DispatchInput(std::uint64_t step) {
+  if (inputListener_ && listenedScreenSize_ != screenSize_) {
+    inputListener_->ScreenSized(step, screenSize_);
+    listenedScreenSize_ = screenSize_;
+  }
   for (const input::Finger& finger : touch_.TakeQueued()) {
+    if (inputListener_) inputListener_->Pressed(step, finger.screenPosition);
     const PressTarget target = TargetOfPress(*scene_, finger.screenPosition, screenSize_);
     if (!target.taken) touch_.onFingerDown.Invoke(finger);
     if (target.button) target.button->Click();
@@ -119,13 +124,14 @@ void Engine::DispatchInput() {
 }
 
 void Engine::Tick(double realDelta) {
+  const std::uint64_t step = time_.FrameCount();
   if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);
   mainThread_.Drain();
   time_.BeginFrame(realDelta);
   scene_->RunFirstFrames();
   RunFixedSteps();
   AdvanceRealTimeSystems(std::max(0.0, realDelta));
-  DispatchInput();
+  DispatchInput(step);
   scene_->RunFrameHooks();
   routines_.RunDue();
   tweens_.Update(time_.FrameDeltaSeconds());

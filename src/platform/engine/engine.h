@@ -9,14 +9,18 @@
 //      (finger-down, then button clicks);
 //   5. OnFrame; 6. routines that are due; 7. tweens and their completions; 8. OnLateFrame;
 //   9. due delayed destructions, then end-of-frame destructions;
-//  10. the host's render callback, then end-of-frame routines;
+//  10. the render callback (tests; a host draws after its steps instead), then end-of-frame
+//      routines;
 //  11. the preference store writes itself if anything changed.
-// Tick is the one frame function of every host (desktop loop, browser callback, headless).
+// Every host calls Step, a Tick by the fixed step: the game advances one fixed step at a time
+// (one physics step, one pass of every per-frame hook, routine and tween), as many as real time
+// asks (host/host.h). Tick with other deltas serves tests of frame-time rules.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "audio/mixer.h"
@@ -49,13 +53,26 @@ class RealTimeSystem {
   virtual void AdvanceRealTime(double seconds) = 0;
 };
 
+// What the game takes in from outside, as the engine takes it: a session recorder listens here.
+// `step` is the number of steps run before the one the input lands on.
+class InputListener {
+ public:
+  virtual ~InputListener() = default;
+  // A press reached the game (the finger-down event or a button) in this step.
+  virtual void Pressed(std::uint64_t step, glm::vec2 screenPoint) = 0;
+  // The screen had this size from this step on.
+  virtual void ScreenSized(std::uint64_t step, glm::vec2 size) = 0;
+};
+
 struct EngineSettings {
   std::uint32_t seed = 1;
   float fixedStep = 1.0f / 60.0f;
   std::filesystem::path dataFolder;  // empty: preferences stay in memory
   StoredKeyRules storedKeyRules;     // what each stored key may hold (checked on load)
   bool headless = true;
-  int maxFixedStepsPerFrame = 8;  // a slow frame does not spiral into ever more steps
+  // A slow frame does not spiral into ever more steps: at most this many physics steps per Tick,
+  // and at most this many Steps per frame of a host.
+  int maxFixedStepsPerFrame = 8;
 };
 
 class Engine {
@@ -68,10 +85,12 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   Scene& GetScene() { return *scene_; }
+  const Scene& GetScene() const { return *scene_; }
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
   Random& GetRandom() { return random_; }
   PreferenceStore& Prefs() { return prefs_; }
+  const PreferenceStore& Prefs() const { return prefs_; }
   RoutineRunner& Routines() { return routines_; }
   tween::Tweens& Tweens() { return tweens_; }
   input::Touch& Touch() { return touch_; }
@@ -98,11 +117,19 @@ class Engine {
   void AddRealTimeSystem(RealTimeSystem* system);
   void RemoveRealTimeSystem(RealTimeSystem* system);
   void SetRenderCallback(std::function<void()> render) { render_ = std::move(render); }
+  // The listener of the inputs (presses, the screen's size), or none.
+  // A new listener hears the screen's size at the next step.
+  void SetInputListener(InputListener* listener) {
+    inputListener_ = listener;
+    listenedScreenSize_.reset();
+  }
 
   void Tick(double realDelta);
+  // One step of the game: a Tick by the fixed step.
+  void Step() { Tick(static_cast<double>(time_.FixedStep())); }
 
  private:
-  void DispatchInput();
+  void DispatchInput(std::uint64_t step);
   void RunFixedSteps();
   void AdvanceRealTimeSystems(double realDelta);
 
@@ -126,7 +153,9 @@ class Engine {
   std::vector<RealTimeSystem*> realTimeSystems_;
   double fixedAccumulator_ = 0.0;
   std::function<void()> render_;
+  InputListener* inputListener_ = nullptr;
   glm::vec2 screenSize_{540.0f, 960.0f};
+  std::optional<glm::vec2> listenedScreenSize_;  // the size the listener was told last
 };
 
 }  // namespace engine

@@ -15,32 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes all bytes to a fresh file and flushes them to disk; the reason when it could not. A
-// failed attempt leaves nothing behind, so a full disk gets its space back.
-std::string WriteAndSync(const fs::path& path, const std::string& text) {
-  ::unlink(path.c_str());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  std::size_t written = 0;
-  int error = WriteAll(fd, text, written);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) return {};
-  ::unlink(path.c_str());
-  return std::strerror(error);
-}
-
 // The same bytes under another name, flushed to disk: the last good copy where hard links fail.
 bool CopyAndSync(const fs::path& from, const fs::path& to) {
   const RegularFileText file = ReadRegularFile(from, kMaxPreferenceFileBytes);
   return file.text && WriteAndSync(to, *file.text).empty();
-}
-
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 struct FileLoad {

@@ -24,6 +24,21 @@ class Transform : public Object {
   glm::vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
 
+  // The local placement exactly as it is held, to be put back bit for bit (SetLocalRotation
+  // normalises): drawing between two steps moves objects for a moment and back.
+  struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    bool operator==(const Pose&) const = default;
+  };
+  Pose LocalPose() const { return {localPosition_, localRotation_, localScale_}; }
+  void SetLocalPose(const Pose& pose) {
+    localPosition_ = pose.position;
+    localRotation_ = pose.rotation;
+    localScale_ = pose.scale;
+  }
+
   glm::vec3 Position() const;
   void SetPosition(glm::vec3 position);
   glm::quat Rotation() const;

@@ -1,7 +1,9 @@
 // ropefall in the browser: the game's program for the page. Keeps its data folder in the
 // browser's storage, builds the engine with the game's scenes once the folder is loaded and hands
-// it to the browser host, which runs a frame per animation frame from then on. main returns at
-// once: the game lives on the heap for as long as the page.
+// it to the browser host, which runs a frame per animation frame from then on. The session is
+// kept as a replay among the recent ones in the data folder, and offered as a download when the
+// player saves it from the settings panel. main returns at once: the game lives on the heap for
+// as long as the page.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "framework/core/singleton_scene.h"
 #include "gameplay/ball_spawner.h"
 #include "host/press_mapping.h"
+#include "host/web/web_download.h"
 #include "host/web/web_host.h"
 #include "host/web/web_saves.h"
 #include "program/game_controls.h"
@@ -24,6 +27,7 @@
 #include "program/game_report.h"
 #include "program/run_report.h"
 #include "program/scene_registry.h"
+#include "program/session/session_keeper.h"
 #include "services/sdk_setup.h"
 #include "ui/ui_settings.h"
 
@@ -32,8 +36,8 @@ namespace {
 // The data folder in the page's file system, kept in the browser's storage.
 constexpr const char* kDataFolder = "/ropefall";
 
-// The CPU time of the last frames (tick with its drawing, then the sound), from before the tick
-// to the end of the frame: what a frame costs at whatever the game shows now.
+// The CPU time of the last frames (their steps, the drawing, then the sound), from before the
+// frame's events to its end: what a frame costs at whatever the game shows now.
 class RecentFrames {
  public:
   void Start() { start_ = compat::ThreadCpuMilliseconds(); }
@@ -62,6 +66,9 @@ struct BrowserGame {
   engine::Engine engine;
   vesk::framework::core::SingletonScene::Scope singletonScene;
   std::unique_ptr<host::WebHost> host;
+  std::unique_ptr<program::SessionKeeper> session;
+  host::WebSaves saves;
+  nlohmann::json savedSession;  // the last session the player saved: its file, steps and stateHash
   program::GameWatch watch;
   RecentFrames recentFrames;
   double realSeconds = 0.0;
@@ -70,27 +77,50 @@ struct BrowserGame {
 
 BrowserGame* game = nullptr;
 
-void OnKey(std::string_view key) { program::PlayKey(key, game->engine, *game->host); }
+void OnKey(std::string_view key) {
+  if (program::PlayKey(key, game->engine, *game->host) == program::KeyAction::Sell) game->session->Sold();
+}
+
+// The session the player saved: kept in the browser's storage and handed over as a download.
+void SessionSaved(const std::filesystem::path& file, const std::string& bytes) {
+  game->saves.Write();
+  host::OfferDownload("ropefall-" + file.filename().string(), bytes);
+  game->savedSession = {{"file", file.string()},
+                        {"steps", game->engine.GetTime().FrameCount()},
+                        {"stateHash", std::to_string(engine::HashSceneState(game->engine.GetScene()))},
+                        {"bytes", bytes.size()}};
+}
 
 void StartGame() {
   game = new BrowserGame(program::GameEngineSettings(kDataFolder, false));
-  ConfigureSdks(SdkSettings{}, kDataFolder, false);
+  const SdkSettings sdk;
+  const program::ReplayStart start = program::SessionStart(game->engine, program::kBrowserSession, false, sdk, {});
+  ConfigureSdks(sdk, kDataFolder, false);
   program::RegisterScenes(game->engine);
   game->engine.LoadSceneNow(program::kFirstScene);
+  program::SessionKeeping keeping;
+  keeping.dataDir = kDataFolder;
+  keeping.saved = SessionSaved;
+  game->session = std::make_unique<program::SessionKeeper>(game->engine, start, std::move(keeping));
 
   host::WebHostSettings hostSettings;
   hostSettings.fontPath = ROPEFALL_BROWSER_FONT;
   hostSettings.frame.uiPoses = program::GameUiPoses();
   host::HostHooks hooks;
   hooks.onKey = OnKey;
-  hooks.beforeTick = [](std::uint64_t) { game->recentFrames.Start(); };
+  hooks.beforeFrame = [](std::uint64_t) { game->recentFrames.Start(); };
+  hooks.afterStep = [](std::uint64_t) {
+    game->realSeconds += static_cast<double>(game->engine.GetTime().RealFrameDelta());
+    game->watch.AfterTick(game->engine);
+    game->session->AfterStep();
+  };
   hooks.afterFrame = [](std::uint64_t frame) {
     // The page's tests and the first-frame figure time the game's first picture by this mark.
     if (frame == 0) EM_ASM(performance.mark('ropefall-first-frame'));
-    game->realSeconds += static_cast<double>(game->engine.GetTime().RealFrameDelta());
-    game->watch.AfterTick(game->engine);
     game->recentFrames.End();
   };
+  // Before the host writes the saves to the browser's storage: the session goes with them.
+  hooks.onBackground = [] { game->session->WriteNow(); };
   std::string error;
   game->host = host::WebHost::Create(game->engine, std::move(hostSettings), std::move(hooks), error);
   if (!game->host) {
@@ -132,12 +162,13 @@ nlohmann::json PressPoints() {
 // The game's state for the page's tests, as the JSON of a headless run's report (see the README)
 // with the frame's drawing (drawCalls; drawable and cssSize, width and height), audioPlaying,
 // savesSettled (every change of the saves is in the browser's storage), the haptic presets
-// played (softHaptics, heavyHaptics), pressPoints, ballCap and recentFrameMs (the CPU time of the
-// last two seconds' frames: p50, p90, max). Empty before the game has started.
+// played (softHaptics, heavyHaptics), pressPoints, ballCap, recentFrameMs (the CPU time of the
+// last two seconds' frames: p50, p90, max) and savedSession (the session the player saved last:
+// file, steps, stateHash, bytes; null before). Empty before the game has started.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   if (!game || !game->host) return "";
   host::WebHost& host = *game->host;
-  nlohmann::json state = program::BaseReport(host.FrameCount(), game->realSeconds, host.Ticks(),
+  nlohmann::json state = program::BaseReport(host.FrameCount(), host.StepCount(), game->realSeconds, host.Ticks(),
                                              engine::Log::Counts(), engine::HashSceneState(game->engine.GetScene()));
   game->watch.AddTo(state, game->engine);
   state["drawCalls"] = host.LastFrameStats().drawCalls;
@@ -151,6 +182,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   state["pressPoints"] = PressPoints();
   if (const BallSpawner* spawner = game->engine.GetScene().FindFirst<BallSpawner>()) state["ballCap"] = spawner->BallCap();
   state["recentFrameMs"] = game->recentFrames.Figures();
+  state["savedSession"] = game->savedSession;
   game->state = state.dump();
   return game->state.c_str();
 }

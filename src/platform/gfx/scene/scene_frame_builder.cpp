@@ -47,10 +47,14 @@ void SceneFrameBuilder::Clear() {
   frame_.ui.clear();
 }
 
-const FrameDesc& SceneFrameBuilder::Build(engine::Engine& engine, glm::vec2 screenSize) {
+const FrameDesc& SceneFrameBuilder::Build(engine::Engine& engine, glm::vec2 screenSize, double alpha) {
   Clear();
+  const double now = poses_.Blend(alpha, engine.GetTime().GameSeconds());
+  struct PutBack {
+    StepPoses& poses;
+    ~PutBack() { poses.Restore(); }
+  } putBack{poses_};
   const SceneContents& contents = scanner_.Scan(engine.GetScene());
-  const double now = engine.GetTime().GameSeconds();
   const engine::Camera* mainCamera = contents.MainCamera();
   const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 0.0f;
   if (const std::optional<CameraDesc> camera = CameraFrom(mainCamera, aspect)) {

@@ -76,12 +76,12 @@ double SdlHost::FrameSeconds() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
   const double real = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
-  return settings_.fixedStep ? static_cast<double>(*settings_.fixedStep) : real;
+  return settings_.frameSeconds ? settings_.frameSeconds() : real;
 }
 
-void SdlHost::Render() {
+void SdlHost::Render(double alpha) {
   const PixelSize size = Drawable();
-  lastFrame_ = &frames_.Build(GameEngine(), size.AsVec());
+  lastFrame_ = &frames_.Build(GameEngine(), size.AsVec(), settings_.drawLatest ? 1.0 : alpha);
   if (settings_.shouldDraw && !settings_.shouldDraw(FrameCount())) return;
   renderer_->Render(*lastFrame_, size.width, size.height);
   drewThisFrame_ = true;

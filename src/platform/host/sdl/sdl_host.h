@@ -1,9 +1,10 @@
 #pragma once
 // The desktop host: an SDL2 window with a GL ES 3 context, filling the host contract (see
 // host/host.h): SDL's events as presses (fingers and the left mouse button), keys, going to the
-// background and quitting; real time since the last frame, or a fixed step; the renderer drawing
-// the scene at the frame's render point; the mixer on SDL's audio device and the haptic presets
-// on SDL's rumble. It knows nothing of the game.
+// background and quitting; real time since the last frame (or the frame times of a caller's
+// clock); the renderer drawing the scene after the frame's steps, between the last two steps'
+// states; the mixer on SDL's audio device and the haptic presets on SDL's rumble. It knows
+// nothing of the game.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,12 +34,17 @@ struct SdlHostSettings {
   GlContextSettings window{.visible = true};
   bool offscreen = false;  // SDL's offscreen video driver: no display needed (screenshots, tests)
   bool keepPortrait = true;  // a resized window snaps back to 9:21 .. 9:16
-  std::optional<float> fixedStep;  // every frame ticks this many seconds instead of real time
+  // The seconds of every frame, instead of real time: a fixed step per frame (screenshots) or a
+  // clock a test drives. Empty: real time.
+  std::function<double()> frameSeconds;
+  // Draws each frame in the state of its last step as it is, not between the last two: where
+  // every frame is one step (screenshots) the picture is the moment it was taken at.
+  bool drawLatest = false;
   bool audio = true;  // false: no device; the mixer is drained silently
   bool haptics = true;
   int msaaSamples = 4;
   gfx::SceneFrameSettings frame;
-  // Asked at the render point; false skips the GL work of that frame (the scene is still
+  // Asked when a frame is drawn; false skips the GL work of that frame (the scene is still
   // collected, so trails keep their history). Empty: every frame is drawn.
   std::function<bool(std::uint64_t frame)> shouldDraw;
 };
@@ -66,7 +72,8 @@ class SdlHost : public Host {
   void PumpEvents() override;
   void WaitWhilePaused() override;
   double FrameSeconds() override;
-  void Render() override;
+  void KeepPose() override { frames_.KeepPose(GameEngine()); }
+  void Render(double alpha) override;
   void Present() override;
   void AdvanceSound(double seconds) override;
 

@@ -224,8 +224,8 @@ void WebHost::FitCanvas() {
   GameEngine().SetScreenSize(drawable_.AsVec());
 }
 
-void WebHost::Render() {
-  const gfx::FrameDesc& frame = frames_.Build(GameEngine(), drawable_.AsVec());
+void WebHost::Render(double alpha) {
+  const gfx::FrameDesc& frame = frames_.Build(GameEngine(), drawable_.AsVec(), alpha);
   ColourPage(frame);
   if (contextLost_ || drawable_.width <= 0 || drawable_.height <= 0) return;
   renderer_->Render(frame, drawable_.width, drawable_.height);

@@ -2,9 +2,10 @@
 // The browser host: a WebGL2 canvas in the page, filling the host contract (see host/host.h). The
 // page's touches and left clicks become presses, its keys keys; the page hidden is the game in the
 // background (the saves are written), shown again the game back. The browser calls one frame
-// per animation frame with the real time since the last; the renderer draws the scene at the
-// frame's render point; the mixer plays through Web Audio, the haptic presets on the vibration
-// call, and the data folder is kept in the browser's storage (host/web/web_saves.h).
+// per animation frame, which runs the steps of the real time since the last; the renderer draws
+// the scene after them, between the last two steps' states; the mixer plays through Web Audio,
+// the haptic presets on the vibration call, and the data folder is kept in the browser's
+// storage (host/web/web_saves.h).
 //
 // The canvas takes the largest portrait shape (9:21 .. 9:16) that fits the page, centred, in the
 // colour the shaft fades to around it; its drawable is its CSS size times the screen's pixel
@@ -60,7 +61,8 @@ class WebHost : public Host {
   void PumpEvents() override;
   void WaitWhilePaused() override;
   double FrameSeconds() override;
-  void Render() override;
+  void KeepPose() override { frames_.KeepPose(GameEngine()); }
+  void Render(double alpha) override;
   void AdvanceSound(double seconds) override;
 
  private:

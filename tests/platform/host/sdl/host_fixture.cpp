@@ -39,7 +39,8 @@ void GameHostTest::SetUp() {
   hostSettings.window.height = settings.window.height;
   hostSettings.window.visible = false;
   hostSettings.window.vsync = false;
-  hostSettings.fixedStep = kStep;
+  hostSettings.frameSeconds = [] { return static_cast<double>(kStep); };
+  hostSettings.drawLatest = true;
   hostSettings.audio = settings.audio;
   hostSettings.haptics = false;
   hostSettings.shouldDraw = [this](std::uint64_t) { return drawNext_; };

@@ -315,7 +315,7 @@ class ScreenshotStateTest : public GameHostTest, public ::testing::WithParamInte
       hostSettings.frame.uiPoses = program::GameUiPoses();
       hostSettings.shouldDraw = [this](std::uint64_t frame) { return captured_ = script_->ReadyToCapture(*engine, frame); };
     };
-    settings.hooks.beforeTick = [this](std::uint64_t frame) { script_->BeforeTick(*engine, frame); };
+    settings.hooks.beforeStep = [this](std::uint64_t frame) { script_->BeforeTick(*engine, frame); };
     return settings;
   }
 

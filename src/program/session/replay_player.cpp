@@ -1,0 +1,43 @@
+#include "program/session/replay_player.h"
+
+#include <algorithm>
+
+#include "engine/scene_hash.h"
+#include "program/game_controls.h"
+
+namespace program {
+
+ReplayPlayer::ReplayPlayer(Replay replay, std::uint64_t lastStep)
+    : replay_(std::move(replay)), lastStep_(std::min(lastStep, replay_.end.step)) {}
+
+void ReplayPlayer::BeforeStep(engine::Engine& engine) {
+  const std::uint64_t step = engine.GetTime().FrameCount();
+  (void)engine.Touch().TakeQueued();  // only the replay's presses count
+  for (; nextInput_ < replay_.inputs.size() && replay_.inputs[nextInput_].step <= step; ++nextInput_) {
+    const ReplayInput& input = replay_.inputs[nextInput_];
+    if (input.step < step) continue;  // none: the replay started at its first step
+    switch (input.kind) {
+      case InputKind::Press: engine.Touch().QueuePress(input.value); break;
+      case InputKind::Sell: PressSellKey(engine); break;
+      case InputKind::Screen: screen_ = input.value; break;
+    }
+  }
+  if (screen_) engine.SetScreenSize(*screen_);
+}
+
+bool ReplayPlayer::AfterStep(const engine::Engine& engine) {
+  if (differsAfter_) return false;
+  const std::uint64_t step = engine.GetTime().FrameCount();
+  const auto compare = [&](const Checkpoint& checkpoint) {
+    ++compared_;
+    if (engine::HashSceneState(engine.GetScene()) != checkpoint.hash) differsAfter_ = step;
+  };
+  while (nextCheckpoint_ < replay_.checkpoints.size() && replay_.checkpoints[nextCheckpoint_].step <= step) {
+    if (replay_.checkpoints[nextCheckpoint_].step == step) compare(replay_.checkpoints[nextCheckpoint_]);
+    ++nextCheckpoint_;
+  }
+  if (!differsAfter_ && step == replay_.end.step) compare(replay_.end);
+  return !differsAfter_;
+}
+
+}  // namespace program

@@ -1,0 +1,41 @@
+#pragma once
+// Plays a replay into the engine, step by step: before each step the inputs stamped with it (its
+// presses queued, its sales by key made, the screen's size set: the recorded one before every
+// step, so a window resized meanwhile changes nothing), after each step the checkpoint due then
+// compared with the game. Presses that did not come from the replay (a window's) are dropped.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "engine/engine.h"
+#include "program/session/replay.h"
+
+namespace program {
+
+class ReplayPlayer {
+ public:
+  // Plays up to `lastStep` steps (at most the replay's end).
+  ReplayPlayer(Replay replay, std::uint64_t lastStep);
+
+  void BeforeStep(engine::Engine& engine);
+  // After a step: false once the game differs from the recording (at this step or before).
+  bool AfterStep(const engine::Engine& engine);
+
+  const Replay& Played() const { return replay_; }
+  std::uint64_t LastStep() const { return lastStep_; }
+  // The step after which the game first differed from a checkpoint; none while it agrees.
+  std::optional<std::uint64_t> DiffersAfter() const { return differsAfter_; }
+  // The checkpoints compared so far (the end among them once reached).
+  std::size_t Compared() const { return compared_; }
+
+ private:
+  Replay replay_;
+  std::uint64_t lastStep_;
+  std::size_t nextInput_ = 0;
+  std::size_t nextCheckpoint_ = 0;
+  std::size_t compared_ = 0;
+  std::optional<glm::vec2> screen_;
+  std::optional<std::uint64_t> differsAfter_;
+};
+
+}  // namespace program
