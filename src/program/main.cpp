@@ -11,6 +11,7 @@
 #include "program/game_engine_settings.h"
 #include "program/headless_run.h"
 #include "program/program_options.h"
+#include "program/replay_verdict.h"
 #include "program/run_plan.h"
 #include "program/run_report.h"
 #include "program/scene_registry.h"
@@ -38,8 +39,8 @@ std::optional<program::RunPlan> PlanReplay(const program::Options& options, std:
   const std::uint64_t end = read.replay->end.step;
   plan.replayLastStep = options.until ? program::StepsIn(*options.until, plan.start.fixedStep) : end;
   if (plan.replayLastStep > end) {
-    problem = "--until " + std::to_string(*options.until) + ": the replay ends at " +
-              std::to_string(static_cast<double>(end) * static_cast<double>(plan.start.fixedStep)) + " s";
+    problem = "--until " + program::SecondsText(*options.until) + ": the replay ends at " +
+              program::SecondsText(static_cast<double>(end) * static_cast<double>(plan.start.fixedStep)) + " s";
     return std::nullopt;
   }
   plan.replay = std::move(read.replay);

@@ -16,9 +16,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/build_limits.h"
+#include "program_run.h"
 #include "support/case_name.h"
-#include "support/temp_folder.h"
 
 namespace {
 
@@ -29,31 +28,7 @@ namespace fs = std::filesystem;
 // and store the new value here.
 constexpr const char* kPlayerBotStateHash = "14978466730452443515";
 
-class HeadlessRunTest : public ::testing::Test {
- protected:
-  void SetUp() override { ROPEFALL_NEEDS_PROCESSES(); }
-
-  // Exit status of the program with these arguments; output goes to a file in the folder. A run
-  // that hangs is stopped after a minute (status 124).
-  int Run(const std::string& arguments) {
-    const std::string command = "timeout 60 " + std::string(ROPEFALL_BINARY) + " " + arguments + " > " +
-                                (folder / "out.txt").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  nlohmann::json Report(const fs::path& path) {
-    std::ifstream in(path);
-    return nlohmann::json::parse(in);
-  }
-  std::string Output() {
-    std::ifstream in(folder / "out.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string Data() const { return " --data-dir " + (folder / "data").string(); }
-
-  test_support::TempFolder temp;
-  fs::path folder = temp.Path();
-};
+using HeadlessRunTest = program_testing::ProgramRunTest;
 
 // Keeps every core busy while it lives, so a run that took its timing from the machine would
 // come out different.
@@ -165,6 +140,11 @@ TEST_P(StopSignalTest, EndsTheWindowedGameCleanlyWithThePreferencesWritten) {
   std::ifstream prefs(data / "prefs.json");
   ASSERT_TRUE(prefs.good());
   EXPECT_TRUE(nlohmann::json::parse(prefs).dump().find("Level") != std::string::npos);
+  // The session, played at the window's own uneven frame times, is kept and plays again headless.
+  const fs::path session = data / "sessions" / "session-1.replay";
+  ASSERT_TRUE(fs::is_regular_file(session));
+  EXPECT_EQ(Run("--headless --replay " + session.string()), 0) << Output();
+  EXPECT_NE(Output().find("replay: the same game as its session"), std::string::npos) << Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGINT, SIGTERM),
@@ -203,7 +183,24 @@ INSTANTIATE_TEST_SUITE_P(
                         "--banner-unit needs a value, not the option '--headless' after it"},
         CommandLineCase{"ReportOnAFullDevice", "--headless --seconds 1 --report /dev/full",
                         "cannot write the report /dev/full: No space left on device"},
-        CommandLineCase{"ReportOntoAFolder", "--headless --seconds 1 --report /tmp", "--report '/tmp' is a folder, not a file"}),
+        CommandLineCase{"ReportOntoAFolder", "--headless --seconds 1 --report /tmp", "--report '/tmp' is a folder, not a file"},
+        CommandLineCase{"RecordOntoAFolder", "--headless --seconds 1 --record /tmp", "--record '/tmp' is a folder, not a file"},
+        CommandLineCase{"DisplayRateInAWindow", "--display-rate 144",
+                        "--display-rate stands in for a screen in a headless run: add --headless (a window runs at "
+                        "its screen's rate)"},
+        CommandLineCase{"DisplayRateOfNone", "--headless --display-rate 0",
+                        "--display-rate '0': expected frames a second from 1 to 1000"},
+        CommandLineCase{"JitterWithoutARate", "--headless --display-jitter 0.01", "--display-jitter needs --display-rate"},
+        CommandLineCase{"UntilWithoutAReplay", "--headless --until 3", "--until stops a replay: add --replay FILE"},
+        CommandLineCase{"ReplayWithASeed", "--headless --replay x.replay --seed 4",
+                        "--seed: a replay plays with what it was recorded with"},
+        CommandLineCase{"ReplayWithAScreenshotState", "--replay x.replay --screenshot s.png --screenshot-state tear",
+                        "--screenshot-state: a replay's screenshot draws where it stops (--until SECONDS)"},
+        CommandLineCase{"ReplayWithSecondsButNoBot", "--headless --replay x.replay --seconds 9",
+                        "--seconds: a replay ends where its session did (--until stops it earlier; --bot NAME plays on "
+                        "after it)"},
+        CommandLineCase{"ReplayThatIsMissing", "--headless --replay /nonexistent/x.replay",
+                        "--replay '/nonexistent/x.replay' is missing"}),
     test_support::CaseName());
 
 TEST_F(HeadlessRunTest, VersionAndHelpExitWithStatusZero) {

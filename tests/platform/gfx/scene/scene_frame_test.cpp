@@ -308,6 +308,47 @@ TEST_F(SceneFrameTest, WorldCanvasLabelsStandInTheWorldAndScreenLabelsStayOnTheS
 
 // The builder keeps what it found in the scene between frames; each change below must show in
 // the very next frame.
+// A frame drawn between two steps: what moved is drawn part of the way from where it was before
+// the last step, and the scene is put back exactly as the step left it.
+TEST_F(SceneFrameTest, BetweenTwoStepsWhatMovedIsDrawnPartWayAndTheSceneIsPutBackExactly) {
+  Frame();  // the rope joins its solver
+  builder.KeepPose(engine);
+  const std::vector<glm::vec4> keptRope(rope->Solver()->RenderablePositions().begin(),
+                                        rope->Solver()->RenderablePositions().end());
+  engine.Tick(kFrame);
+  // What the step moved: the rope a unit down, the ball and the camera.
+  for (const int particle : rope->SolverIndices())
+    rope->Solver()->RenderablePositions()[static_cast<std::size_t>(particle)].y -= 1.0f;
+  ball->SetPosition({3.0f, 3.0f, 0.0f});
+  camera->SetPosition({0.0f, 1.0f, -10.0f});
+  engine::SceneObject& late = scene().CreateObject("Made in the last step");
+  late.transform().SetPosition({-1.0f, 2.0f, 0.0f});
+  auto& lateMesh = late.Add<engine::MeshRenderer>();
+  lateMesh.mesh = engine::MeshKind::Sphere;
+  lateMesh.material = Material(kBallBlue);
+  const std::vector<glm::vec4> presentRope(rope->Solver()->RenderablePositions().begin(),
+                                           rope->Solver()->RenderablePositions().end());
+  const engine::Transform::Pose ballPose = ball->LocalPose();
+
+  const FrameDesc& between = builder.Build(engine, kScreen, 0.25);
+  ASSERT_EQ(between.balls.size(), 2u);
+  EXPECT_NEAR(between.balls[0].position.x, 1.5f, 1e-5f);
+  EXPECT_EQ(between.balls[1].position, glm::vec3(-1.0f, 2.0f, 0.0f)) << "drawn where it was made";
+  EXPECT_NEAR(between.camera.position.y, 4.0f, 1e-5f);
+  ASSERT_EQ(between.ropes.size(), 1u);
+  const std::size_t middle = kRopeParticles / 2;
+  const float keptY = keptRope[static_cast<std::size_t>(rope->SolverIndices()[middle])].y;
+  const float presentY = presentRope[static_cast<std::size_t>(rope->SolverIndices()[middle])].y;
+  ASSERT_NE(keptY, presentY) << "the rope moved in the step";
+  EXPECT_NEAR(between.ropes[0].points[middle].y, keptY + 0.25f * (presentY - keptY), 1e-5f);
+
+  EXPECT_TRUE(ball->LocalPose() == ballPose) << "put back bit for bit";
+  EXPECT_EQ(camera->Position(), glm::vec3(0.0f, 1.0f, -10.0f));
+  const std::span<const glm::vec4> after = rope->Solver()->RenderablePositions();
+  EXPECT_TRUE(std::equal(after.begin(), after.end(), presentRope.begin(), presentRope.end()));
+  EXPECT_NEAR(builder.Build(engine, kScreen, 1.0).balls[0].position.x, 3.0f, 0.0f) << "at 1, the present";
+}
+
 TEST_F(SceneFrameTest, BallsAddedDestroyedOrChangedShowInTheNextFrame) {
   ASSERT_EQ(Frame().balls.size(), 1u);
 

@@ -1,0 +1,160 @@
+// Recording and replaying through the real program: the same game at any display rate, replays
+// that end in their session's state, and what a replay says when it cannot.
+#include <fstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program/session/replay_file.h"
+#include "program_run.h"
+
+namespace program_testing {
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+class ReplayRunTest : public ProgramRunTest {
+ protected:
+  // The player bot on seed 4 for `seconds`, recorded; its report.
+  nlohmann::json Record(double seconds, const std::string& display = "") {
+    const int status = Run("--headless --bot player --seed 4 --seconds " + std::to_string(seconds) + " " + display +
+                           Data() + " --record " + replay.string() + " --report " + (folder / "recorded.json").string());
+    EXPECT_EQ(status, 0) << Output();
+    return Report(folder / "recorded.json");
+  }
+  program::Replay Decoded() {
+    program::ReplayRead read = program::DecodeReplay(ReadAll(replay), program::BuildId());
+    EXPECT_TRUE(read.replay) << read.problem;
+    return read.replay.value_or(program::Replay{});
+  }
+  fs::path replay = folder / "session.replay";
+  fs::path replayed = folder / "replayed.json";
+};
+
+TEST_F(ReplayRunTest, TheSameInputsGiveTheSameGameAtEveryDisplayRate) {
+  std::vector<nlohmann::json> reports;
+  for (const char* display : {"", "--display-rate 30", "--display-rate 50", "--display-rate 60", "--display-rate 90",
+                              "--display-rate 120", "--display-rate 144", "--display-rate 60 --display-jitter 0.012",
+                              "--display-rate 144 --display-jitter 0.02"}) {
+    SCOPED_TRACE(display);
+    const fs::path report = folder / "rate.json";
+    ASSERT_EQ(Run("--headless --bot player --seed 5 --seconds 120 " + std::string(display) + Data() + " --report " +
+                  report.string()),
+              0)
+        << Output();
+    reports.push_back(Report(report));
+    fs::remove_all(folder / "data");
+  }
+  EXPECT_GT(reports.front()["sales"].get<int>(), 0);
+  EXPECT_LT(reports[1]["frames"], reports[6]["frames"]) << "the display rates were stood in for";
+  for (const nlohmann::json& report : reports) {
+    EXPECT_EQ(report["steps"], 7200);
+    EXPECT_EQ(report["stateHash"], reports.front()["stateHash"]);
+    EXPECT_EQ(report["cashEarned"], reports.front()["cashEarned"]);
+  }
+}
+
+TEST_F(ReplayRunTest, ARecordedRunPlaysAgainToItsStateAtAnyDisplayRate) {
+  const nlohmann::json recorded = Record(60, "--display-rate 50 --display-jitter 0.008");
+  for (const char* display : {"", "--display-rate 144 --display-jitter 0.004"}) {
+    SCOPED_TRACE(display);
+    ASSERT_EQ(Run("--headless --replay " + replay.string() + " " + display + " --report " + replayed.string()), 0)
+        << Output();
+    const nlohmann::json report = Report(replayed);
+    EXPECT_EQ(report["stateHash"], recorded["stateHash"]);
+    EXPECT_EQ(report["cash"], recorded["cash"]);
+    EXPECT_EQ(report["steps"], 3600);
+    EXPECT_EQ(report["replay"]["compared"], 60 / 5 + 1) << "every checkpoint and the end";
+    EXPECT_TRUE(report["replay"]["differsAfterStep"].is_null());
+  }
+  EXPECT_FALSE(fs::exists(folder / "data" / "sessions")) << "a headless run keeps no sessions of its own";
+}
+
+TEST_F(ReplayRunTest, AReplayThatNoLongerPlaysItsGameSaysAfterWhichStep) {
+  Record(30);
+  program::Replay changed = Decoded();
+  ASSERT_GE(changed.checkpoints.size(), 3u);
+  changed.checkpoints[2].hash ^= 1;
+  WriteAll(replay, program::EncodeReplay(changed));
+  EXPECT_EQ(Run("--headless --replay " + replay.string()), 1);
+  const std::string line = "ropefall: the replay differs from its session after step " +
+                           std::to_string(changed.checkpoints[2].step) + " (15 s of play)\n";
+  EXPECT_TRUE(Output().ends_with(line)) << Output();
+
+  // The taps of two seconds left out (after the checkpoint at 5 s): the stream slows, and the
+  // checkpoint at 10 s sees it.
+  program::Replay missing = Decoded();
+  missing.checkpoints[2].hash ^= 1;
+  std::erase_if(missing.inputs, [](const program::ReplayInput& input) {
+    return input.kind == program::InputKind::Press && input.step > 330 && input.step < 450;
+  });
+  WriteAll(replay, program::EncodeReplay(missing));
+  EXPECT_EQ(Run("--headless --replay " + replay.string()), 1);
+  EXPECT_TRUE(Output().ends_with("ropefall: the replay differs from its session after step 600 (10 s of play)\n"))
+      << Output();
+}
+
+TEST_F(ReplayRunTest, ADamagedOrForeignReplayIsOneLineAndStatusTwo) {
+  Record(10);
+  std::string bytes = ReadAll(replay);
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x40);
+  const fs::path damaged = folder / "damaged.replay";
+  WriteAll(damaged, bytes);
+  EXPECT_EQ(Run("--headless --replay " + damaged.string()), 2);
+  EXPECT_EQ(Output(), "ropefall: --replay '" + damaged.string() +
+                          "' is damaged (its checksum does not match; cut short or edited?)\n");
+
+  program::Replay other = Decoded();
+  other.start.build = "0.0.1+ffffffffffffffff";
+  const fs::path foreign = folder / "foreign.replay";
+  WriteAll(foreign, program::EncodeReplay(other));
+  EXPECT_EQ(Run("--headless --replay " + foreign.string()), 2);
+  const std::string output = Output();
+  EXPECT_EQ(output.rfind("ropefall: --replay '" + foreign.string() +
+                             "' was recorded by another build of ropefall (0.0.1+ffffffffffffffff; this is ",
+                         0),
+            0u)
+      << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+TEST_F(ReplayRunTest, UntilStopsTheReplayThereAndABotPlaysOnFromIt) {
+  Record(30);
+  ASSERT_EQ(Run("--headless --replay " + replay.string() + " --until 20 --report " + replayed.string()), 0) << Output();
+  EXPECT_EQ(Report(replayed)["steps"], 1200);
+  EXPECT_EQ(Report(replayed)["replay"]["compared"], 4);
+
+  ASSERT_EQ(Run("--headless --replay " + replay.string() + " --bot tapper --seconds 45 --report " + replayed.string()), 0)
+      << Output();
+  EXPECT_EQ(Report(replayed)["steps"], 2700) << "30 s of the replay, then the tapper";
+  EXPECT_EQ(Report(replayed)["replay"]["compared"], 7);
+
+  EXPECT_EQ(Run("--headless --replay " + replay.string() + " --until 31"), 2);
+  EXPECT_EQ(Output(), "ropefall: --until 31: the replay ends at 30 s\n");
+}
+
+TEST_F(ReplayRunTest, AScreenshotDrawsTheMomentAReplayStopsAt) {
+  Record(12);
+  const fs::path shot = folder / "moment.png";
+  ASSERT_EQ(Run("--replay " + replay.string() + " --until 8 --screenshot " + shot.string(),
+                "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "),
+            0)
+      << Output();
+  const std::string png = ReadAll(shot);
+  ASSERT_GT(png.size(), 24u);
+  const auto big = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
+           static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(big(16), 540u) << "the session's screen";
+  EXPECT_EQ(big(20), 960u);
+  EXPECT_NE(Output().find("screenshot " + shot.string() + " after 480 steps"), std::string::npos) << Output();
+}
+
+}  // namespace
+}  // namespace program_testing
