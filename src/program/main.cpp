@@ -1,8 +1,11 @@
 // ropefall: the game's program. Parses the command line, prepares the data folder and the log,
 // builds the engine with the game's scenes (from a replay's start when it plays one) and hands it
 // to a host.
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -21,6 +24,29 @@
 #include "services/sdk_setup.h"
 
 namespace {
+
+// A replay's own data folder: it plays on a save and SDK files of its own, as its session did on
+// the player's, and leaves nothing behind.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    path_ = std::filesystem::temp_directory_path(ec) / ("ropefall-replay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path_, ec);
+    std::filesystem::create_directories(path_, ec);
+    if (ec) path_.clear();  // then the save stays in memory and the SDKs write nothing
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 int Refuse(const std::string& line) {
   std::fprintf(stderr, "ropefall: %s\n", line.c_str());
@@ -73,8 +99,8 @@ int main(int argc, char** argv) {
     if (!replayPlan) return Refuse(problem);
   }
 
-  // A replay keeps its save in memory and leaves the player's data alone: only its log goes to
-  // the data folder, and only to one given with --data-dir.
+  // A replay leaves the player's data alone: it plays in a scratch folder, and only its log goes to
+  // a data folder, one given with --data-dir.
   const std::filesystem::path dataDir =
       !options.dataDir.empty() ? options.dataDir : (replayPlan ? std::filesystem::path() : program::DefaultDataDir());
   if (!dataDir.empty()) {
@@ -87,8 +113,11 @@ int main(int argc, char** argv) {
   }
   host::ListenForStopSignals();
 
+  std::optional<ScratchFolder> scratch;
+  if (replayPlan) scratch.emplace();
+  const std::filesystem::path gameDir = scratch ? scratch->Path() : dataDir;
   const bool sdkHeadless = replayPlan ? replayPlan->start.headless : options.headless;
-  engine::EngineSettings settings = program::GameEngineSettings(replayPlan ? std::filesystem::path() : dataDir, sdkHeadless);
+  engine::EngineSettings settings = program::GameEngineSettings(gameDir, sdkHeadless);
   settings.seed = replayPlan ? replayPlan->start.seed : options.seed;
   settings.fixedStep = replayPlan ? replayPlan->start.fixedStep : options.fixedStep;
   engine::Engine engine(settings);
@@ -98,7 +127,7 @@ int main(int argc, char** argv) {
     plan = std::move(*replayPlan);
     for (const auto& [key, value] : plan.start.save.ints) engine.Prefs().SetInt(key, value);
     for (const auto& [key, value] : plan.start.save.floats) engine.Prefs().SetFloat(key, value);
-    ConfigureSdks(plan.start.sdk, {}, sdkHeadless);
+    ConfigureSdks(plan.start.sdk, gameDir, sdkHeadless);
   } else {
     const bool window = !options.headless && options.screenshot.empty();
     plan.start = program::SessionStart(engine, window ? program::kWindowSession : program::kHeadlessSession,

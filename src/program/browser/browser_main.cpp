@@ -142,6 +142,8 @@ nlohmann::json PressPoints() {
       {"buyBall", shop ? shop->buyBallButton.Get() : nullptr},
       {"incomeUpgrade", shop ? shop->incomeUpgradeButton.Get() : nullptr},
       {"settings", program::SettingsButton(scene)},
+      {"closeSettings", shop ? shop->closeSettingsButton.Get() : nullptr},
+      {"saveSession", shop ? shop->saveSessionButton.Get() : nullptr},
       {"houseAdClose", program::HouseAdCloseButton(scene)},
   };
   const auto css = [](glm::vec2 press) {

@@ -1,6 +1,6 @@
 #include "program/session/replay_file.h"
 
-#include <bit>
+#include "compat/bit_cast.h"
 #include <cmath>
 #include <cstring>
 
@@ -46,7 +46,7 @@ void PutFixed(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-void PutFloat(std::string& out, float value) { PutFixed(out, std::bit_cast<std::uint32_t>(value), 4); }
+void PutFloat(std::string& out, float value) { PutFixed(out, compat::bit_cast<std::uint32_t>(value), 4); }
 
 // The point in quarters of a pixel, when it lies exactly on that grid.
 std::optional<std::int64_t> OnGrid(float value) {
@@ -58,8 +58,8 @@ std::optional<std::int64_t> OnGrid(float value) {
 }
 
 bool SameBits(glm::vec2 a, glm::vec2 b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+  return compat::bit_cast<std::uint32_t>(a.x) == compat::bit_cast<std::uint32_t>(b.x) &&
+         compat::bit_cast<std::uint32_t>(a.y) == compat::bit_cast<std::uint32_t>(b.y);
 }
 
 nlohmann::json StartJson(const ReplayStart& start) {
@@ -107,7 +107,7 @@ class Reader {
   std::optional<float> Float() {
     const std::optional<std::uint64_t> bits = Fixed(4);
     if (!bits) return std::nullopt;
-    return std::bit_cast<float>(static_cast<std::uint32_t>(*bits));
+    return compat::bit_cast<float>(static_cast<std::uint32_t>(*bits));
   }
   std::optional<std::string_view> Bytes(std::uint64_t count) {
     if (bytes_.size() - at_ < count) return std::nullopt;

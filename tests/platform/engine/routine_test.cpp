@@ -77,8 +77,9 @@ class RhythmTest : public RoutineTest {
   Routine Link(float seconds) {
     co_yield WaitSeconds{seconds};
     ++runs;
-    host.StartRoutine(Link(seconds));
+    StartLink(seconds);
   }
+  void StartLink(float seconds) { host.StartRoutine(Link(seconds)); }
   // Runs for `total` seconds of frames that take `frameSeconds` each, in turn.
   void RunFor(double total, const std::vector<double>& frameSeconds) {
     double elapsed = 0.0;
@@ -120,7 +121,7 @@ TEST_F(RhythmTest, AChainOfRoutinesEachStartingTheNextKeepsTheRhythm) {
     SCOPED_TRACE(frames.front());
     runs = 0;
     host.StopAllRoutines();
-    host.StartRoutine(Link(1.0f / 15.0f));
+    StartLink(1.0f / 15.0f);
     RunFor(10.0, frames);
     EXPECT_EQ(runs, 150);
   }
