@@ -130,6 +130,15 @@ TEST_F(HostTest, AtTwiceTheStepsRateEveryOtherPictureIsHalfwayBetweenTwoSteps) {
 // A slow frame runs at most maxFixedStepsPerFrame steps and drops the rest, and the frames after
 // it run no more than their own time asks: the game falls behind, it does not spiral.
 TEST_F(HostTest, ASlowFrameDoesNotSpiralIntoEverMoreSteps) {
+  // The physics, stepped once per step of the game, at the fixed step.
+  struct Physics : engine::FixedStepSystem {
+    void FixedStep(float deltaTime) override {
+      ++steps;
+      EXPECT_EQ(deltaTime, 1.0f / 60.0f);
+    }
+    std::uint64_t steps = 0;
+  } physics;
+  engine.AddFixedStepSystem(&physics);
   ScriptedHost host(engine, {}, journal);
   const int cap = engine.Settings().maxFixedStepsPerFrame;
   const auto step = static_cast<double>(engine.GetTime().FixedStep());
@@ -141,6 +150,7 @@ TEST_F(HostTest, ASlowFrameDoesNotSpiralIntoEverMoreSteps) {
     stepsPerFrame.push_back(host.StepCount() - before);
   }
   EXPECT_THAT(stepsPerFrame, ElementsAre(cap, 1, 1, cap, 1));
+  EXPECT_EQ(physics.steps, host.StepCount()) << "one physics step per step of the game";
   EXPECT_NEAR(host.Clock().DroppedSeconds(), (60.0 - cap + 300.0 - cap) * step, 1e-9);
   EXPECT_NEAR(engine.GetTime().GameSeconds(), (2.0 * cap + 3.0) * step, 1e-9);
 }
