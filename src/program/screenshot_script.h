@@ -41,7 +41,7 @@ class ScreenshotScript {
 
   // Before every tick: the script's taps and clicks.
   void BeforeTick(engine::Engine& engine, std::uint64_t frame);
-  // At the frame's render point: true on the frame to take.
+  // When the frame is drawn (one step a frame): true on the frame to take.
   bool ReadyToCapture(engine::Engine& engine, std::uint64_t frame);
 
   // One stage of the way: done once `reached` holds (given the frames spent in the stage); then

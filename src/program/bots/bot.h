@@ -1,5 +1,6 @@
 #pragma once
-// A scripted player for headless runs: acts before every tick, as a person would between frames.
+// A scripted player for headless runs: acts before every step of the game (a tick), as a person
+// would between frames; so what it does is the same at any display rate.
 #include <cstdint>
 #include <memory>
 #include <string>

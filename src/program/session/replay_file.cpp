@@ -1,11 +1,10 @@
 #include "program/session/replay_file.h"
 
-#include "compat/bit_cast.h"
 #include <cmath>
-#include <cstring>
 
 #include <nlohmann/json.hpp>
 
+#include "compat/bit_cast.h"
 #include "engine/regular_file.h"
 #include "engine/scene_hash.h"
 #include "game/stored_keys.h"
