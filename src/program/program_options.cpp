@@ -233,6 +233,7 @@ std::string ModeProblem(const Options& options, const std::set<std::string, std:
     if (has(flag)) return std::string(flag) + ": a replay plays with what it was recorded with";
   for (const char* flag : {"--screenshot-state", "--frames"})
     if (has(flag)) return std::string(flag) + ": a replay's screenshot draws where it stops (--until SECONDS)";
+  if (has("--bot") && !options.headless) return "--bot plays on after a replay in a headless run: add --headless";
   if (has("--seconds") && !has("--bot"))
     return "--seconds: a replay ends where its session did (--until stops it earlier; --bot NAME plays on after it)";
   return {};

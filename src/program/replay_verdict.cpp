@@ -24,8 +24,8 @@ int ReplayVerdict(const ReplayPlayer& player, const engine::Engine& engine) {
   }
   const std::uint64_t played = engine.GetTime().FrameCount();
   engine::Log::Info("replay: the same game as its session to step " + std::to_string(played) + " (" +
-                    SecondsText(static_cast<double>(played) * step) + " s, " + std::to_string(player.Compared()) +
-                    " fingerprints compared)");
+                    SecondsText(static_cast<double>(played) * step) + " s; fingerprints compared: " +
+                    std::to_string(player.Compared()) + ")");
   return 0;
 }
 

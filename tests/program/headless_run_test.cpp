@@ -101,42 +101,13 @@ class StopSignalTest : public HeadlessRunTest, public ::testing::WithParamInterf
 
 TEST_P(StopSignalTest, EndsTheWindowedGameCleanlyWithThePreferencesWritten) {
   const fs::path data = folder / "data";
-  const pid_t child = fork();
+  const pid_t child = StartWindowed({"--data-dir", data.string()});
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Under the sanitizer build the GL driver's own start-up allocations outlive the program.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    const std::string out = (folder / "out.txt").string();
-    freopen(out.c_str(), "w", stdout);
-    freopen(out.c_str(), "a", stderr);
-    execl(ROPEFALL_BINARY, ROPEFALL_BINARY, "--data-dir", data.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
   // Once the game has played a little (its log says the level manager started), signal it.
-  const auto started = std::chrono::steady_clock::now();
-  const auto playing = [&] {
-    std::ifstream log(data / "ropefall.log");
-    return std::string(std::istreambuf_iterator<char>(log), {}).find("LevelManager Start") != std::string::npos;
-  };
-  while (!playing() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  WaitForText(data / "ropefall.log", "LevelManager Start", 20);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  kill(child, GetParam());
-
-  int status = 0;
-  pid_t done = 0;
-  const auto signalled = std::chrono::steady_clock::now();
-  while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - signalled < std::chrono::seconds(10))
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (done == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    FAIL() << "the game did not stop on signal " << GetParam() << "\n" << Output();
-  }
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of exiting\n" << Output();
-  EXPECT_EQ(WEXITSTATUS(status), 0) << Output();
+  EXPECT_EQ(StopAndWait(child, GetParam()), 0) << "the game did not stop cleanly on signal " << GetParam() << "\n"
+                                               << Output();
   std::ifstream prefs(data / "prefs.json");
   ASSERT_TRUE(prefs.good());
   EXPECT_TRUE(nlohmann::json::parse(prefs).dump().find("Level") != std::string::npos);
@@ -199,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"ReplayWithSecondsButNoBot", "--headless --replay x.replay --seconds 9",
                         "--seconds: a replay ends where its session did (--until stops it earlier; --bot NAME plays on "
                         "after it)"},
+        CommandLineCase{"ReplayAndABotInAWindow", "--replay x.replay --bot player",
+                        "--bot plays on after a replay in a headless run: add --headless"},
         CommandLineCase{"ReplayThatIsMissing", "--headless --replay /nonexistent/x.replay",
                         "--replay '/nonexistent/x.replay' is missing"}),
     test_support::CaseName());

@@ -138,6 +138,18 @@ TEST_F(ReplayRunTest, UntilStopsTheReplayThereAndABotPlaysOnFromIt) {
   EXPECT_EQ(Output(), "ropefall: --until 31: the replay ends at 30 s\n");
 }
 
+TEST_F(ReplayRunTest, AReplayInTheWindowEndsInItsSessionsStateAndHoldsItsPicture) {
+  Record(3);
+  const pid_t child = StartWindowed({"--replay", replay.string()});
+  ASSERT_GE(child, 0);
+  ASSERT_TRUE(WaitForText(folder / "out.txt", "replay: at its end; the picture stays until the window is closed", 30))
+      << Output();
+  EXPECT_EQ(StopAndWait(child, SIGTERM), 0) << Output();
+  EXPECT_NE(Output().find("replay: the same game as its session to step 180 (3 s; fingerprints compared: 1)"),
+            std::string::npos)
+      << Output();
+}
+
 TEST_F(ReplayRunTest, AScreenshotDrawsTheMomentAReplayStopsAt) {
   Record(12);
   const fs::path shot = folder / "moment.png";
