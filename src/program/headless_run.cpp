@@ -21,10 +21,10 @@ namespace program {
 
 int RunHeadless(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   std::unique_ptr<Bot> bot = options.bot.empty() ? nullptr : MakeBot(options.bot);
-  std::optional<ReplayPlayer> player;
-  if (plan.replay) player.emplace(*plan.replay, plan.replayLastStep);
   std::optional<SessionKeeper> keeper;
   if (!options.record.empty()) keeper.emplace(engine, plan.start, RecordOnly(options.record));
+  std::optional<ReplayPlayer> player;
+  if (plan.replay) player.emplace(*plan.replay, plan.replayLastStep, [&] { keeper ? keeper->Sold() : void(); });
   GameWatch watch;
   host::HeadlessHost* live = nullptr;
   host::HostHooks hooks;

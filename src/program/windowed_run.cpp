@@ -44,13 +44,13 @@ host::SdlHostSettings OffscreenSettings(int width, int height, float step) {
 
 int Play(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   host::SdlHost* live = nullptr;
-  std::optional<ReplayPlayer> player;
-  if (plan.replay) player.emplace(*plan.replay, plan.replayLastStep);
   // A live session is kept among the recent ones; a replay only when it is recorded again.
   std::optional<SessionKeeper> keeper;
   SessionKeeping keeping = RecordOnly(options.record);
-  if (!player) keeping.dataDir = engine.Prefs().Folder();
+  if (!plan.replay) keeping.dataDir = engine.Prefs().Folder();
   if (keeping.dataDir || !keeping.recordFile.empty()) keeper.emplace(engine, plan.start, keeping);
+  std::optional<ReplayPlayer> player;
+  if (plan.replay) player.emplace(*plan.replay, plan.replayLastStep, [&] { keeper ? keeper->Sold() : void(); });
   host::HostHooks hooks;
   hooks.onKey = [&](std::string_view key) {
     if (!live) return;

@@ -61,7 +61,9 @@ TEST_F(ReplayRunTest, TheSameInputsGiveTheSameGameAtEveryDisplayRate) {
 
 TEST_F(ReplayRunTest, ARecordedRunPlaysAgainToItsStateAtAnyDisplayRate) {
   const nlohmann::json recorded = Record(60, "--display-rate 50 --display-jitter 0.008");
-  for (const char* display : {"", "--display-rate 144 --display-jitter 0.004"}) {
+  ASSERT_GT(recorded["sales"].get<int>(), 0);
+  const fs::path copy = folder / "copy.replay";
+  for (const std::string& display : {std::string("--record ") + copy.string(), std::string("--display-rate 144 --display-jitter 0.004")}) {
     SCOPED_TRACE(display);
     ASSERT_EQ(Run("--headless --replay " + replay.string() + " " + display + " --report " + replayed.string()), 0)
         << Output();
@@ -72,6 +74,9 @@ TEST_F(ReplayRunTest, ARecordedRunPlaysAgainToItsStateAtAnyDisplayRate) {
     EXPECT_EQ(report["replay"]["compared"], 60 / 5 + 1) << "every checkpoint and the end";
     EXPECT_TRUE(report["replay"]["differsAfterStep"].is_null());
   }
+  // A replay recorded again is the same session.
+  ASSERT_EQ(Run("--headless --replay " + copy.string() + " --report " + replayed.string()), 0) << Output();
+  EXPECT_EQ(Report(replayed)["stateHash"], recorded["stateHash"]);
   EXPECT_FALSE(fs::exists(folder / "data" / "sessions")) << "a headless run keeps no sessions of its own";
 }
 

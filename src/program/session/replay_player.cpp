@@ -7,8 +7,8 @@
 
 namespace program {
 
-ReplayPlayer::ReplayPlayer(Replay replay, std::uint64_t lastStep)
-    : replay_(std::move(replay)), lastStep_(std::min(lastStep, replay_.end.step)) {}
+ReplayPlayer::ReplayPlayer(Replay replay, std::uint64_t lastStep, std::function<void()> sold)
+    : replay_(std::move(replay)), lastStep_(std::min(lastStep, replay_.end.step)), sold_(std::move(sold)) {}
 
 void ReplayPlayer::BeforeStep(engine::Engine& engine) {
   const std::uint64_t step = engine.GetTime().FrameCount();
@@ -18,7 +18,10 @@ void ReplayPlayer::BeforeStep(engine::Engine& engine) {
     if (input.step < step) continue;  // none: the replay started at its first step
     switch (input.kind) {
       case InputKind::Press: engine.Touch().QueuePress(input.value); break;
-      case InputKind::Sell: PressSellKey(engine); break;
+      case InputKind::Sell:
+        if (sold_) sold_();
+        PressSellKey(engine);
+        break;
       case InputKind::Screen: screen_ = input.value; break;
     }
   }

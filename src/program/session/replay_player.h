@@ -5,6 +5,7 @@
 // compared with the game. Presses that did not come from the replay (a window's) are dropped.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/engine.h"
@@ -14,8 +15,9 @@ namespace program {
 
 class ReplayPlayer {
  public:
-  // Plays up to `lastStep` steps (at most the replay's end).
-  ReplayPlayer(Replay replay, std::uint64_t lastStep);
+  // Plays up to `lastStep` steps (at most the replay's end). `sold` hears of each sale by key it
+  // makes (a run that records the replay again records it too).
+  ReplayPlayer(Replay replay, std::uint64_t lastStep, std::function<void()> sold = {});
 
   void BeforeStep(engine::Engine& engine);
   // After a step: false once the game differs from the recording (at this step or before).
@@ -31,6 +33,7 @@ class ReplayPlayer {
  private:
   Replay replay_;
   std::uint64_t lastStep_;
+  std::function<void()> sold_;
   std::size_t nextInput_ = 0;
   std::size_t nextCheckpoint_ = 0;
   std::size_t compared_ = 0;

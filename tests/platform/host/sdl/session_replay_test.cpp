@@ -98,18 +98,24 @@ TEST_F(SessionReplayTest, AWindowSessionAtUnevenFramesPlaysAgainHeadlessToTheSam
   ASSERT_EQ(keeper->Finish(), "");
   keeper.reset();
 
-  const fs::path report = data.Path() / "replayed.json";
-  const std::string command = "timeout 120 " + std::string(ROPEFALL_BINARY) + " --headless --replay " + record.string() +
-                              " --report " + report.string() + " > " + (data.Path() / "out.txt").string() + " 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream out(data.Path() / "out.txt");
-  const std::string output(std::istreambuf_iterator<char>(out), {});
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  std::ifstream in(report);
-  const nlohmann::json replayed = nlohmann::json::parse(in);
-  EXPECT_EQ(replayed["steps"], steps);
-  EXPECT_EQ(replayed["stateHash"], hash);
-  EXPECT_EQ(replayed["sales"], Shop().Sales());
+  // Played again, and recorded as it plays: the copy, its sale by key too, is the same session.
+  const fs::path copy = data.Path() / "copy.replay";
+  for (const fs::path& replay : {record, copy}) {
+    SCOPED_TRACE(replay.filename());
+    const fs::path report = data.Path() / "replayed.json";
+    const std::string command = "timeout 120 " + std::string(ROPEFALL_BINARY) + " --headless --replay " +
+                                replay.string() + (replay == record ? " --record " + copy.string() : "") + " --report " +
+                                report.string() + " > " + (data.Path() / "out.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream out(data.Path() / "out.txt");
+    const std::string output(std::istreambuf_iterator<char>(out), {});
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::ifstream in(report);
+    const nlohmann::json replayed = nlohmann::json::parse(in);
+    EXPECT_EQ(replayed["steps"], steps);
+    EXPECT_EQ(replayed["stateHash"], hash);
+    EXPECT_EQ(replayed["sales"], Shop().Sales());
+  }
 }
 
 }  // namespace
