@@ -51,6 +51,7 @@ void GameWatch::AddTo(nlohmann::json& report, engine::Engine& engine) const {
   report["ballCountValue"] = spawner->totalBallCountValue;
   report["cutRopeIds"] = manager->CutRopeIds();
   report["cutSeconds"] = manager->CutSeconds();
+  report["hapticMotorSeconds"] = engine.Haptics().GetMotor().OnSeconds();
   AddShopFigures(report, engine, *spawner);
 }
 

@@ -128,6 +128,7 @@ void Engine::Tick(double realDelta) {
   if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);
   mainThread_.Drain();
   time_.BeginFrame(realDelta);
+  haptics_.SetNow(time_.RealTime());
   scene_->RunFirstFrames();
   RunFixedSteps();
   AdvanceRealTimeSystems(std::max(0.0, realDelta));

@@ -164,9 +164,10 @@ nlohmann::json PressPoints() {
 // The game's state for the page's tests, as the JSON of a headless run's report (see the README)
 // with the frame's drawing (drawCalls; drawable and cssSize, width and height), audioPlaying,
 // savesSettled (every change of the saves is in the browser's storage), the haptic presets
-// played (softHaptics, heavyHaptics), pressPoints, ballCap, recentFrameMs (the CPU time of the
-// last two seconds' frames: p50, p90, max) and savedSession (the session the player saved last:
-// file, steps, stateHash, bytes; null before). Empty before the game has started.
+// played (softHaptics, heavyHaptics) and the motor profile they play on (hapticProfile),
+// pressPoints, ballCap, recentFrameMs (the CPU time of the last two seconds' frames: p50, p90,
+// max) and savedSession (the session the player saved last: file, steps, stateHash, bytes; null
+// before). Empty before the game has started.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   if (!game || !game->host) return "";
   host::WebHost& host = *game->host;
@@ -181,6 +182,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   const haptics::Haptics& haptics = game->engine.Haptics();
   state["softHaptics"] = haptics.PlayedCount(haptics::Preset::SoftImpact);
   state["heavyHaptics"] = haptics.PlayedCount(haptics::Preset::HeavyImpact);
+  state["hapticProfile"] = haptics.GetMotor().Profile().name;
   state["pressPoints"] = PressPoints();
   if (const BallSpawner* spawner = game->engine.GetScene().FindFirst<BallSpawner>()) state["ballCap"] = spawner->BallCap();
   state["recentFrameMs"] = game->recentFrames.Figures();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/log.h"
-#include "haptics/pulse.h"
 
 namespace host {
 namespace {
@@ -38,9 +37,8 @@ SdlHaptics::~SdlHaptics() {
   SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
-void SdlHaptics::Play(haptics::Preset preset) {
-  const haptics::Pulse pulse = haptics::PulseOf(preset);
-  SDL_HapticRumblePlay(device_, pulse.strength, pulse.milliseconds);
-}
+const haptics::MotorProfile& SdlHaptics::Profile() const { return haptics::kRumbleMotor; }
+
+void SdlHaptics::Play(const haptics::Pulse& pulse) { SDL_HapticRumblePlay(device_, pulse.strength, pulse.milliseconds); }
 
 }  // namespace host

@@ -1,6 +1,6 @@
 #pragma once
-// The haptic presets on SDL's haptic rumble: the first device that can rumble plays a short
-// soft or a longer heavy pulse. A desktop without one is normal: the log says so once and the
+// The haptic presets on SDL's haptic rumble: the first device that can rumble plays the rumble
+// profile's pulses (haptics/pulse.h), a weak short tick or a strong longer one. A desktop without one is normal: the log says so once and the
 // presets are only counted by haptics::Haptics.
 #include <memory>
 
@@ -18,7 +18,8 @@ class SdlHaptics : public haptics::Backend {
   SdlHaptics(const SdlHaptics&) = delete;
   SdlHaptics& operator=(const SdlHaptics&) = delete;
 
-  void Play(haptics::Preset preset) override;
+  const haptics::MotorProfile& Profile() const override;
+  void Play(const haptics::Pulse& pulse) override;
 
  private:
   explicit SdlHaptics(_SDL_Haptic* device) : device_(device) {}

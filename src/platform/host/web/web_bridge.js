@@ -55,25 +55,28 @@ mergeInto(LibraryManager.library, {
     return RopefallSaves.done === RopefallSaves.asked ? 1 : 0;
   },
 
-  // Sound: the mixer's samples are scheduled back to back as short buffers. Browsers keep an
-  // audio context suspended until the player first touches the page; the first touch, click or
-  // key resumes it.
+  // Sound: the mixer's samples are scheduled back to back as short buffers. Browsers let a page
+  // start an audio context only from a touch, click or key (and warn about one made earlier), so
+  // the context is made at the first of them.
   $RopefallAudio: {context: null, next: 0},
 
   ropefall_audio_open__deps: ['$RopefallAudio'],
   ropefall_audio_open: function() {
     var AudioContextType = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextType) return 0;
-    try {
-      RopefallAudio.context = new AudioContextType();
-    } catch (error) {
-      return 0;
-    }
-    var resume = function() {
-      if (RopefallAudio.context.state === 'suspended') RopefallAudio.context.resume();
+    var start = function() {
+      var audio = RopefallAudio;
+      if (!audio.context) {
+        try {
+          audio.context = new AudioContextType();
+        } catch (error) {
+          return;
+        }
+      }
+      if (audio.context.state === 'suspended') audio.context.resume();
     };
     ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function(name) {
-      document.addEventListener(name, resume, true);
+      document.addEventListener(name, start, true);
     });
     return 1;
   },

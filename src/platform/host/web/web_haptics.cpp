@@ -1,7 +1,6 @@
 #include "host/web/web_haptics.h"
 
 #include "engine/log.h"
-#include "haptics/pulse.h"
 #include "host/web/web_bridge.h"
 
 namespace host {
@@ -14,8 +13,8 @@ std::unique_ptr<WebHaptics> WebHaptics::Open() {
   return std::make_unique<WebHaptics>();
 }
 
-void WebHaptics::Play(haptics::Preset preset) {
-  ropefall_vibrate(static_cast<int>(haptics::PulseOf(preset).milliseconds));
-}
+const haptics::MotorProfile& WebHaptics::Profile() const { return haptics::kVibrationCall; }
+
+void WebHaptics::Play(const haptics::Pulse& pulse) { ropefall_vibrate(static_cast<int>(pulse.milliseconds)); }
 
 }  // namespace host
