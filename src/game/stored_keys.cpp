@@ -1,5 +1,7 @@
 #include "game/stored_keys.h"
 
+#include <string>
+
 #include "game/ball_kind_range.h"
 
 namespace vesk::game::keys {
@@ -26,8 +28,16 @@ const engine::StoredKeyRules& Rules() {
       StoredKeyRule::Float(kIncomeIncreaseAmount),
       StoredKeyRule::Int(kHaptic),
       StoredKeyRule::Int(kSound),
+      StoredKeyRule::Int(kUnsoldCountValue, 0),
+      StoredKeyRule::Int(kUnsoldRopesCut, 0, kMostUnsoldRopesCut),
   };
-  return rules;
+  static const engine::StoredKeyRules withPile = [] {
+    engine::StoredKeyRules all = rules;
+    for (int kind = 0; kind <= kLastBallKind; ++kind)
+      all.push_back(StoredKeyRule::Int(kUnsoldBallsPrefix + std::to_string(kind), 0, kMostUnsoldBalls));
+    return all;
+  }();
+  return withPile;
 }
 
 }  // namespace vesk::game::keys

@@ -24,6 +24,17 @@ inline constexpr const char* kHaptic = "Haptic";
 inline constexpr const char* kSound = "Sound";
 // Ours, not the shop's or the play's: 1 once the first-play hint has been shown.
 inline constexpr const char* kTapHint = "TapHint";
+// Ours: the unsold play, kept for a close or a crash (game/play_keeper.h). The balls on the
+// ropes by kind ("UnsoldBalls0" .. "UnsoldBalls19"), the ball count value the current rope
+// bears and the ropes torn since the last sale.
+inline constexpr const char* kUnsoldBallsPrefix = "UnsoldBalls";
+inline constexpr const char* kUnsoldCountValue = "UnsoldCountValue";
+inline constexpr const char* kUnsoldRopesCut = "UnsoldRopesCut";
+// More live balls than this never happen (twice the cap of the heaviest kind); a larger stored
+// count is damaged.
+inline constexpr int kMostUnsoldBalls = 1040;
+// A play that tore more ropes than this would have taken years of play.
+inline constexpr int kMostUnsoldRopesCut = 100000;
 
 // The kind and range of each key above, checked whenever the store loads.
 const engine::StoredKeyRules& Rules();

@@ -15,6 +15,7 @@ class Ball : public engine::Component {
   engine::Ref<engine::TrailRenderer> trailRenderer;
   float force = 10.0f;
   std::int32_t ballValue = 0;
+  std::int32_t kind = 0;  // the ball kind it was made as (kept with the unsold play)
 
   engine::MeshRenderer* MeshRenderer() const { return meshRenderer.Get(); }
   physics::RigidBody* Rigidbody() const { return rigidbody.Get(); }

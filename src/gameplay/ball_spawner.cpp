@@ -128,36 +128,45 @@ engine::Routine BallSpawner::SpawnConstantBall() {
   }
 }
 
-std::size_t BallSpawner::KindIndex(std::size_t listSize, const char* listName) {
-  const auto kind = static_cast<std::size_t>(std::max(ballMassId, 0));
-  if (kind < listSize) return kind;
+std::size_t BallSpawner::KindIndex(std::int32_t kind, std::size_t listSize, const char* listName) {
+  const auto index = static_cast<std::size_t>(std::max(kind, 0));
+  if (index < listSize) return index;
   if (!_kindWarned)
-    engine::Log::Warning(std::string("BallSpawner: ball kind ") + std::to_string(ballMassId) + " has no entry in " +
+    engine::Log::Warning(std::string("BallSpawner: ball kind ") + std::to_string(kind) + " has no entry in " +
                          listName + "; using the last one");
   _kindWarned = true;
   return listSize - 1;
 }
 
-void BallSpawner::SpawnBall() {
+bool BallSpawner::MakeBall(std::int32_t kind) {
   vesk::game::PlayerManager* manager = playerManager.Get();
-  if (!manager || !manager->canSpawnBalls || !ballTemplate || AtBallCeiling()) return;
+  if (!manager || !manager->canSpawnBalls || !ballTemplate || AtBallCeiling()) return false;
   const glm::vec3 center = spawnPoint ? spawnPoint->Position() : transform().Position();
   const float x = engine().GetRandom().Range(center.x - offset, center.x + offset);
   Ball& ball = scene().CreateFrom(ballTemplate, {x, center.y, 0.0f}, transform().Rotation());
   ball.force = ballDropSpeed;
+  ball.kind = kind;
   if (physics::RigidBody* body = ball.Rigidbody())
-    body->SetMass(ballMassAdder + static_cast<float>(WrappingAdd(ballMassId, 1)));
+    body->SetMass(ballMassAdder + static_cast<float>(WrappingAdd(kind, 1)));
   if (!materials.empty())
-    if (engine::MeshRenderer* renderer = ball.MeshRenderer()) renderer->SetMaterial(materials[KindIndex(materials.size(), "materials")]);
+    if (engine::MeshRenderer* renderer = ball.MeshRenderer())
+      renderer->SetMaterial(materials[KindIndex(kind, materials.size(), "materials")]);
   if (!trailMaterials.empty())
     if (engine::TrailRenderer* trail = ball.trailRenderer.Get())
-      trail->material = trailMaterials[KindIndex(trailMaterials.size(), "trailMaterials")];
+      trail->material = trailMaterials[KindIndex(kind, trailMaterials.size(), "trailMaterials")];
   balls.emplace_back(ball);
   const std::vector<std::int32_t>& values = manager->ballCountIncreaseValues;
-  if (!values.empty()) ball.ballValue = values[KindIndex(values.size(), "ballCountIncreaseValues")];
+  if (!values.empty()) ball.ballValue = values[KindIndex(kind, values.size(), "ballCountIncreaseValues")];
+  return true;
+}
+
+void BallSpawner::SpawnBall() {
+  if (!MakeBall(ballMassId)) return;
   if (SoundManager* sound = soundManager.Get()) sound->PlaySoundClip(SoundManager::SoundType::BallDropSound);
   engine().Haptics().Play(haptics::Preset::SoftImpact);
 }
+
+void BallSpawner::SpawnBallOfKind(std::int32_t kind) { MakeBall(std::clamp(kind, 0, kLastBallKind)); }
 
 void BallSpawner::StartCountingBalls() { _countBallRoutine = StartRoutine(CalculateBallCount()); }
 

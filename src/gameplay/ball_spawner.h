@@ -63,6 +63,9 @@ class BallSpawner : public engine::Component {
   void SetBallMassId(int id);
   engine::Routine SpawnConstantBall();
   void SpawnBall();
+  // One ball of the given kind (not the one in use): the unsold play coming back. No sound or
+  // haptic: the balls were there already.
+  void SpawnBallOfKind(std::int32_t kind);
   void StartCountingBalls();
   engine::Routine CalculateBallCount();
   void CountBallValue();
@@ -87,7 +90,10 @@ class BallSpawner : public engine::Component {
   // The wait of one spawn interval at the current speed (a stopped stream waits a second).
   float SpawnInterval() const;
   // The kind as an index into the per-kind lists, clamped (with one warning) to what they hold.
-  std::size_t KindIndex(std::size_t listSize, const char* listName);
+  std::size_t KindIndex(std::size_t listSize, const char* listName) { return KindIndex(ballMassId, listSize, listName); }
+  std::size_t KindIndex(std::int32_t kind, std::size_t listSize, const char* listName);
+  // Makes one ball of `kind` in the spawn line; false when the stream may not run.
+  bool MakeBall(std::int32_t kind);
   // True while the live balls fill the ceiling; says so in the log once each time it is reached.
   bool AtBallCeiling();
 

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "gfx/png_writer.h"
 #include "host/sdl/sdl_host.h"
+#include "program/away_play.h"
 #include "program/game_controls.h"
 #include "program/program_options.h"
 #include "program/replay_verdict.h"
@@ -70,8 +71,15 @@ int Play(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   hooks.onBackground = [&] {
     if (keeper) keeper->WriteNow();
   };
+  AwayPlay away;
+  if (!player) {
+    hooks.onAway = [&](double seconds) { away.Begin(seconds); };
+    hooks.playForward = [&](std::uint64_t) { return away.Continue(engine); };
+  }
   std::string error;
-  const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, GameHostSettings(), std::move(hooks), error);
+  host::SdlHostSettings settings = GameHostSettings();
+  settings.livePlay = !player;  // a replay plays its own steps, no time away
+  const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, settings, std::move(hooks), error);
   if (!host) {
     std::fprintf(stderr,
                  "ropefall: cannot open the game window: %s\n"

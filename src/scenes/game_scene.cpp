@@ -5,6 +5,10 @@
 #include "game/app_manager.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
+#include "game/play_keeper.h"
+#include "game/player_manager.h"
+#include "gameplay/ball_spawner.h"
+#include "ui/ui_settings.h"
 #include "game/ui_manager.h"
 #include "scenes/play_scene.h"
 #include "scenes/shop_ui.h"
@@ -26,7 +30,12 @@ void BuildGameScene(engine::Scene& scene) {
   appInitializer.gameManager = &AddOnOwnObject<vesk::game::GameManager>(scene, "GameManager");
   appInitializer.uiManager = &AddOnOwnObject<vesk::game::UIManager>(scene, "UIManager");
   AddOnOwnObject<vesk::game::LevelManager>(scene, "LevelManager");
-  BuildShopUi(scene, BuildPlay(scene));
+  const PlayScene play = BuildPlay(scene);
+  const ShopUi shop = BuildShopUi(scene, play);
+  auto& keeper = AddOnOwnObject<vesk::game::PlayKeeper>(scene, "PlayKeeper");
+  keeper.playerManager = play.playerManager;
+  keeper.ballSpawner = play.ballSpawner;
+  keeper.shop = shop.uiSettings;
 }
 
 }  // namespace scenes

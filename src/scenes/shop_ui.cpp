@@ -22,8 +22,11 @@
 #include "services/ad_interstitial.h"
 #include "services/ad_rewarded.h"
 #include "services/service_advertisement.h"
+#include "ui/away_notice.h"
 #include "ui/first_play_hint.h"
 #include "ui/income_per_ball_text.h"
+#include "ui/notice_panel.h"
+#include "ui/privacy_notice.h"
 #include "ui/ui_settings.h"
 
 namespace scenes {
@@ -89,6 +92,7 @@ constexpr float kHintY = 560.0f;  // under the top bar, above the top rope and i
 constexpr float kHintFont = 58.0f;
 constexpr float kHintAfterSeconds = 0.6f;  // the first ball has just dropped
 constexpr float kHintSeconds = 5.0f;
+constexpr float kAwayNoticeSeconds = 8.0f;  // what the time away brought: read, then out of the way
 
 // Shop labels shrink to their plates: numbers grow.
 TextLabel& Label(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
@@ -319,6 +323,50 @@ void BuildSettingsPanel(engine::Scene& scene, Transform& canvas, UiSettings& ui)
   panel.SetSwitchedOn(false);
 }
 
+// A notice over everything: a window with a title, up to kNoticeLines lines, a bar and a close
+// button; the dim around it keeps presses from the game.
+constexpr int kNoticeLines = 8;
+constexpr glm::vec2 kNoticeWindow{960.0f, 900.0f};
+constexpr float kNoticeLineHeight = 78.0f;
+constexpr float kNoticeFont = 40.0f;
+constexpr Color kProgressColor{0.25f, 0.80f, 0.40f, 1.0f};
+
+NoticePanel& BuildNoticePanel(engine::Scene& scene, Transform& canvas, const char* name, float closeAfterSeconds) {
+  SceneObject& panelObject = Stretched(scene, name, canvas, {0.0f, 0.0f}, {1.0f, 1.0f});
+  Picture(panelObject, MakeSprite("Dim", kDimColor, Sprite::Shape::Rect)).blocksClicks = true;
+  ButtonParts window = MakeButton(scene, "Window", panelObject.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kNoticeWindow,
+                                  MakeSprite("Window", kWindowColor, Sprite::Shape::RoundedRect));
+  window.face.blocksClicks = true;
+  Transform& frame = window.button.transform();
+  auto& notice = panelObject.Add<NoticePanel>();
+  notice.panel = panelObject;
+  notice.windowButton = window.button;
+  notice.closeAfterSeconds = closeAfterSeconds;
+  notice.title = Label(scene, "Title", frame, {0.5f, 1.0f}, {0.0f, -80.0f}, {740.0f, 90.0f}, 56.0f);
+  notice.closeButton = IconButton(scene, "Close Button", frame, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
+                                  kNeutralColor, Sprite::Icon::Cross);
+  for (int i = 0; i < kNoticeLines; ++i) {
+    TextLabel& line = Label(scene, "Line", frame, {0.5f, 1.0f}, {0.0f, -190.0f - kNoticeLineHeight * static_cast<float>(i)},
+                            {kNoticeWindow.x - 80.0f, kNoticeLineHeight - 8.0f}, kNoticeFont);
+    notice.lines.emplace_back(line);
+  }
+  Image& bar = PictureElement(scene, "Progress", frame, {0.5f, 0.0f}, {0.0f, 110.0f}, {700.0f, 40.0f},
+                              MakeSprite("Progress", kProgressColor, Sprite::Shape::RoundedRect));
+  bar.fill = Image::Fill::Horizontal;
+  notice.progress = bar;
+  bar.object().SetSwitchedOn(false);
+  panelObject.SetSwitchedOn(false);
+  return notice;
+}
+
+void BuildNotices(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
+  auto& privacy = scene.CreateObject("PrivacyNotice").Add<PrivacyNotice>();
+  privacy.privacyPolicyButton = ui.privacyPolicyButton;
+  privacy.notice = BuildNoticePanel(scene, canvas, "Privacy Notice", 0.0f);
+  auto& away = scene.CreateObject("AwayNotice").Add<AwayNotice>();
+  away.notice = BuildNoticePanel(scene, canvas, "Away Notice", kAwayNoticeSeconds);
+}
+
 std::vector<SpritePtr> BallSprites() {
   std::vector<SpritePtr> sprites;
   for (const BallKind& kind : BallKinds()) sprites.push_back(MakeSprite(kind.name, kind.color, Sprite::Shape::Circle));
@@ -359,6 +407,7 @@ ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play) {
   BuildShopRow(scene, root, ui);
   BuildFirstPlayHint(scene, root);
   BuildSettingsPanel(scene, root, ui);
+  BuildNotices(scene, root, ui);
 
   ui.audioSourceMusic = scene.CreateObject("Music").Add<engine::AudioSource>();
   if (play.soundManager) ui.audioSourceSound = play.soundManager->audioSource;

@@ -1,7 +1,13 @@
 // The settings panel: the sound and haptics switches, their stored keys, and the panel itself.
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "shop_fixture.h"
+#include "support/temp_folder.h"
+#include "ui/notice_panel.h"
+#include "ui/privacy_notice.h"
 #include "support/case_name.h"
 
 namespace shop_testing {
@@ -127,11 +133,35 @@ TEST_F(SettingsPanelTest, PressesOnThePanelsButtonsSwitchAndThePanelCoversTheSho
   ASSERT_TRUE(Press(ui().closeSoundButton));
   ASSERT_TRUE(Press(ui().openHapticButton));
   ExpectSwitches(true, true);
-  ASSERT_TRUE(Press(ui().privacyPolicyButton));  // not the panel's: nothing changes
+  // The privacy notice opens over the panel and closes back to it.
+  ASSERT_TRUE(Press(ui().privacyPolicyButton));
+  NoticePanel& privacy = *Only<PrivacyNotice>().notice;
+  EXPECT_TRUE(privacy.Showing());
+  EXPECT_FALSE(Press(ui().closeSettingsButton));  // under the notice
+  ASSERT_TRUE(Press(privacy.closeButton));
+  EXPECT_FALSE(privacy.Showing());
   EXPECT_TRUE(ui().settingsPanel->IsOnInTree());
   ASSERT_TRUE(Press(ui().closeSettingsButton));
   EXPECT_FALSE(ui().settingsPanel->IsOnInTree());
   EXPECT_TRUE(Press(ui().settingsButton));
+}
+
+TEST_F(SettingsPanelTest, ThePrivacyNoticeSaysWhatIsRecordedWhereAndHowToClearIt) {
+  const test_support::TempFolder folder;
+  Launch(folder.Path());
+  Frames(2);
+  ui().OpenSettings();
+  ASSERT_TRUE(Press(ui().privacyPolicyButton));
+  const NoticePanel& privacy = *Only<PrivacyNotice>().notice;
+  ASSERT_TRUE(privacy.Showing());
+  const std::string text = privacy.Text();
+  for (const std::string& told : {std::string(PrivacyNotice::kTitle), std::string("analytics.jsonl"),
+                                  std::string("social.jsonl"), std::string("house ads"),
+                                  "Kept in: " + folder.Path().string(), std::string("To clear it: delete that folder")})
+    EXPECT_NE(text.find(told), std::string::npos) << "missing " << told << " in\n" << text;
+  // Every line is on screen (the panel has room for them all).
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
+            static_cast<std::ptrdiff_t>(PrivacyNotice::Lines("", "").size()));
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ struct Application {
   // Keeps the session being played for a bug report, the host's way (a file, a download);
   // empty where nothing keeps sessions.
   std::function<void()> saveSession;
+  // Where the game's files are kept and how a player clears them, in words (the privacy notice).
+  std::string dataPlace;
+  std::string howToClearData;
 };
 
 }  // namespace engine

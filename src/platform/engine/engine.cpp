@@ -42,6 +42,10 @@ Engine::Engine(EngineSettings settings)
   time_.SetFixedStep(settings_.fixedStep);
   application_.version = ROPEFALL_VERSION;
   application_.isHeadless = settings_.headless;
+  if (!settings_.dataFolder.empty()) {
+    application_.dataPlace = settings_.dataFolder.string();
+    application_.howToClearData = "delete that folder";
+  }
 }
 
 Engine::~Engine() {
@@ -123,6 +127,11 @@ void Engine::DispatchInput(std::uint64_t step) {
   }
 }
 
+void Engine::KeepProgress() {
+  onSaving.Invoke();
+  prefs_.Flush();
+}
+
 void Engine::Tick(double realDelta) {
   const std::uint64_t step = time_.FrameCount();
   if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);
@@ -138,7 +147,7 @@ void Engine::Tick(double realDelta) {
   tweens_.Update(time_.FrameDeltaSeconds());
   scene_->RunLateFrameHooks();
   scene_->RunDestructions();
-  if (render_) render_();
+  if (render_ && drawing_) render_();
   routines_.RunEndOfFrame();
   if (prefs_.Dirty()) prefs_.Flush();
 }

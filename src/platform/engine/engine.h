@@ -26,6 +26,7 @@
 #include "audio/mixer.h"
 #include "diagnostics/log_channel.h"
 #include "engine/application.h"
+#include "engine/event.h"
 #include "engine/main_thread_queue.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
@@ -124,6 +125,17 @@ class Engine {
     listenedScreenSize_.reset();
   }
 
+  // While off, ticks skip the render callback: time played forward behind the scenes.
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
+  bool Drawing() const { return drawing_; }
+
+  // The host is about to write the preference store to keep the game's progress (every few
+  // seconds, and when the app goes to the background or closes): whatever must survive a close or
+  // a crash is put into the store now.
+  events::Event<> onSaving;
+  // Raises onSaving, then writes the store.
+  void KeepProgress();
+
   void Tick(double realDelta);
   // One step of the game: a Tick by the fixed step.
   void Step() { Tick(static_cast<double>(time_.FixedStep())); }
@@ -154,6 +166,7 @@ class Engine {
   double fixedAccumulator_ = 0.0;
   std::function<void()> render_;
   InputListener* inputListener_ = nullptr;
+  bool drawing_ = true;
   glm::vec2 screenSize_{540.0f, 960.0f};
   std::optional<glm::vec2> listenedScreenSize_;  // the size the listener was told last
 };

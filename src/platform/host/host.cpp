@@ -1,10 +1,14 @@
 #include "host/host.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <csignal>
+#include <string>
 #include <utility>
 
 #include "compat/thread_cpu_clock.h"
+#include "engine/log.h"
 
 namespace host {
 namespace {
@@ -12,6 +16,14 @@ namespace {
 volatile std::sig_atomic_t stopSignalled = 0;
 
 extern "C" void OnStopSignal(int) { stopSignalled = 1; }
+
+constexpr double kLastSeenEpoch = 1735689600.0;  // 2025-01-01 00:00 UTC
+
+// Seconds of the wall clock since kLastSeenEpoch.
+double WallSeconds() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(now).count() - kLastSeenEpoch;
+}
 
 }  // namespace
 
@@ -40,6 +52,7 @@ std::uint64_t Host::Run(std::uint64_t maxFrames) {
 
 bool Host::RunFrame() {
   if (stopped_) return false;
+  if (frame_ == 0) ReportTimeAwaySinceLastKept();
   if (hooks_.beforeFrame) hooks_.beforeFrame(frame_);
   PumpEvents();
   if (StopRequested()) {
@@ -48,6 +61,14 @@ bool Host::RunFrame() {
   }
   if (paused_) {
     WaitWhilePaused();
+    return true;
+  }
+  if (hooks_.playForward && hooks_.playForward(frame_)) {
+    FrameSeconds();  // the time it took is not the next frame's
+    KeepPose();
+    Render(1.0);
+    Present();
+    ++frame_;
     return true;
   }
   std::uint64_t steps = static_cast<std::uint64_t>(clock_.Advance(FrameSeconds()));
@@ -61,6 +82,7 @@ bool Host::RunFrame() {
   AdvanceSound(static_cast<double>(steps) * clock_.Step());
   if (hooks_.afterFrame) hooks_.afterFrame(frame_);
   ++frame_;
+  if (measuresTimeAway_ && engine_.GetTime().RealTime() - lastKept_ >= kKeepProgressSeconds) KeepProgress();
   if (StopRequested() || (StepLimitReached() && !holdAtLimit_)) {
     Stop();
     return false;
@@ -81,7 +103,26 @@ void Host::RunStep() {
 
 void Host::Stop() {
   stopped_ = true;
-  engine_.Prefs().Flush();
+  KeepProgress();
+}
+
+void Host::KeepProgress() {
+  if (measuresTimeAway_)
+    engine_.Prefs().SetInt(kLastSeenKey, static_cast<int>(std::clamp(std::floor(WallSeconds()), 0.0, 2147483647.0)));
+  engine_.KeepProgress();
+  lastKept_ = engine_.GetTime().RealTime();
+}
+
+void Host::ReportTimeAwaySinceLastKept() {
+  engine::PreferenceStore& prefs = engine_.Prefs();
+  if (!measuresTimeAway_ || !prefs.HasKey(kLastSeenKey)) return;
+  const double away = WallSeconds() - prefs.GetInt(kLastSeenKey);
+  if (away < 0.0) {
+    engine::Log::Warning("the clock is behind the last save (by " + std::to_string(static_cast<long long>(-away)) +
+                         " s); no time away is counted");
+    return;
+  }
+  if (hooks_.onAway) hooks_.onAway(away);
 }
 
 void Host::PressAt(glm::vec2 screenPoint) {
@@ -92,9 +133,18 @@ void Host::PressAt(glm::vec2 screenPoint) {
 void Host::Key(std::string_view key) { keys_.emplace_back(key); }
 
 void Host::GoToBackground() {
+  if (!paused_ && measuresTimeAway_) wentAwayAt_ = WallSeconds();
   paused_ = true;
-  engine_.Prefs().Flush();
+  KeepProgress();
   if (hooks_.onBackground) hooks_.onBackground();
+}
+
+void Host::ComeBack() {
+  paused_ = false;
+  if (wentAwayAt_ < 0.0) return;
+  const double away = std::max(0.0, WallSeconds() - wentAwayAt_);
+  wentAwayAt_ = -1.0;
+  if (hooks_.onAway) hooks_.onAway(away);
 }
 
 }  // namespace host

@@ -11,8 +11,10 @@
 //      reaches, and presents it;
 //   4. mixes the frame's sound to the device, or drains it as a silent device would;
 // and it stops on request (RequestStop, Ctrl-C or SIGTERM, closing the window or the page),
-// writing the preferences as it goes. RunFrame is that frame, shared by every host; a host fills
-// the platform's part through the virtual functions below and knows nothing of the game.
+// keeping the progress as it goes (Engine::KeepProgress: the game saves what must survive, then
+// the preferences are written). A host a person plays on also keeps it every few seconds, for a
+// crash, and measures the time the player was away (HostHooks::onAway). RunFrame is that frame,
+// shared by every host; a host fills the platform's part through the virtual functions below and knows nothing of the game.
 //
 // So the game is its seed and the inputs of each step: a press, a key or a resize lands on the
 // step after the frame that pumped it, and the same inputs on the same steps give the same game
@@ -48,7 +50,20 @@ struct HostHooks {
   std::function<void(std::string_view key)> onKey;
   // The game went to the background, its preferences written: the platform may end it there.
   std::function<void()> onBackground;
+  // The player was away this many seconds of the wall clock: when the game comes back from the
+  // background, and at the first frame since the progress was last kept (a close or a crash).
+  // Only hosts a person plays on (a window, a page) measure it.
+  std::function<void(double seconds)> onAway;
+  // Before every frame: the program may play game time forward behind the scenes instead of the
+  // frame's own steps (then it answers true, and the frame draws where the game stands).
+  std::function<bool(std::uint64_t frame)> playForward;
 };
+
+// Where a host that measures time away keeps the wall clock of the last kept progress: seconds
+// since 2025-01-01 UTC, a whole number of 32 bits until 2093.
+inline constexpr const char* kLastSeenKey = "LastSeen";
+// Hosts a person plays on keep the game's progress this often (real seconds), for a crash.
+inline constexpr double kKeepProgressSeconds = 5.0;
 
 class Host {
  public:
@@ -111,14 +126,20 @@ class Host {
 
   // For PumpEvents. A key reaches the program before the next step.
   void Key(std::string_view key);
-  // Pauses the loop and writes the preferences: the platform may end the app while it is away.
+  // Pauses the loop and keeps the progress: the platform may end the app while it is away.
   void GoToBackground();
-  void ComeBack() { paused_ = false; }
+  // Back from the background: the time away goes to the program (onAway).
+  void ComeBack();
+  // A person plays on this host: it keeps the progress every few seconds and measures the time
+  // the player was away by the wall clock (a fixed-step run never reads it).
+  void MeasureTimeAway() { measuresTimeAway_ = true; }
 
  private:
   void RunStep();
   bool StepLimitReached() const { return stepLimit_ && steps_ >= *stepLimit_; }
   void Stop();
+  void KeepProgress();
+  void ReportTimeAwaySinceLastKept();
 
   engine::Engine& engine_;
   HostHooks hooks_;
@@ -131,6 +152,9 @@ class Host {
   bool holdAtLimit_ = false;
   bool paused_ = false;
   bool stopped_ = false;
+  bool measuresTimeAway_ = false;
+  double wentAwayAt_ = -1.0;  // the wall clock when the game went to the background
+  double lastKept_ = 0.0;     // the engine's real time when the progress was last kept
   std::atomic<bool> stopRequested_{false};
 };
 

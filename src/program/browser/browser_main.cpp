@@ -22,6 +22,7 @@
 #include "host/web/web_download.h"
 #include "host/web/web_host.h"
 #include "host/web/web_saves.h"
+#include "program/away_play.h"
 #include "program/game_controls.h"
 #include "program/game_engine_settings.h"
 #include "program/game_report.h"
@@ -70,6 +71,7 @@ struct BrowserGame {
   host::WebSaves saves;
   nlohmann::json savedSession;  // the last session the player saved: its file, steps and stateHash
   program::GameWatch watch;
+  program::AwayPlay away;
   RecentFrames recentFrames;
   double realSeconds = 0.0;
   std::string state;  // the last answer of ropefall_state
@@ -93,6 +95,8 @@ void SessionSaved(const std::filesystem::path& file, const std::string& bytes) {
 
 void StartGame() {
   game = new BrowserGame(program::GameEngineSettings(kDataFolder, false));
+  game->engine.App().dataPlace = "this browser's storage for this site";
+  game->engine.App().howToClearData = "clear this site's data in the browser";
   const SdkSettings sdk;
   const program::ReplayStart start = program::SessionStart(game->engine, program::kBrowserSession, false, sdk, {});
   ConfigureSdks(sdk, kDataFolder, false);
@@ -108,6 +112,8 @@ void StartGame() {
   hostSettings.frame.uiPoses = program::GameUiPoses();
   host::HostHooks hooks;
   hooks.onKey = OnKey;
+  hooks.onAway = [](double seconds) { game->away.Begin(seconds); };
+  hooks.playForward = [](std::uint64_t) { return game->away.Continue(game->engine); };
   hooks.beforeFrame = [](std::uint64_t) { game->recentFrames.Start(); };
   hooks.afterStep = [](std::uint64_t) {
     game->realSeconds += static_cast<double>(game->engine.GetTime().RealFrameDelta());

@@ -23,6 +23,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(engine::Engine& engine, SdlHostSettings
                                          std::string& error) {
   std::unique_ptr<SdlHost> host(new SdlHost(engine, std::move(settings), std::move(hooks)));
   if (!host->Start(error)) return nullptr;
+  if (host->settings_.livePlay) host->MeasureTimeAway();
   return host;
 }
 

@@ -42,6 +42,9 @@ struct SdlHostSettings {
   bool drawLatest = false;
   bool audio = true;  // false: no device; the mixer is drained silently
   bool haptics = true;
+  // A person plays: the progress is kept every few seconds and the time away measured
+  // (Host::MeasureTimeAway); off for scripted and fixed-step runs.
+  bool livePlay = false;
   int msaaSamples = 4;
   gfx::SceneFrameSettings frame;
   // Asked when a frame is drawn; false skips the GL work of that frame (the scene is still

@@ -93,6 +93,7 @@ std::unique_ptr<WebHost> WebHost::Create(engine::Engine& engine, WebHostSettings
                                          std::string& error) {
   std::unique_ptr<WebHost> host(new WebHost(engine, std::move(settings), std::move(hooks)));
   if (!host->Start(error)) return nullptr;
+  host->MeasureTimeAway();
   return host;
 }
 
