@@ -103,39 +103,41 @@ engine::Routine PlayKeeper::Restore() {
     restoring_ = false;
     co_return;
   }
-  // The fresh stack first; the stream waits while the play comes back.
-  co_yield engine::WaitUntil{[manager] { return manager->canSpawnBalls; }};
-  manager->canSpawnBalls = false;
+  // The stream waits while the play comes back; the fresh stack comes first.
+  spawner->streamHeld = true;
+  // The conditions capture one pointer only: GCC 12 destroys the yielded wait twice, which is
+  // harmless only while its function keeps no heap copy of what it captured.
+  co_yield engine::WaitUntil{[manager] { return static_cast<int>(manager->ropes.size()) >= manager->ropeCount; }};
 
   // Down the shaft: each current rope takes the load that tore it.
   while (manager->cutRopeCount < kept_.ropesCut) {
     co_yield engine::WaitUntil{[manager] { return manager->CurrentRope() != nullptr; }};
     const Rope* rope = manager->CurrentRope()->object().Find<Rope>();
     if (!rope) break;
-    const int cuts = manager->cutRopeCount;
+    cutsBefore_ = manager->cutRopeCount;
     manager->currentRopeId = rope->iD;
     spawner->totalBallCountValue = rope->ropeResistance;
-    co_yield engine::WaitUntil{[manager, cuts] { return manager->cutRopeCount > cuts; }};
+    co_yield engine::WaitUntil{[this] { return playerManager && playerManager->cutRopeCount > cutsBefore_; }};
     co_yield engine::WaitSeconds{kSecondsBetweenTears};
   }
 
-  // The balls, spread over a few frames; the stream stays held in between.
+  // The balls, spread over a few frames.
+  co_yield engine::WaitUntil{[manager] { return manager->canSpawnBalls; }};
   int made = 0;
   for (int kind = 0; kind <= kLastBallKind; ++kind) {
     for (int i = 0; i < kept_.balls[static_cast<std::size_t>(kind)]; ++i) {
-      manager->canSpawnBalls = true;
       spawner->SpawnBallOfKind(kind);
-      manager->canSpawnBalls = false;
       if (++made % kBallsPerFrame == 0) co_yield engine::NextFrame{};
     }
   }
   // Their load, once they touch the rope and the counting runs again (or the landing time is up).
-  const double landBy = engine().GetTime().GameSeconds() + kLandingSeconds;
-  co_yield engine::WaitUntil{[this, manager, landBy] {
-    return (manager->ballCountLimit > 0 && !manager->canCountBallValue) || engine().GetTime().GameSeconds() >= landBy;
+  landBy_ = engine().GetTime().GameSeconds() + kLandingSeconds;
+  co_yield engine::WaitUntil{[this] {
+    const PlayerManager* live = playerManager.Get();
+    return (live && live->ballCountLimit > 0 && !live->canCountBallValue) || engine().GetTime().GameSeconds() >= landBy_;
   }};
   spawner->totalBallCountValue = kept_.countValue;
-  manager->canSpawnBalls = true;
+  spawner->streamHeld = false;
   restoring_ = false;
   Save();
 }

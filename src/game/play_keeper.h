@@ -71,6 +71,8 @@ class PlayKeeper : public engine::Component {
   KeptPlay kept_;
   bool restoring_ = false;
   int salesSeen_ = 0;
+  int cutsBefore_ = 0;   // the restore's tear under way
+  double landBy_ = 0.0;  // game seconds by which the restored pile has landed
 };
 
 }  // namespace vesk::game

@@ -33,8 +33,9 @@ inline constexpr const char* kUnsoldRopesCut = "UnsoldRopesCut";
 // More live balls than this never happen (twice the cap of the heaviest kind); a larger stored
 // count is damaged.
 inline constexpr int kMostUnsoldBalls = 1040;
-// A play that tore more ropes than this would have taken years of play.
-inline constexpr int kMostUnsoldRopesCut = 100000;
+// Rope 2000 takes a ball count value of 4 million: hours of the fastest stream of the heaviest
+// kind in one play. A larger stored count is damaged (and would take long to play back).
+inline constexpr int kMostUnsoldRopesCut = 2000;
 
 // The kind and range of each key above, checked whenever the store loads.
 const engine::StoredKeyRules& Rules();

@@ -161,7 +161,7 @@ bool BallSpawner::MakeBall(std::int32_t kind) {
 }
 
 void BallSpawner::SpawnBall() {
-  if (!MakeBall(ballMassId)) return;
+  if (streamHeld || !MakeBall(ballMassId)) return;
   if (SoundManager* sound = soundManager.Get()) sound->PlaySoundClip(SoundManager::SoundType::BallDropSound);
   engine().Haptics().Play(haptics::Preset::SoftImpact);
 }

@@ -42,6 +42,8 @@ class BallSpawner : public engine::Component {
   std::int32_t ballMassId = 0;
   std::int32_t totalBallCountValue = 0;
   bool sellButtonAnimation = false;
+  // The stream waits: the unsold play is coming back (game/play_keeper.h). Written by the keeper.
+  bool streamHeld = false;
   bool _canCutRope = false;
   std::int32_t _cutRopeCount = 0;
 

@@ -37,6 +37,7 @@ class ShopTest : public ::testing::Test {
     Quit();
     engine::EngineSettings settings;
     settings.dataFolder = std::move(folder);
+    if (checkStoredKeys) settings.storedKeyRules = keys::Rules();
     engine_ = std::make_unique<engine::Engine>(settings);
     singletonScene_.emplace(engine_->GetScene());
     engine_->RegisterScene(scenes::kGameSceneIndex, scenes::BuildGameScene);
@@ -93,6 +94,8 @@ class ShopTest : public ::testing::Test {
     return Shown(static_cast<const engine::Component*>(element.Get()));
   }
 
+  // The store checks every key against the game's rules on loading, as the program's does.
+  bool checkStoredKeys = false;
   services_testing::AdNetworkScope ads;
   services_testing::AnalyticsCapture analytics;
   engine::LogCapture log;
