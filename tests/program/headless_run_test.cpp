@@ -64,6 +64,18 @@ TEST_F(HeadlessRunTest, WritesAReportWithTheRunsFigures) {
   EXPECT_TRUE(fs::exists(folder / "data" / "ropefall.log"));
 }
 
+TEST_F(HeadlessRunTest, ABusyMinuteKeepsTheHapticMotorUnderATenthOfTheTime) {
+  // The player bot taps without pause, tears a rope every second or so and sells: the busiest
+  // minute the game has. The headless run times the presets on a rumble motor.
+  const fs::path report = folder / "r.json";
+  ASSERT_EQ(Run("--headless --bot player --seconds 60 --seed 2" + Data() + " --report " + report.string()), 0)
+      << Output();
+  const nlohmann::json r = Report(report);
+  EXPECT_GT(r["ropesCut"].get<int>(), 20);
+  EXPECT_GT(r["hapticMotorSeconds"].get<double>(), 1.0) << "the motor ran";
+  EXPECT_LT(r["hapticMotorSeconds"].get<double>(), 6.0);
+}
+
 TEST_F(HeadlessRunTest, SameSeedAndStepEndInTheSameState) {
   const std::string common = " --headless --seconds 20 --seed 5 --report ";
   ASSERT_EQ(Run("--data-dir " + (folder / "a").string() + common + (folder / "a.json").string()), 0) << Output();

@@ -24,11 +24,13 @@ struct MotorProfile {
   Pulse Of(Preset preset) const { return preset == Preset::HeavyImpact ? heavy : soft; }
 };
 
-// A rumble motor: a soft quarter-strength tick, a long strong pulse. 80 ms: the slowest common
-// motors (eccentric masses) take about 40 ms each to spin up and to stop.
-inline constexpr MotorProfile kRumbleMotor{"rumble", {0.25f, 10}, {0.9f, 90}, 80};
+// A rumble motor: a soft quarter-strength tick, a strong pulse. 80 ms: the slowest common motors
+// (eccentric masses) take about 40 ms each to spin up and to stop. A busy play tears a rope
+// every second or two: the pulse stays short enough that tears and ticks together keep the motor
+// under a tenth of the time (tests/ui/haptic_share_test.cpp).
+inline constexpr MotorProfile kRumbleMotor{"rumble", {0.25f, 8}, {0.9f, 60}, 80};
 // A phone's vibration call, full strength only: 8 ms is below what most motors turn into a
-// buzz (a tick), 60 ms is a felt knock.
-inline constexpr MotorProfile kVibrationCall{"vibration", {1.0f, 8}, {1.0f, 60}, 80};
+// buzz (a tick), 50 ms is a felt knock.
+inline constexpr MotorProfile kVibrationCall{"vibration", {1.0f, 8}, {1.0f, 50}, 80};
 
 }  // namespace haptics

@@ -18,19 +18,19 @@ struct Request {
 struct Case {
   const char* name;
   std::vector<Request> requests;
-  double onMilliseconds;  // on kRumbleMotor: soft 10 ms, heavy 90 ms, separation 80 ms
+  double onMilliseconds;  // on kRumbleMotor: soft 8 ms, heavy 60 ms, separation 80 ms
 };
 
 TEST(MotorTest, MergesWhatComesCloserThanTheMotorCanSeparate) {
   const Preset soft = Preset::SoftImpact, heavy = Preset::HeavyImpact;
   const Case cases[] = {
-      {"the idle stream's ticks, 0.25 s apart, all play", {{0, soft, true}, {0.25, soft, true}, {0.5, soft, true}}, 30},
-      {"a tick 50 ms after one ends merges into it", {{0, soft, true}, {0.062, soft, false}, {0.2, soft, true}}, 20},
-      {"a tick just past the separation plays", {{0, soft, true}, {0.0901, soft, true}}, 20},
-      {"a tear over a tick restarts the motor as a thump", {{0, soft, true}, {0.005, heavy, true}}, 5 + 90},
-      {"a tear long after a tick adds the whole thump", {{0, soft, true}, {0.05, heavy, true}}, 10 + 90},
-      {"ticks during a thump merge into it", {{0, heavy, true}, {0.05, soft, false}, {0.12, soft, false}}, 90},
-      {"two tears close together are one thump", {{0, heavy, true}, {0.1, heavy, false}, {0.3, heavy, true}}, 180},
+      {"the idle stream's ticks, 0.25 s apart, all play", {{0, soft, true}, {0.25, soft, true}, {0.5, soft, true}}, 24},
+      {"a tick 50 ms after one ends merges into it", {{0, soft, true}, {0.062, soft, false}, {0.2, soft, true}}, 16},
+      {"a tick just past the separation plays", {{0, soft, true}, {0.0881, soft, true}}, 16},
+      {"a tear over a tick restarts the motor as a thump", {{0, soft, true}, {0.005, heavy, true}}, 5 + 60},
+      {"a tear long after a tick adds the whole thump", {{0, soft, true}, {0.05, heavy, true}}, 8 + 60},
+      {"ticks during a thump merge into it", {{0, heavy, true}, {0.05, soft, false}, {0.12, soft, false}}, 60},
+      {"two tears close together are one thump", {{0, heavy, true}, {0.1, heavy, false}, {0.3, heavy, true}}, 120},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
