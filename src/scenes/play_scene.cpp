@@ -80,6 +80,7 @@ void BuildTearFeedback(engine::Scene& scene, vesk::game::PlayerManager& manager,
   auto& feedback = scene.CreateObject("TearFeedback").Add<TearFeedback>();
   feedback.playerManager = manager;
   feedback.cameraShake = camera.object().Find<engine::CameraShake>();
+  feedback.camera = camera;
   feedback.popup = popup;
   feedback.currentDepthLabel = currentScore.transform();
   feedback.bestDepthLabel = highScore.transform();

@@ -27,6 +27,7 @@
 #include "ui/income_per_ball_text.h"
 #include "ui/notice_panel.h"
 #include "ui/privacy_notice.h"
+#include "ui/tear_feedback.h"
 #include "ui/ui_settings.h"
 
 namespace scenes {
@@ -408,6 +409,10 @@ ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play) {
   BuildFirstPlayHint(scene, root);
   BuildSettingsPanel(scene, root, ui);
   BuildNotices(scene, root, ui);
+  if (TearFeedback* feedback = scene.FindFirst<TearFeedback>()) {
+    feedback->screenCanvas = canvas;
+    feedback->topBarHeight = kTopBarHeight;
+  }
 
   ui.audioSourceMusic = scene.CreateObject("Music").Add<engine::AudioSource>();
   if (play.soundManager) ui.audioSourceSound = play.soundManager->audioSource;

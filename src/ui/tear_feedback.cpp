@@ -1,6 +1,9 @@
 #include "ui/tear_feedback.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/engine.h"
 #include "engine/scene_object.h"
@@ -46,8 +49,27 @@ void TearFeedback::OnLateFrame() {
   }
   const float progress = age / popupSeconds;
   const float eased = 1.0f - (1.0f - progress) * (1.0f - progress);
-  label->transform().SetPosition(depth->Position() + besideLabel + glm::vec3(0.0f, riseUnits * eased, 0.0f));
+  label->transform().SetPosition(BelowTopBar(depth->Position() + besideLabel + glm::vec3(0.0f, riseUnits * eased, 0.0f)));
   label->color.a = fullAlpha_ * std::clamp((1.0f - progress) / (1.0f - kHoldShare), 0.0f, 1.0f);
+}
+
+glm::vec3 TearFeedback::BelowTopBar(glm::vec3 position) const {
+  const engine::Camera* view = camera.Get();
+  const engine::Canvas* canvas = screenCanvas.Get();
+  const glm::vec2 screen = engine().ScreenSize();
+  if (!view || !canvas || !(topBarHeight > 0.0f) || !(screen.x > 0.0f && screen.y > 0.0f)) return position;
+  const glm::vec2 canvasSize = engine::CanvasSizeFor(*canvas, screen);
+  // The bar's lower edge as a height on the screen (-1 bottom .. 1 top), as the view's tangent.
+  const float edge = 1.0f - 2.0f * topBarHeight / canvasSize.y;
+  const float halfTan = std::tan(0.5f * glm::radians(view->VerticalFieldOfView(screen.x / screen.y)));
+  const float limit = edge * halfTan;
+  // The popup's top in the camera's frame (looking along +z), and how it moves with world y.
+  const glm::quat toCamera = glm::inverse(view->transform().Rotation());
+  const glm::vec3 top = toCamera * (position + glm::vec3(0.0f, popupHalfHeight, 0.0f) - view->transform().Position());
+  const glm::vec3 up = toCamera * glm::vec3(0.0f, 1.0f, 0.0f);
+  if (top.z <= 0.0f || top.y / top.z <= limit) return position;
+  const float lower = (limit * top.z - top.y) / (up.y - limit * up.z);
+  return position + glm::vec3(0.0f, lower, 0.0f);
 }
 
 void TearFeedback::Show() {

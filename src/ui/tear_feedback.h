@@ -29,6 +29,15 @@ class TearFeedback : public engine::Component {
   glm::vec3 besideLabel{1.3f, 0.5f, 0.0f};  // above and right of the depth label's middle
   float riseUnits = 0.6f;
   float popupSeconds = 0.9f;
+  // The popup stays below the screen canvas's top bar (this many canvas pixels tall), seen
+  // through the camera: on a short screen its rise would cross the bar.
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::Canvas> screenCanvas;
+  float topBarHeight = 0.0f;
+  float popupHalfHeight = 0.3f;  // world units from the popup's middle to its top, with a margin
+
+  // The popup's position lowered so that its top stays under the top bar (unchanged when it does).
+  glm::vec3 BelowTopBar(glm::vec3 position) const;
 
   // "+3 M" for 3 metres.
   static std::string PopupText(int metres);

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/camera.h"
+#include "gfx/camera_math.h"
 #include "engine/scene_object.h"
 #include "shop_fixture.h"
 #include "support/temp_folder.h"
@@ -114,6 +118,39 @@ TEST_F(PlayFeedbackTest, ATearShakesThePictureAndPopsTheDepthGainedByTheDepthLab
   ASSERT_TRUE(TapUntil([&] { return manager().cutRopeCount >= 2; }));
   Frames(1);
   EXPECT_EQ(shake.PlayCount(), 2) << "once per tear";
+}
+
+TEST_F(PlayFeedbackTest, ThePopStaysUnderTheTopBarOnEveryScreenShape) {
+  // 9:16 (the small phone, and the game in a turned phone), 9:19.5 and 9:21.
+  for (const glm::vec2 screen : {glm::vec2(360.0f, 640.0f), glm::vec2(1170.0f, 2532.0f), glm::vec2(540.0f, 1260.0f)}) {
+    SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+    Launch();
+    eng().SetScreenSize(screen);
+    Frames(1);
+    engine::TextLabel& popup = *tear().popup;
+    const engine::Camera& camera = *tear().camera;
+    const engine::Canvas& canvas = *tear().screenCanvas;
+    const float barBottom = tear().topBarHeight * screen.y / engine::CanvasSizeFor(canvas, screen).y;  // pixels from the top
+    int seen = 0;
+    float highest = 1e9f;
+    for (int tears = 1; tears <= 3; ++tears) {
+      ASSERT_TRUE(TapUntil([&] { return manager().cutRopeCount >= tears; }));
+      for (int frame = 0; frame < kFramesPerSecond && popup.object().IsOnInTree(); ++frame) {
+        // The renderer's own projection of the popup's top edge.
+        const gfx::CameraDesc desc{camera.transform().Position(), camera.transform().Rotation(),
+                                   camera.VerticalFieldOfView(screen.x / screen.y), camera.nearClip, camera.farClip};
+        const glm::vec3 top = popup.transform().Position() + glm::vec3(0.0f, 0.5f * popup.fontSize / 100.0f, 0.0f);
+        const std::optional<glm::vec2> pixel =
+            gfx::ProjectToPixel(gfx::ComputeCameraMatrices(desc, screen.x / screen.y), top, screen);
+        ASSERT_TRUE(pixel);
+        highest = std::min(highest, pixel->y);
+        ++seen;
+        Frames(1);
+      }
+    }
+    EXPECT_GT(seen, 30);
+    EXPECT_GE(highest, barBottom) << "the pop's top reached " << highest << " px, the bar ends at " << barBottom;
+  }
 }
 
 }  // namespace
