@@ -37,6 +37,8 @@ void PlayerManager::SetHighScoreStart() {
   if (HighScore* marker = highScoreObject.Get()) {
     marker->transform().SetPosition({0.0f, storedY, highScoreZOffset});
     marker->SetHighScoreText(_highestScore);
+    // Every depth reached is at least 15 M: a best of 0 is no best yet, nothing to mark.
+    if (_highestScore == 0) marker->object().SetSwitchedOn(false);
   }
 }
 
@@ -73,7 +75,7 @@ void PlayerManager::SetCurrentScore(glm::vec3 cameraPosition) {
 
 void PlayerManager::SetHighScore(int currentScore) {
   HighScore* marker = highScoreObject.Get();
-  if (marker) marker->object().SetSwitchedOn(true);
+  if (marker) marker->object().SetSwitchedOn(_highestScore != 0 || currentScore != 0);
   engine::PreferenceStore& prefs = engine().Prefs();
   if (_highestScore < currentScore) {
     _highestScore = currentScore;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/camera.h"
+#include "gameplay/high_score.h"
 #include "gfx/camera_math.h"
 #include "engine/scene_object.h"
 #include "shop_fixture.h"
@@ -118,6 +119,29 @@ TEST_F(PlayFeedbackTest, ATearShakesThePictureAndPopsTheDepthGainedByTheDepthLab
   ASSERT_TRUE(TapUntil([&] { return manager().cutRopeCount >= 2; }));
   Frames(1);
   EXPECT_EQ(shake.PlayCount(), 2) << "once per tear";
+}
+
+TEST_F(PlayFeedbackTest, NoBestDepthMarkerFloatsOverThePlayBeforeARopeWasEverTorn) {
+  const test_support::TempFolder folder;
+  const auto markerShown = [&] { return manager().highScoreObject->object().IsOnInTree(); };
+  Launch(folder.Path());
+  Frames(2);
+  EXPECT_FALSE(markerShown()) << "first visit";
+  Quit();
+  Launch(folder.Path());  // the store now holds a best of 0
+  Frames(2);
+  EXPECT_FALSE(markerShown()) << "second visit";
+  ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls; }));
+  ASSERT_EQ(manager().cutRopeCount, 0);
+  ui().SellBall();
+  Frames(2 * kFramesPerSecond);
+  EXPECT_FALSE(markerShown()) << "after a sale that tore nothing";
+  // The depth that first reaches the best is stored with a later tear.
+  ASSERT_TRUE(TapUntil([&] { return manager().HighestScoreMetres() > 0 && manager().canSellBalls; }));
+  Frames(kFramesPerSecond);
+  ui().SellBall();
+  Frames(2 * kFramesPerSecond);
+  EXPECT_TRUE(markerShown()) << "a best depth to mark";
 }
 
 TEST_F(PlayFeedbackTest, ThePopStaysUnderTheTopBarOnEveryScreenShape) {
