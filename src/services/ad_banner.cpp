@@ -20,7 +20,7 @@ void AdBanner::RequestBanner() {
     banner->Destroy();
   }
   const int screenWidth = static_cast<int>(engine().ScreenSize().x);
-  const sdk::ads::AdSize size = sdk::ads::AdSize::AnchoredAdaptiveFullWidth(screenWidth);
+  const sdk::ads::AdSize size = sdk::ads::AdSize::AnchoredAdaptiveFullWidth(screenWidth, engine().ScreenDensity());
   banner = std::make_unique<sdk::ads::BannerView>(AdUnitIds::Current().bannerUnit, size, sdk::ads::AdPosition::Bottom);
   const MainThreadInbox& inbox = MainThreadInbox::Of(scene());
   inbox.Attach(banner->OnAdLoaded(), this, &AdBanner::HandleAdLoaded);
@@ -39,6 +39,14 @@ void AdBanner::HandleAdLoaded() {
 
 void AdBanner::HandleAdFailedToLoad(const sdk::ads::AdError&) {}
 
-void AdBanner::HandleAdOpened() { engine::Log::Info("HandleAdOpened event received"); }
+// A tap on the banner opens its house ad over the whole screen: like an interstitial, it stops
+// the game's time until it is closed.
+void AdBanner::HandleAdOpened() {
+  engine::Log::Info("HandleAdOpened event received");
+  engine().GetTime().SetTimeScale(0.0f);
+}
 
-void AdBanner::HandleAdClosed() { engine::Log::Info("HandleAdClosed event received"); }
+void AdBanner::HandleAdClosed() {
+  engine::Log::Info("HandleAdClosed event received");
+  engine().GetTime().SetTimeScale(1.0f);
+}

@@ -60,8 +60,10 @@ TEST_F(AdComponentTest, ABannerTapOpensAndClosesTheHouseAd) {
   DeliverAdEvents(engine);
   ASSERT_TRUE(const_cast<sdk::ads::BannerView*>(banner.Banner())->Tap());
   DeliverAdEvents(engine);
+  EXPECT_EQ(engine.GetTime().TimeScale(), 0.0f) << "the house ad over the screen stops time, as an interstitial does";
   sdk::ads::AdNetwork::CloseShowingAd();
   DeliverAdEvents(engine);
+  EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
   EXPECT_EQ(log.CountOf("HandleAdOpened event received"), 1);
   EXPECT_EQ(log.CountOf("HandleAdClosed event received"), 1);
 }

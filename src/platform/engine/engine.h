@@ -104,6 +104,10 @@ class Engine {
   // Screen size in pixels, for UI layout and hit tests.
   glm::vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+  // Screen pixels per point, the density-independent unit of sizes that should look the same on
+  // every screen (a browser's CSS pixel); 1 on a desktop window.
+  float ScreenDensity() const { return screenDensity_; }
+  void SetScreenDensity(float pixelsPerPoint) { screenDensity_ = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f; }
 
   void RegisterScene(int index, SceneBuilder builder);
   // The new scene replaces the current one at the start of the next frame.
@@ -169,6 +173,7 @@ class Engine {
   bool drawing_ = true;
   glm::vec2 screenSize_{540.0f, 960.0f};
   std::optional<glm::vec2> listenedScreenSize_;  // the size the listener was told last
+  float screenDensity_ = 1.0f;
 };
 
 }  // namespace engine

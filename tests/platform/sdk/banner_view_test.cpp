@@ -25,13 +25,14 @@ using ::testing::IsEmpty;
 struct SizeCase {
   int screenWidth;
   AdSize expected;
-  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << "width " << c.screenWidth; }
+  float density = 1.0f;
+  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << "width " << c.screenWidth << " at " << c.density; }
 };
 
 class AdaptiveBannerSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(AdaptiveBannerSizeTest, SpansTheWidthWithAClampedHeight) {
-  EXPECT_EQ(AdSize::AnchoredAdaptiveFullWidth(GetParam().screenWidth), GetParam().expected);
+  EXPECT_EQ(AdSize::AnchoredAdaptiveFullWidth(GetParam().screenWidth, GetParam().density), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, AdaptiveBannerSizeTest,
@@ -40,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(Widths, AdaptiveBannerSizeTest,
                                            SizeCase{540, {540, 84}},   // the game's window
                                            SizeCase{1080, {1080, 90}}, // never above 90 high
                                            SizeCase{0, {320, 50}},     // unusable: the classic size
-                                           SizeCase{-5, {320, 50}}));
+                                           SizeCase{-5, {320, 50}},
+                                           // A 390-point phone at 1, 2 and 3 pixels a point: one size to the eye.
+                                           SizeCase{390, {390, 61}, 1.0f}, SizeCase{780, {780, 122}, 2.0f},
+                                           SizeCase{1170, {1170, 183}, 3.0f},
+                                           SizeCase{320, {320, 50}, 0.0f}));  // no usable density: 1
 
 TEST(AdaptiveBannerSizeTest, UnusableWidthIsReported) {
   engine::LogCapture log;

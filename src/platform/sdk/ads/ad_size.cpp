@@ -16,15 +16,17 @@ constexpr int kMaxAdaptiveHeight = 90;  // keeps a wide (tablet, landscape) bann
 
 }  // namespace
 
-AdSize AdSize::AnchoredAdaptiveFullWidth(int screenWidthPixels) {
+AdSize AdSize::AnchoredAdaptiveFullWidth(int screenWidthPixels, float pixelsPerPoint) {
   int width = screenWidthPixels;
   if (width <= 0) {
     engine::Log::Warning("Ad banner: screen width " + std::to_string(screenWidthPixels) +
                          " is not usable; using " + std::to_string(kClassicBannerWidth));
     width = kClassicBannerWidth;
   }
-  const int height = static_cast<int>(std::lround(width * kClassicBannerAspect));
-  return {width, std::clamp(height, kMinAdaptiveHeight, kMaxAdaptiveHeight)};
+  const double density = pixelsPerPoint >= 0.5f && pixelsPerPoint <= 8.0f ? static_cast<double>(pixelsPerPoint) : 1.0;
+  const double points = std::clamp(width / density * kClassicBannerAspect, static_cast<double>(kMinAdaptiveHeight),
+                                   static_cast<double>(kMaxAdaptiveHeight));
+  return {width, static_cast<int>(std::lround(points * density))};
 }
 
 }  // namespace sdk::ads
