@@ -5,6 +5,7 @@
 // player saves it from the settings panel. main returns at once: the game lives on the heap for
 // as long as the page.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <array>
@@ -30,6 +31,9 @@
 #include "program/scene_registry.h"
 #include "program/session/session_keeper.h"
 #include "services/sdk_setup.h"
+#include "game/play_keeper.h"
+#include "gfx/scene/screen_ui.h"
+#include "ui/notice_panel.h"
 #include "ui/ui_settings.h"
 
 namespace {
@@ -122,7 +126,7 @@ void StartGame() {
   };
   hooks.afterFrame = [](std::uint64_t frame) {
     // The page's tests and the first-frame figure time the game's first picture by this mark.
-    if (frame == 0) EM_ASM(performance.mark('ropefall-first-frame'));
+    if (frame == 0) EM_ASM(performance.mark('ropefall-first-frame'); if (window.ropefallLoaded) ropefallLoaded(););
     game->recentFrames.End();
   };
   // Before the host writes the saves to the browser's storage: the session goes with them.
@@ -134,6 +138,22 @@ void StartGame() {
     return;
   }
   game->host->StartFrameLoop();
+}
+
+// The notice on screen (the privacy notice, what the time away brought), if any.
+const NoticePanel* ShownNotice() {
+  for (const NoticePanel* notice : game->engine.GetScene().FindAll<NoticePanel>())
+    if (notice->Showing()) return notice;
+  return nullptr;
+}
+
+// The CSS height of a screen element found by its name; null when it is not on screen.
+nlohmann::json CssHeightOf(const char* name) {
+  const engine::SceneObject* object = game->engine.GetScene().FindByName(name);
+  if (!object) return nullptr;
+  const std::optional<engine::Rect> rect = gfx::ScreenRectOf(*object, game->engine.ScreenSize());
+  if (!rect) return nullptr;
+  return static_cast<double>(rect->Size().y) / game->host->PixelRatio();
 }
 
 // Where a press on each of the game's buttons lands, in CSS pixels from the canvas's top-left
@@ -151,6 +171,8 @@ nlohmann::json PressPoints() {
       {"closeSettings", shop ? shop->closeSettingsButton.Get() : nullptr},
       {"saveSession", shop ? shop->saveSessionButton.Get() : nullptr},
       {"houseAdClose", program::HouseAdCloseButton(scene)},
+      {"privacyPolicy", shop ? shop->privacyPolicyButton.Get() : nullptr},
+      {"noticeClose", ShownNotice() ? ShownNotice()->closeButton.Get() : nullptr},
   };
   const auto css = [](glm::vec2 press) {
     const glm::vec2 point = host::WindowPointFromPress(press, game->host->CssSize(), game->host->Drawable());
@@ -193,6 +215,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   if (const BallSpawner* spawner = game->engine.GetScene().FindFirst<BallSpawner>()) state["ballCap"] = spawner->BallCap();
   state["recentFrameMs"] = game->recentFrames.Figures();
   state["savedSession"] = game->savedSession;
+  state["pixelRatio"] = host.PixelRatio();
+  state["devicePixelRatio"] = emscripten_get_device_pixel_ratio();
+  state["bannerCssHeight"] = CssHeightOf("Banner Strip");
+  state["topBarCssHeight"] = CssHeightOf("Top Bar");
+  const NoticePanel* notice = ShownNotice();
+  state["notice"] = notice ? nlohmann::json(notice->Text()) : nlohmann::json(nullptr);
+  const auto* keeper = game->engine.GetScene().FindFirst<vesk::game::PlayKeeper>();
+  state["restoring"] = keeper && keeper->Restoring();
+  state["awayPlaying"] = game->away.Playing();
+  if (game->away.LastGains()) {
+    const program::AwayGains& gains = *game->away.LastGains();
+    state["awayGains"] = {{"balls", gains.balls}, {"ropesTorn", gains.ropesTorn}, {"depth", gains.depth},
+                          {"seconds", gains.seconds}};
+  }
   game->state = state.dump();
   return game->state.c_str();
 }

@@ -140,4 +140,19 @@ mergeInto(LibraryManager.library, {
       if (event.persisted) {{{ makeDynCall('vi', 'shown') }}}(user);
     });
   },
+
+  // The density alone can change (a window moved to another screen, the page zoomed): a media
+  // query for the present density stops matching, and a new one is watched.
+  ropefall_on_density_change: function(changed, user) {
+    var watch = function() {
+      var query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+      var once = function() {
+        query.removeEventListener('change', once);
+        {{{ makeDynCall('vi', 'changed') }}}(user);
+        watch();
+      };
+      query.addEventListener('change', once);
+    };
+    if (window.matchMedia) watch();
+  },
 });

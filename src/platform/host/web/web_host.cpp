@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
@@ -77,6 +78,8 @@ struct WebHostCallbacks {
     static_cast<WebHost*>(user)->Queue(WebHost::PageEvent::Kind::ContextRestored);
     return EM_TRUE;
   }
+
+  static void DensityChanged(void* user) { static_cast<WebHost*>(user)->Queue(WebHost::PageEvent::Kind::Resized); }
 
   // Leaving the page: nothing runs after this, so the saves are written at once.
   static void PageHidden(void* user) { static_cast<WebHost*>(user)->ToBackground(); }
@@ -152,6 +155,7 @@ void WebHost::ListenToPage() {
   emscripten_set_webglcontextrestored_callback(
       canvas, this, EM_FALSE, reinterpret_cast<em_webgl_context_callback>(&WebHostCallbacks::ContextRestored));
   ropefall_on_page_hide(&WebHostCallbacks::PageHidden, &WebHostCallbacks::PageShown, this);
+  ropefall_on_density_change(&WebHostCallbacks::DensityChanged, this);
 }
 
 WebHost::~WebHost() {
@@ -212,17 +216,27 @@ double WebHost::FrameSeconds() {
   return seconds;
 }
 
+double DrawingRatio(PixelSize cssSize, double devicePixelRatio, int maxPixels) {
+  const double ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
+  const double area = static_cast<double>(cssSize.width) * static_cast<double>(cssSize.height);
+  if (area <= 0.0 || area * ratio * ratio <= static_cast<double>(maxPixels)) return ratio;
+  return std::max(1.0, std::sqrt(static_cast<double>(maxPixels) / area));
+}
+
 void WebHost::FitCanvas() {
-  double pageWidth = 0.0, pageHeight = 0.0;
-  emscripten_get_element_css_size("body", &pageWidth, &pageHeight);
+  double stageWidth = 0.0, stageHeight = 0.0;
+  if (emscripten_get_element_css_size(settings_.stage.c_str(), &stageWidth, &stageHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+    emscripten_get_element_css_size("body", &stageWidth, &stageHeight);
   const WindowShape fitted =
-      FitPortrait({static_cast<int>(std::floor(pageWidth)), static_cast<int>(std::floor(pageHeight))});
+      FitPortrait({static_cast<int>(std::floor(stageWidth)), static_cast<int>(std::floor(stageHeight))});
   cssSize_ = {fitted.width, fitted.height};
-  const double ratio = emscripten_get_device_pixel_ratio();
-  drawable_ = {static_cast<int>(std::lround(fitted.width * ratio)), static_cast<int>(std::lround(fitted.height * ratio))};
+  pixelRatio_ = DrawingRatio(cssSize_, emscripten_get_device_pixel_ratio(), settings_.maxDrawingPixels);
+  drawable_ = {static_cast<int>(std::lround(fitted.width * pixelRatio_)),
+               static_cast<int>(std::lround(fitted.height * pixelRatio_))};
   emscripten_set_element_css_size(settings_.canvas.c_str(), fitted.width, fitted.height);
   emscripten_set_canvas_element_size(settings_.canvas.c_str(), drawable_.width, drawable_.height);
   GameEngine().SetScreenSize(drawable_.AsVec());
+  GameEngine().SetScreenDensity(static_cast<float>(pixelRatio_));
 }
 
 void WebHost::Render(double alpha) {

@@ -7,9 +7,11 @@
 // the haptic presets on the vibration call, and the data folder is kept in the browser's
 // storage (host/web/web_saves.h).
 //
-// The canvas takes the largest portrait shape (9:21 .. 9:16) that fits the page, centred, in the
-// colour the shaft fades to around it; its drawable is its CSS size times the screen's pixel
-// ratio, so it stays sharp on high-density screens, and follows resizing and rotation. The host
+// The canvas takes the largest portrait shape (9:21 .. 9:16) that fits the page's stage (the
+// page keeps the stage inside the screen's safe area), centred, in the colour the shaft fades to
+// around it; its drawable is its CSS size times the screen's pixel ratio, so it stays sharp on
+// high-density screens, but at most maxDrawingPixels (DrawingRatio), and follows resizing,
+// rotation and a change of density alone (a window moved to another screen, a zoom). The host
 // knows nothing of the game.
 #include <cstdint>
 #include <memory>
@@ -34,10 +36,20 @@ class WebHaptics;
 
 struct WebHostSettings {
   std::string canvas = "#canvas";  // CSS selector of the page's canvas
+  std::string stage = "#stage";    // the element the canvas fits into
   std::filesystem::path fontPath;  // the font in the virtual file system
   int msaaSamples = 4;
+  // What a mid-range phone's GPU fills 60 times a second with the renderer's 4x multisampling:
+  // about 1.6 million pixels (a 1080 x 1480 picture), 0.4 G samples a second before overdraw,
+  // about a third of what such a GPU (Mali-G57 / Adreno 610 class) can fill, which leaves
+  // room for the shaft's layers. A 390 x 844 phone at 3x draws at 2.2x instead.
+  int maxDrawingPixels = 1600000;
   gfx::SceneFrameSettings frame;
 };
+
+// Drawable pixels per CSS pixel for a canvas of this CSS size on a screen of this pixel ratio:
+// the ratio, lowered so the picture holds at most maxPixels, never below 1.
+double DrawingRatio(PixelSize cssSize, double devicePixelRatio, int maxPixels);
 
 class WebHost : public Host {
  public:
@@ -55,6 +67,8 @@ class WebHost : public Host {
   PixelSize Drawable() const { return drawable_; }
   // The canvas's size in the page (CSS pixels).
   PixelSize CssSize() const { return cssSize_; }
+  // Drawable pixels per CSS pixel now.
+  double PixelRatio() const { return pixelRatio_; }
   bool AudioPlaying() const;
 
  protected:
@@ -96,6 +110,7 @@ class WebHost : public Host {
   std::vector<PageEvent> events_;
   PixelSize cssSize_;
   PixelSize drawable_;
+  double pixelRatio_ = 1.0;
   std::uint32_t pageColour_ = 0xFFFFFFFF;  // none yet
   double lastFrameMs_ = 0.0;  // the page's clock at the last frame
   bool contextLost_ = false;
