@@ -73,7 +73,7 @@ bool AwayPlay::Continue(engine::Engine& engine, double budgetMilliseconds) {
   const double started = compat::ThreadCpuMilliseconds();
   while (compat::ThreadCpuMilliseconds() - started < budgetMilliseconds && Step(engine)) {
   }
-  if (AwayNotice* notice = engine.GetScene().FindFirst<AwayNotice>(); notice && totalSeconds_ > 0.0)
+  if (AwayNotice* notice = engine.GetScene().FindFirst<AwayNotice>(); notice && totalSeconds_ >= kToldFromSeconds)
     notice->ShowProgress(static_cast<float>(1.0 - std::max(owedSeconds_, 0.0) / totalSeconds_));
   engine.Haptics().SetHeld(false);
   engine.SetDrawing(true);
@@ -90,6 +90,7 @@ void AwayPlay::PlayAll(engine::Engine& engine) {
 }
 
 void AwayPlay::Finish(engine::Engine& engine) {
+  const bool told = totalSeconds_ >= kToldFromSeconds;
   playing_ = false;
   owedSeconds_ = 0.0;
   totalSeconds_ = 0.0;
@@ -107,7 +108,7 @@ void AwayPlay::Finish(engine::Engine& engine) {
                     std::to_string(gains.ropesTorn) + " torn ropes in " +
                     std::to_string(static_cast<long long>(gains.seconds)) + " s of play");
   if (!notice) return;
-  if (gains.balls > 0 || gains.ropesTorn > 0) {
+  if (told && (gains.balls > 0 || gains.ropesTorn > 0)) {
     notice->ShowGains(gains.balls, gains.ropesTorn, gains.depth);
   } else {
     notice->Hide();

@@ -26,6 +26,8 @@ class AwayPlay {
  public:
   // A frame's share of the work: this much CPU, then the frame shows the progress.
   static constexpr double kFrameBudgetMilliseconds = 30.0;
+  // Shorter times away (a reload, a glance at another app) are played without a word.
+  static constexpr double kToldFromSeconds = 30.0;
 
   // The one entry of the time away: `seconds` of wall clock, measured by the host. Time that
   // comes while earlier time is still being played adds to it.

@@ -29,6 +29,11 @@ void RopeAttachment::CreateCore(RopeActor& actor) {
   core_ = std::make_unique<ParticleAttachment>(actor, particleGroup, at, AttachmentType::kStatic);
 }
 
+glm::vec3 RopeAttachment::TargetMovedSinceStep() const {
+  if (!core_ || !target) return glm::vec3(0.0f);
+  return target->Position() - core_->Target();
+}
+
 void RopeAttachment::SyncTarget() {
   // A destroyed target leaves the group where it was last held.
   if (core_ && target) core_->SetTarget(target->Position());

@@ -28,6 +28,9 @@ class RopeAttachment : public engine::Component {
   void DropCore() { core_.reset(); }
   void SyncTarget();
   ParticleAttachment* Core() const { return core_.get(); }
+  // How far the target has moved since the last step pinned the group there (a tween moves it
+  // after the frame's steps): a picture drawn now shows the group this much further on.
+  glm::vec3 TargetMovedSinceStep() const;
 
  protected:
   void OnCreated() override;

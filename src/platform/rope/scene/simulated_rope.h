@@ -49,6 +49,8 @@ class SimulatedRope : public engine::Component {
   void Unbind(RopeAttachment& attachment);
   void SyncAttachmentTargets();
   void OnSolverGone();
+  // The attachments bound to this rope (for drawing its pinned ends where their targets are).
+  std::span<RopeAttachment* const> Attachments() const { return attachments_; }
 
  protected:
   void OnCreated() override;

@@ -16,6 +16,7 @@
 #include "gfx/scene/scene_frame_builder.h"
 #include "physics/scene/box_collider.h"
 #include "physics/scene/sphere_collider.h"
+#include "rope/scene/rope_attachment.h"
 #include "rope/scene/simulated_rope.h"
 #include "rope/scene/solver_component.h"
 
@@ -234,6 +235,33 @@ TEST_F(SceneFrameTest, ARopeIsOneTubeThroughItsParticlesAndATornOneIsTwo) {
   EXPECT_EQ(torn.ropes[0].points.size(), 5u);
   EXPECT_EQ(torn.ropes[1].points.size(), 5u);
   EXPECT_EQ(torn.ropes[1].baseColor, kRopeBase);
+}
+
+TEST_F(SceneFrameTest, ARopeEndDrawnWhereItsEndPointIsNowAfterATweenMovedItPastTheStep) {
+  // Both ends pinned to points; one slides on after the frame's steps, as the placing tween does.
+  engine::Transform& left = scene().CreateObject("Left End").transform();
+  engine::Transform& right = scene().CreateObject("Right End").transform();
+  const auto& blueprint = *rope->Blueprint();
+  const int lastGroup = static_cast<int>(blueprint.Groups().size()) - 1;
+  left.SetPosition(glm::vec3(rope->transform().LocalToWorld() * glm::vec4(blueprint.Positions().front(), 1.0f)));
+  right.SetPosition(glm::vec3(rope->transform().LocalToWorld() * glm::vec4(blueprint.Positions().back(), 1.0f)));
+  rope->object().Add<rope::RopeAttachment>().Point(&left, 0);
+  rope->object().Add<rope::RopeAttachment>().Point(&right, lastGroup);
+  for (int i = 0; i < 30; ++i) engine.Tick(kFrame);  // settled, pinned at both points
+  const glm::vec3 moved{0.8f, 0.0f, 0.0f};
+  right.SetPosition(right.Position() + moved);
+  const FrameDesc& frame = builder.Build(engine, kScreen);
+  ASSERT_EQ(frame.ropes.size(), 1u);
+  const std::vector<glm::vec3>& points = frame.ropes[0].points;
+  EXPECT_LT(glm::distance(points.back(), right.Position()), 0.05f) << "the end reaches its point";
+  EXPECT_LT(glm::distance(points.front(), left.Position()), 0.05f) << "the other end stays at its own";
+  // No kink: the gaps between neighbours stay alike along the drawn rope.
+  float shortest = 1e9f, longest = 0.0f;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    shortest = std::min(shortest, glm::distance(points[i - 1], points[i]));
+    longest = std::max(longest, glm::distance(points[i - 1], points[i]));
+  }
+  EXPECT_LT(longest, 1.5f * shortest);
 }
 
 TEST_F(SceneFrameTest, ABallIsASphereInItsMaterialColourAndLeavesATrailWhileItMoves) {
