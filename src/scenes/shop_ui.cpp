@@ -86,6 +86,8 @@ constexpr Color kQuietButtonColor{0.17f, 0.19f, 0.28f, 1.0f};
 constexpr Color kVersionColor{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr Color kPerBallColor{1.0f, 0.93f, 0.70f, 1.0f};
 constexpr Color kHintPlateColor{0.04f, 0.05f, 0.10f, 0.55f};
+constexpr Color kRingColor{1.0f, 1.0f, 1.0f, 0.55f};  // a soft clock hand, not a burning fuse
+constexpr Color kCaptionColor{1.0f, 1.0f, 1.0f, 0.7f};
 
 // First-play hint: high in the shaft, where the balls fall in.
 constexpr glm::vec2 kHintSize{760.0f, 120.0f};
@@ -170,7 +172,12 @@ void BuildTopBar(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
                                {92.0f, 92.0f}, MakeSprite("Ring", engine::colors::kWhite, Sprite::Shape::Circle));
   ring.fill = Image::Fill::Radial;
   ring.fillShare = 0.0f;
+  ring.color = kRingColor;
   ui.ballCornerFillImage = ring;
+  // What the ring measures: it goes round once for every ball the stream drops.
+  TextLabel& ringCaption = Label(scene, "Next Ball Caption", bar.transform(), {0.5f, 0.5f}, {-105.0f, -75.0f},
+                                 {150.0f, 30.0f}, kVersionFont, "next ball");
+  ringCaption.color = kCaptionColor;
   ui.mainBallImage = PictureElement(scene, "Main Ball", count.transform(), {0.0f, 0.5f}, {55.0f, 0.0f}, {64.0f, 64.0f},
                                     nullptr);
   ui.ballCountText = Label(scene, "Ball Count Text", count.transform(), {0.5f, 0.5f}, {60.0f, 0.0f}, {190.0f, 90.0f},

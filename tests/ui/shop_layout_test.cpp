@@ -77,6 +77,24 @@ TEST_P(ShopLayoutTest, EveryLabelSitsInsideItsPlateAndClearOfThePicturesBesideIt
   EXPECT_GE(checked, 8) << "the cash, the count, the prices, the level and the captions";
 }
 
+// The ring round the ball icon fills once per ball the stream drops; a caption under it says so.
+TEST_P(ShopLayoutTest, TheRingRoundTheBallIconSaysWhatItMeasures) {
+  Launch();
+  eng().SetScreenSize(GetParam().size);
+  Frames(2);
+  const engine::Canvas& canvas = *engine::CanvasOf(ui().sellButton->object());
+  const glm::vec2 canvasSize = engine::CanvasSizeFor(canvas, GetParam().size);
+  const engine::SceneObject* caption = eng().GetScene().FindByName("Next Ball Caption");
+  ASSERT_TRUE(caption);
+  EXPECT_EQ(caption->Find<engine::TextLabel>()->text, "next ball");
+  const engine::Rect ring = engine::CanvasRectOf(ui().ballCornerFillImage->object(), canvasSize);
+  const engine::Rect under = engine::CanvasRectOf(*caption, canvasSize);
+  EXPECT_LE(under.max.y, ring.min.y + 1.0f) << "below the ring";
+  EXPECT_NEAR(under.Center().x, ring.Center().x, 2.0f) << "centred under it";
+  EXPECT_GT(ui().ballCornerFillImage->color.a, 0.0f);
+  EXPECT_LT(ui().ballCornerFillImage->color.a, 1.0f) << "a soft ring, not a white fuse";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ShopLayoutTest,
                          ::testing::Values(ScreenCase{"Window", {540.0f, 960.0f}}, ScreenCase{"Tall", {1080.0f, 2400.0f}},
                                            ScreenCase{"Short", {720.0f, 1280.0f}}),
