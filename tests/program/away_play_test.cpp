@@ -13,6 +13,7 @@
 #include "framework/core/singleton_scene.h"
 #include "gameplay/ball_spawner.h"
 #include "program/away_play.h"
+#include "program/game_controls.h"
 #include "program/game_engine_settings.h"
 #include "program/scene_registry.h"
 #include "services/sdk_setup.h"
@@ -64,7 +65,12 @@ TEST(AwayPlayTest, TheTimeAwayIsTheIdleGameOfThatLength) {
   const std::string told = AwayNotice::GainLines(play.LastGains()->balls, 0, 0).front();
   EXPECT_EQ(told.substr(0, 1), "+");
   EXPECT_NE(notice.Text().find(told), std::string::npos) << notice.Text();
-  notice.Hide();
+  // A press on its cross closes it.
+  away.Tick();
+  ASSERT_TRUE(program::PressButton(away.Engine(), notice.closeButton.Get()));
+  away.Tick();
+  EXPECT_FALSE(notice.Showing());
+  idle.IdleFor(2 * static_cast<double>(idle.Step()) - 1e-9);
   EXPECT_EQ(away.Hash(), idle.Hash());
   EXPECT_DOUBLE_EQ(away.Engine().GetTime().GameSeconds(), idle.Engine().GetTime().GameSeconds());
 }

@@ -78,10 +78,19 @@ struct BrowserGame {
   program::AwayPlay away;
   RecentFrames recentFrames;
   double realSeconds = 0.0;
+  bool pictureShown = false;
   std::string state;  // the last answer of ropefall_state
 };
 
 BrowserGame* game = nullptr;
+
+// The first picture is on the canvas: the page's loading screen goes. The page's tests and the
+// first-frame figure time it by the mark.
+void ShowFirstPicture() {
+  if (game->pictureShown) return;
+  game->pictureShown = true;
+  EM_ASM(performance.mark('ropefall-first-frame'); if (window.ropefallLoaded) ropefallLoaded(););
+}
 
 void OnKey(std::string_view key) {
   if (program::PlayKey(key, game->engine, *game->host) == program::KeyAction::Sell) game->session->Sold();
@@ -117,16 +126,19 @@ void StartGame() {
   host::HostHooks hooks;
   hooks.onKey = OnKey;
   hooks.onAway = [](double seconds) { game->away.Begin(seconds); };
-  hooks.playForward = [](std::uint64_t) { return game->away.Continue(game->engine); };
+  hooks.playForward = [](std::uint64_t) {
+    const bool played = game->away.Continue(game->engine);
+    if (played) ShowFirstPicture();  // the play coming back draws its progress
+    return played;
+  };
   hooks.beforeFrame = [](std::uint64_t) { game->recentFrames.Start(); };
   hooks.afterStep = [](std::uint64_t) {
     game->realSeconds += static_cast<double>(game->engine.GetTime().RealFrameDelta());
     game->watch.AfterTick(game->engine);
     game->session->AfterStep();
   };
-  hooks.afterFrame = [](std::uint64_t frame) {
-    // The page's tests and the first-frame figure time the game's first picture by this mark.
-    if (frame == 0) EM_ASM(performance.mark('ropefall-first-frame'); if (window.ropefallLoaded) ropefallLoaded(););
+  hooks.afterFrame = [](std::uint64_t) {
+    ShowFirstPicture();
     game->recentFrames.End();
   };
   // Before the host writes the saves to the browser's storage: the session goes with them.
@@ -145,6 +157,15 @@ const NoticePanel* ShownNotice() {
   for (const NoticePanel* notice : game->engine.GetScene().FindAll<NoticePanel>())
     if (notice->Showing()) return notice;
   return nullptr;
+}
+
+const engine::Button* BannerButton() {
+  const engine::SceneObject* strip = game->engine.GetScene().FindByName("Banner Strip");
+  return strip ? strip->Find<engine::Button>() : nullptr;
+}
+
+nlohmann::json PlayFigures(const vesk::game::KeptPlay& play) {
+  return {{"balls", play.TotalBalls()}, {"countValue", play.countValue}, {"ropesCut", play.ropesCut}};
 }
 
 // The CSS height of a screen element found by its name; null when it is not on screen.
@@ -173,6 +194,7 @@ nlohmann::json PressPoints() {
       {"houseAdClose", program::HouseAdCloseButton(scene)},
       {"privacyPolicy", shop ? shop->privacyPolicyButton.Get() : nullptr},
       {"noticeClose", ShownNotice() ? ShownNotice()->closeButton.Get() : nullptr},
+      {"banner", BannerButton()},
   };
   const auto css = [](glm::vec2 press) {
     const glm::vec2 point = host::WindowPointFromPress(press, game->host->CssSize(), game->host->Drawable());
@@ -190,12 +212,16 @@ nlohmann::json PressPoints() {
 }  // namespace
 
 // The game's state for the page's tests, as the JSON of a headless run's report (see the README)
-// with the frame's drawing (drawCalls; drawable and cssSize, width and height), audioPlaying,
-// savesSettled (every change of the saves is in the browser's storage), the haptic presets
-// played (softHaptics, heavyHaptics) and the motor profile they play on (hapticProfile),
-// pressPoints, ballCap, recentFrameMs (the CPU time of the last two seconds' frames: p50, p90,
-// max) and savedSession (the session the player saved last: file, steps, stateHash, bytes; null
-// before). Empty before the game has started.
+// with the frame's drawing (drawCalls; drawable and cssSize, width and height; pixelRatio, the
+// drawable pixels per CSS pixel, and devicePixelRatio), audioPlaying, savesSettled (every change
+// of the saves is in the browser's storage), the haptic presets played (softHaptics,
+// heavyHaptics) and the motor profile they play on (hapticProfile), pressPoints, ballCap,
+// recentFrameMs (the CPU time of the last two seconds' frames: p50, p90, max), savedSession (the
+// session the player saved last: file, steps, stateHash, bytes; null before), the CSS heights of
+// the banner and the top bar, the notice on screen (its text, or null), the unsold play in the
+// store (kept) and the one this visit brought back (restored), whether it is still coming back
+// (restoring), whether time away is being played (awayPlaying) and what the last time away
+// brought (awayGains). Empty before the game has started.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   if (!game || !game->host) return "";
   host::WebHost& host = *game->host;
@@ -223,6 +249,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   state["notice"] = notice ? nlohmann::json(notice->Text()) : nlohmann::json(nullptr);
   const auto* keeper = game->engine.GetScene().FindFirst<vesk::game::PlayKeeper>();
   state["restoring"] = keeper && keeper->Restoring();
+  // The unsold play in the store now, and the one this visit brought back.
+  state["kept"] = PlayFigures(vesk::game::KeptPlay::Read(game->engine.Prefs()));
+  if (keeper) state["restored"] = PlayFigures(keeper->Kept());
   state["awayPlaying"] = game->away.Playing();
   if (game->away.LastGains()) {
     const program::AwayGains& gains = *game->away.LastGains();

@@ -20,6 +20,7 @@ void ropefall_vibrate(int milliseconds);
 
 void ropefall_page_colour(int red, int green, int blue);
 void ropefall_on_page_hide(void (*hidden)(void* user), void (*shown)(void* user), void* user);
-// Calls changed(user) whenever the screen's pixel density changes, with or without a resize.
-void ropefall_on_density_change(void (*changed)(void* user), void* user);
+// Calls changed(user) whenever the size of the `stage` element changes, with or without a
+// resize of the window.
+void ropefall_on_stage_resize(const char* stage, void (*changed)(void* user), void* user);
 }

@@ -56,8 +56,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // Sound: the mixer's samples are scheduled back to back as short buffers. Browsers let a page
-  // start an audio context only from a touch, click or key (and warn about one made earlier), so
-  // the context is made at the first of them.
+  // start an audio context only from a user's gesture (and warn about one made earlier), so the
+  // context is made at the first of them. A finger's touchstart is no gesture yet: its touchend is.
   $RopefallAudio: {context: null, next: 0},
 
   ropefall_audio_open__deps: ['$RopefallAudio'],
@@ -75,7 +75,7 @@ mergeInto(LibraryManager.library, {
       }
       if (audio.context.state === 'suspended') audio.context.resume();
     };
-    ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function(name) {
+    ['touchend', 'mousedown', 'keydown'].forEach(function(name) {
       document.addEventListener(name, start, true);
     });
     return 1;
@@ -141,18 +141,11 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The density alone can change (a window moved to another screen, the page zoomed): a media
-  // query for the present density stops matching, and a new one is watched.
-  ropefall_on_density_change: function(changed, user) {
-    var watch = function() {
-      var query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
-      var once = function() {
-        query.removeEventListener('change', once);
-        {{{ makeDynCall('vi', 'changed') }}}(user);
-        watch();
-      };
-      query.addEventListener('change', once);
-    };
-    if (window.matchMedia) watch();
+  // The stage's size can change with no resize of the window: the safe area's insets change
+  // when the game goes full screen or the phone turns.
+  ropefall_on_stage_resize: function(stage, changed, user) {
+    var element = document.querySelector(UTF8ToString(stage));
+    if (!element || typeof ResizeObserver !== 'function') return;
+    new ResizeObserver(function() { {{{ makeDynCall('vi', 'changed') }}}(user); }).observe(element);
   },
 });

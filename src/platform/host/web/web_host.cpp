@@ -79,7 +79,7 @@ struct WebHostCallbacks {
     return EM_TRUE;
   }
 
-  static void DensityChanged(void* user) { static_cast<WebHost*>(user)->Queue(WebHost::PageEvent::Kind::Resized); }
+  static void LayoutChanged(void* user) { static_cast<WebHost*>(user)->Queue(WebHost::PageEvent::Kind::Resized); }
 
   // Leaving the page: nothing runs after this, so the saves are written at once.
   static void PageHidden(void* user) { static_cast<WebHost*>(user)->ToBackground(); }
@@ -155,7 +155,7 @@ void WebHost::ListenToPage() {
   emscripten_set_webglcontextrestored_callback(
       canvas, this, EM_FALSE, reinterpret_cast<em_webgl_context_callback>(&WebHostCallbacks::ContextRestored));
   ropefall_on_page_hide(&WebHostCallbacks::PageHidden, &WebHostCallbacks::PageShown, this);
-  ropefall_on_density_change(&WebHostCallbacks::DensityChanged, this);
+  ropefall_on_stage_resize(settings_.stage.c_str(), &WebHostCallbacks::LayoutChanged, this);
 }
 
 WebHost::~WebHost() {
@@ -178,6 +178,9 @@ void WebHost::PumpEvents() {
   std::vector<PageEvent> events;
   events.swap(events_);
   for (const PageEvent& event : events) Apply(event);
+  // The density alone can change (a window moved to another screen, a zoom) with no event a page
+  // can count on: it is looked at every frame.
+  if (emscripten_get_device_pixel_ratio() != devicePixelRatio_) FitCanvas();
 }
 
 void WebHost::Apply(const PageEvent& event) {
@@ -220,7 +223,9 @@ double DrawingRatio(PixelSize cssSize, double devicePixelRatio, int maxPixels) {
   const double ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
   const double area = static_cast<double>(cssSize.width) * static_cast<double>(cssSize.height);
   if (area <= 0.0 || area * ratio * ratio <= static_cast<double>(maxPixels)) return ratio;
-  return std::max(1.0, std::sqrt(static_cast<double>(maxPixels) / area));
+  // A hair under the exact ratio, so the rounded width and height keep under the bound too.
+  constexpr double kRoundingRoom = 0.999;
+  return std::max(1.0, kRoundingRoom * std::sqrt(static_cast<double>(maxPixels) / area));
 }
 
 void WebHost::FitCanvas() {
@@ -230,7 +235,8 @@ void WebHost::FitCanvas() {
   const WindowShape fitted =
       FitPortrait({static_cast<int>(std::floor(stageWidth)), static_cast<int>(std::floor(stageHeight))});
   cssSize_ = {fitted.width, fitted.height};
-  pixelRatio_ = DrawingRatio(cssSize_, emscripten_get_device_pixel_ratio(), settings_.maxDrawingPixels);
+  devicePixelRatio_ = emscripten_get_device_pixel_ratio();
+  pixelRatio_ = DrawingRatio(cssSize_, devicePixelRatio_, settings_.maxDrawingPixels);
   drawable_ = {static_cast<int>(std::lround(fitted.width * pixelRatio_)),
                static_cast<int>(std::lround(fitted.height * pixelRatio_))};
   emscripten_set_element_css_size(settings_.canvas.c_str(), fitted.width, fitted.height);

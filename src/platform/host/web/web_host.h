@@ -111,6 +111,7 @@ class WebHost : public Host {
   PixelSize cssSize_;
   PixelSize drawable_;
   double pixelRatio_ = 1.0;
+  double devicePixelRatio_ = 0.0;  // the screen's, at the last fit
   std::uint32_t pageColour_ = 0xFFFFFFFF;  // none yet
   double lastFrameMs_ = 0.0;  // the page's clock at the last frame
   bool contextLost_ = false;

@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""What a phone player minds, in a real Chromium emulating a phone (390 x 844 CSS px, touch):
+the loading screen on a slow line and the compressed files, the safe area of a notched screen,
+the banner at every pixel density and the drawing size, the hint to turn the phone upright, the
+haptic motor's share of a minute of play, the unsold pile over a reload, the time away played
+forward, the privacy notice, the banner's house ad stopping time, the icons and a clean console.
+One play runs through the checks in order; a failed check ends the run."""
+import argparse
+import io
+import json
+import sys
+import tempfile
+import time
+import urllib.request
+from pathlib import Path
+
+from PIL import Image
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent.parent / "web"))
+sys.path.insert(0, str(HERE))
+from browser import Browser, brief  # noqa: E402
+from browser_test import Site, play_area  # noqa: E402
+
+PHONE = {"width": 390, "height": 844}
+# A slow 4G line, as Chromium's DevTools throttle it: 150 ms, 1.6 Mbit/s down.
+SLOW_4G = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 750e3 / 8}
+# The most a mid-range phone is asked to fill (web_host.h).
+MAX_DRAWING_PIXELS = 1600000
+# A minute of play: this much tapping, then idle.
+TAPPING_SECONDS, MINUTE = 20, 60
+AWAY_SECONDS = 180
+# Records each vibration call with its time, before the page's own scripts run.
+VIBRATION_RECORDER = """
+window.__vibrations = [];
+navigator.vibrate = function(pattern) {
+  window.__vibrations.push([performance.now(), Array.isArray(pattern) ? pattern[0] : pattern]);
+  return true;
+};
+window.__clockSkew = 0;
+const realNow = Date.now;
+Date.now = function() { return realNow() + window.__clockSkew; };
+"""
+
+
+class PhonePlay:
+    def __init__(self, site, profile, artifacts):
+        self.site, self.url, self.artifacts = site, site.url, artifacts
+        self.browser = Browser(profile)
+        self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=VIBRATION_RECORDER)
+        self.figures = {}
+        self.kept = None
+
+    def close(self):
+        self.browser.close()
+
+    def phone(self, ratio=3, width=PHONE["width"], height=PHONE["height"]):
+        self.browser.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                         mobile=True)
+        self.browser.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def started(self, what="the game", seconds=20):
+        return self.browser.wait_for(what, lambda s: "cash" in s and s["frames"] >= 2 and not s["awayPlaying"], seconds)
+
+    def press(self, name, seconds=5):
+        state = self.browser.wait_for(f"the {name} button", lambda s: s["pressPoints"].get(name) is not None, seconds)
+        self.browser.touch(state["pressPoints"][name])
+
+    def close_notice(self):
+        shown = self.browser.state()["notice"]
+        self.press("noticeClose")
+        try:
+            self.browser.wait_for("the notice closed", lambda s: not s["notice"], 5)
+        except AssertionError as error:
+            point = self.browser.state()["pressPoints"]["noticeClose"]
+            left, top = self.browser.canvas_origin()
+            under = self.browser.script("const e = document.elementFromPoint(arguments[0], arguments[1]);"
+                                        " return e ? e.id || e.tagName : null;", left + point[0], top + point[1])
+            raise AssertionError(f"{error}; it showed {shown!r}, now {self.browser.state()['notice']!r};"
+                                 f" under the press: {under}") from None
+
+    # The checks, in order.
+
+    def loading_shows_the_name_and_a_bar(self):
+        raw = urllib.request.urlopen(self.url).read().decode()
+        head = raw[:raw.index("<script")]
+        assert "ROPEFALL" in head and 'role="progressbar"' in head, "the name and the bar come after the scripts"
+        self.browser.cdp("Network.enable")
+        self.browser.cdp("Network.emulateNetworkConditions", **SLOW_4G)
+        self.phone()
+        self.browser.open(self.url)
+        seen, shown = set(), False
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            look = self.browser.script(
+                "const l = document.getElementById('loading');"
+                "return {shown: !!l && getComputedStyle(l).display !== 'none' && !l.hidden,"
+                " text: l ? l.textContent : '', now: l ? +l.getAttribute('aria-valuenow') : -1,"
+                " first: performance.getEntriesByName('ropefall-first-frame').length > 0};")
+            if look["shown"] and "ROPEFALL" in look["text"]:
+                shown = True
+                seen.add(look["now"])
+            if look["first"]:
+                break
+            time.sleep(0.05)
+        self.browser.cdp("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                         uploadThroughput=-1)
+        timings = self.browser.script(
+            "const paint = performance.getEntriesByName('first-contentful-paint');"
+            "const frame = performance.getEntriesByName('ropefall-first-frame');"
+            "const code = performance.getEntriesByType('resource').filter(e => e.name.endsWith('ropefall.wasm'));"
+            "return {paint: paint.length ? paint[0].startTime : null, frame: frame.length ? frame[0].startTime : null,"
+            " encoded: code.length ? code[0].encodedBodySize : null, decoded: code.length ? code[0].decodedBodySize : null};")
+        self.figures["slow4G"] = timings
+        assert shown, "no loading screen with the game's name"
+        assert any(0 < value < 100 for value in seen), f"the bar never moved between empty and full: {sorted(seen)}"
+        assert timings["frame"], "no first frame"
+        assert timings["encoded"] and timings["encoded"] < 0.5 * timings["decoded"], f"the code came uncompressed: {timings}"
+        self.browser.wait_for("the loading screen gone", lambda s: s["frames"] > 5, 10)
+        gone = self.browser.script("return getComputedStyle(document.getElementById('loading')).display === 'none';")
+        assert gone, "the loading screen stayed over the game"
+        return (f"name painted at {timings['paint']:.0f} ms, first frame at {timings['frame']:.0f} ms on slow 4G; "
+                f"bar at {sorted(seen)[:6]}...; code {timings['encoded']} bytes on the line for {timings['decoded']}")
+
+    def files_are_kept_compressed(self):
+        kept = self.browser.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.ready.then(() => caches.open('ropefall')).then(cache => cache.keys()"
+            ".then(keys => Promise.all(keys.map(k => cache.match(k).then(r => r.arrayBuffer())"
+            ".then(b => [new URL(k.url).pathname, b.byteLength])))).then(done));")
+        sizes = dict(kept)
+        packed = (self.site.folder / "ropefall.wasm.gz").stat().st_size
+        assert sizes.get("/ropefall.wasm.gz") == packed, f"the cache holds {sorted(sizes)}"
+        assert "/ropefall.wasm" not in sizes, "the code is also kept unpacked"
+        return f"the service worker keeps ropefall.wasm.gz ({packed} bytes) for {sorted(sizes)}"
+
+    def controls_keep_inside_the_safe_area(self):
+        insets = {"top": 47, "bottom": 34, "left": 0, "right": 0}
+        self.browser.cdp("Emulation.setSafeAreaInsetsOverride", insets=insets)
+        state = self.browser.wait_for("the canvas inside the safe area",
+                                      lambda s: s["cssSize"][1] <= PHONE["height"] - insets["top"] - insets["bottom"], 5)
+        rect = self.browser.script("const r = document.getElementById('canvas').getBoundingClientRect();"
+                                   " return [r.left, r.top, r.right, r.bottom];")
+        assert rect[1] >= insets["top"] - 0.5 and rect[3] <= PHONE["height"] - insets["bottom"] + 0.5, \
+            f"canvas {rect} in the unsafe bands"
+        self.browser.cdp("Emulation.setSafeAreaInsetsOverride", insets={"top": 0, "bottom": 0, "left": 0, "right": 0})
+        return f"canvas {rect[0]:.0f},{rect[1]:.0f} to {rect[2]:.0f},{rect[3]:.0f} within insets {insets}; {state['cssSize']}"
+
+    def one_banner_size_at_every_density(self):
+        heights, lines = {}, []
+        for ratio in (1, 2, 3):
+            self.phone(ratio)
+            self.browser.driver.refresh()
+            state = self.browser.wait_for(f"the banner at {ratio}x", lambda s: s.get("bannerCssHeight"), 20)
+            width, height = state["cssSize"]
+            drawable = state["drawable"]
+            heights[ratio] = state["bannerCssHeight"]
+            assert drawable[0] * drawable[1] <= MAX_DRAWING_PIXELS, f"{ratio}x draws {drawable}"
+            assert drawable == [round(width * state["pixelRatio"]), round(height * state["pixelRatio"])], state["drawable"]
+            if width * height * ratio * ratio <= MAX_DRAWING_PIXELS:
+                assert abs(state["pixelRatio"] - ratio) < 1e-6, f"{ratio}x drawn at {state['pixelRatio']}"
+            lines.append(f"{ratio}x: banner {heights[ratio]:.1f} CSS px, drawing {drawable[0]}x{drawable[1]}"
+                         f" ({state['pixelRatio']:.2f} px a CSS px)")
+            self.figures[f"drawing{ratio}x"] = drawable
+        assert max(heights.values()) - min(heights.values()) <= 1.0, f"banner heights {heights}"
+        # A change of density alone, the page's size the same.
+        self.phone(1)
+        state = self.browser.wait_for("the drawing at 1x without a resize", lambda s: s["pixelRatio"] == 1, 5)
+        lines.append(f"3x -> 1x at the same size: drawing {state['drawable']}")
+        self.phone(3)
+        self.browser.wait_for("the drawing back at 3x", lambda s: s["pixelRatio"] > 2, 5)
+        return "; ".join(lines)
+
+    def a_turned_phone_is_asked_to_turn_upright(self):
+        shown = {}
+        for name, (width, height) in (("landscape", (844, 390)), ("portrait", (390, 844))):
+            self.phone(3, width, height)
+            time.sleep(0.3)  # the style follows the media query on the next layout
+            shown[name] = self.browser.script(
+                "const t = document.getElementById('turn'); return getComputedStyle(t).display !== 'none'"
+                " && t.textContent.includes('Turn your phone upright');")
+        assert shown == {"landscape": True, "portrait": False}, f"the hint shows: {shown}"
+        return "hint over the game in landscape, none upright"
+
+    def the_motor_runs_under_a_tenth_of_a_minute(self):
+        self.browser.driver.refresh()
+        self.started()
+        start = self.browser.script("return performance.now();")
+        deadline = time.monotonic() + TAPPING_SECONDS
+        while time.monotonic() < deadline:
+            self.browser.touch(play_area(self.browser.state()))
+            time.sleep(0.07)
+        time.sleep(MINUTE - TAPPING_SECONDS)
+        calls = self.browser.script("return window.__vibrations;")
+        end = self.browser.script("return performance.now();")
+        state = self.browser.state()
+        recorded = [call for call in calls if call[0] >= start]
+        share = sum(ms for _, ms in recorded) / (end - start)
+        lengths = sorted({ms for _, ms in recorded})
+        self.figures["browserMotorShare"] = share
+        assert state["hapticProfile"] == "vibration", state["hapticProfile"]
+        assert len(recorded) > 50, f"{len(recorded)} vibration calls"
+        assert lengths == [8, 50] or lengths == [8], f"pulse lengths {lengths}"
+        assert share < 0.10, f"the motor ran {share:.1%} of the minute"
+        return (f"{len(recorded)} vibration calls ({lengths} ms) for {state['softHaptics']} ticks and "
+                f"{state['heavyHaptics']} tears asked for: the motor ran {share:.1%} of {(end - start) / 1000:.0f} s")
+
+    def the_pile_comes_back_after_a_reload(self):
+        state = self.browser.wait_for("the pile kept in the browser's storage",
+                                      lambda s: s["savesSettled"] and s["kept"]["balls"] > 20, 20)
+        kept, before = state["kept"], state["liveBalls"]
+        self.browser.driver.refresh()
+        back = self.browser.wait_for("the pile back", lambda s: "cash" in s and s.get("restored") and not s["restoring"]
+                                     and not s["awayPlaying"], 60)
+        restored = back["restored"]
+        assert restored["balls"] >= kept["balls"], f"kept {kept}, brought back {restored}"
+        assert restored["balls"] <= before, f"more came back ({restored}) than lay there ({before})"
+        assert back["liveBalls"] >= restored["balls"] and back["ballCountValue"] >= restored["countValue"], brief(back)
+        assert len(back["cutRopeIds"]) >= restored["ropesCut"], back["cutRopeIds"]
+        return f"{before} balls before the reload, the store held {kept}; back: {restored}, {back['liveBalls']} live"
+
+    def the_time_away_is_played_forward(self):
+        game = self.browser.driver.current_window_handle
+        before = self.browser.state()
+        self.browser.script(f"setTimeout(() => window.__clockSkew = {AWAY_SECONDS * 1000}, 400);")
+        self.browser.driver.switch_to.new_window("tab")
+        time.sleep(1.5)
+        self.browser.driver.close()
+        self.browser.driver.switch_to.window(game)
+        self.browser.cdp("Page.bringToFront")
+        played = self.browser.wait_for("the time away played", lambda s: s.get("awayGains") and not s["awayPlaying"], 120)
+        gains = played["awayGains"]
+        assert AWAY_SECONDS - 1 <= gains["seconds"] <= AWAY_SECONDS + 30, gains
+        assert gains["balls"] > 0 and played["liveBalls"] > before["liveBalls"], gains
+        notice = played["notice"] or ""
+        assert "WHILE YOU WERE AWAY" in notice and f"+{gains['balls']} balls" in notice, notice
+        self.close_notice()
+        return f"{gains['seconds']:.0f} s away brought {gains}; the notice: {notice.splitlines()[1:]}"
+
+    def the_privacy_notice_opens(self):
+        self.press("settings")
+        self.press("privacyPolicy")
+        state = self.browser.wait_for("the privacy notice", lambda s: s["notice"] and "PRIVACY" in s["notice"], 5)
+        for told in ("analytics.jsonl", "house ads", "this browser's storage for this site", "clear this site's data"):
+            assert told in state["notice"], f"{told} missing in {state['notice']}"
+        shot = self.browser.canvas_png()
+        (self.artifacts / "privacy.png").write_bytes(shot)
+        self.close_notice()
+        self.press("closeSettings")
+        return f"{len(state['notice'].splitlines())} lines, kept as privacy.png"
+
+    def a_banner_tap_stops_time(self):
+        self.press("banner")
+        state = self.browser.wait_for("the banner's house ad", lambda s: s["pressPoints"]["houseAdClose"], 10)
+        time.sleep(1.5)
+        later = self.browser.state()
+        assert abs(later["gameSeconds"] - state["gameSeconds"]) < 0.05, \
+            f"game time ran on under the house ad: {state['gameSeconds']} -> {later['gameSeconds']}"
+        self.press("houseAdClose")
+        self.browser.wait_for("the game running again", lambda s: s["gameSeconds"] > later["gameSeconds"] + 0.5, 10)
+        return f"game time held at {later['gameSeconds']:.2f} s while the house ad was up"
+
+    def the_icons_are_drawn_as_icons(self):
+        manifest = json.loads((self.site.folder / "manifest.webmanifest").read_text())
+        assert manifest.get("id"), "no manifest id"
+        purposes = {icon["purpose"]: icon for icon in manifest["icons"]}
+        assert "maskable" in purposes and "any" in purposes, purposes
+        parsed = self.browser.cdp("Page.getAppManifest")
+        assert not parsed.get("errors"), parsed.get("errors")
+        shapes = []
+        for icon in manifest["icons"]:
+            picture = Image.open(io.BytesIO((self.site.folder / icon["src"]).read_bytes())).convert("RGBA")
+            size = picture.size[0]
+            assert picture.size == tuple(int(n) for n in icon["sizes"].split("x")), icon
+            corner = picture.getpixel((1, 1))[3]
+            middle = picture.getpixel((size // 2, size // 2))[3]
+            if icon["purpose"] == "maskable":
+                # Opaque to the edges; the picture inside the middle, where every mask keeps it.
+                assert corner == 255, f"{icon['src']} has clear corners"
+                edge = picture.crop((0, 0, size, size // 8)).convert("RGB").getcolors(size * size)
+                assert len(edge) < 200, f"{icon['src']}: the picture reaches the mask's edge"
+            else:
+                assert corner == 0 and middle == 255, f"{icon['src']}: a rounded square, corners clear"
+            shapes.append(f"{icon['src']} {icon['purpose']}")
+        return "; ".join(shapes)
+
+    def a_clean_console(self):
+        self.browser.read_console()
+        lines = [text for _, text in self.browser.console]
+        assert any("LevelManager Start" in text for text in lines), "no game line in the console"
+        audio = [text for text in lines if "AudioContext was not allowed to start" in text]
+        assert not audio, audio[0]
+        errors = [text for level, text in self.browser.console if level == "SEVERE" or "[error]" in text]
+        assert not errors, "console errors:\n  " + "\n  ".join(errors[:10])
+        return f"{len(lines)} console lines, no error, no AudioContext warning"
+
+
+CHECKS = [
+    ("the name and a loading bar from the first byte, compressed", PhonePlay.loading_shows_the_name_and_a_bar),
+    ("the service worker keeps the files compressed", PhonePlay.files_are_kept_compressed),
+    ("every control inside the safe area", PhonePlay.controls_keep_inside_the_safe_area),
+    ("one banner size and a bounded drawing at 1x, 2x, 3x", PhonePlay.one_banner_size_at_every_density),
+    ("a turned phone is asked to turn upright", PhonePlay.a_turned_phone_is_asked_to_turn_upright),
+    ("the haptic motor runs under a tenth of a minute", PhonePlay.the_motor_runs_under_a_tenth_of_a_minute),
+    ("the unsold pile comes back after a reload", PhonePlay.the_pile_comes_back_after_a_reload),
+    ("the time away is played forward and told", PhonePlay.the_time_away_is_played_forward),
+    ("the privacy notice opens in the game", PhonePlay.the_privacy_notice_opens),
+    ("a tap on the banner stops time", PhonePlay.a_banner_tap_stops_time),
+    ("the icons are drawn as icons", PhonePlay.the_icons_are_drawn_as_icons),
+    ("a clean console", PhonePlay.a_clean_console),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True, type=Path, help="the built game (build/web/site)")
+    parser.add_argument("--artifacts", required=True, type=Path, help="where the screenshots and figures go")
+    options = parser.parse_args()
+    options.artifacts.mkdir(parents=True, exist_ok=True)
+    site = Site(options.site)
+    passed = failed = 0
+    with tempfile.TemporaryDirectory(prefix="ropefall-phone-") as profile:
+        play = PhonePlay(site, profile, options.artifacts)
+        try:
+            for name, check in CHECKS:
+                started = time.monotonic()
+                try:
+                    detail = check(play)
+                except Exception as error:  # noqa: BLE001 - every failure is reported the same way
+                    failed += 1
+                    print(f"FAILED {name}: {error}", flush=True)
+                    break
+                passed += 1
+                print(f"ok {name} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+        finally:
+            play.close()
+            site.stop()
+    (options.artifacts / "phone_figures.json").write_text(json.dumps(play.figures, indent=2) + "\n")
+    skipped = len(CHECKS) - passed - failed
+    print(f"phone: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
