@@ -98,6 +98,8 @@ class PhonePlay:
                 " text: l ? l.textContent : '', now: l ? +l.getAttribute('aria-valuenow') : -1,"
                 " first: performance.getEntriesByName('ropefall-first-frame').length > 0};")
             if look["shown"] and "ROPEFALL" in look["text"]:
+                if not shown or (0 < look["now"] < 60 and not (self.artifacts / "loading.png").exists()):
+                    (self.artifacts / "loading.png").write_bytes(self.browser.driver.get_screenshot_as_png())
                 shown = True
                 seen.add(look["now"])
             if look["first"]:
@@ -233,6 +235,7 @@ class PhonePlay:
         assert AWAY_SECONDS - 1 <= gains["seconds"] <= AWAY_SECONDS + 30, gains
         assert gains["balls"] > 0 and played["liveBalls"] > before["liveBalls"], gains
         notice = played["notice"] or ""
+        (self.artifacts / "away.png").write_bytes(self.browser.canvas_png())
         assert "WHILE YOU WERE AWAY" in notice and f"+{gains['balls']} balls" in notice, notice
         self.close_notice()
         return f"{gains['seconds']:.0f} s away brought {gains}; the notice: {notice.splitlines()[1:]}"
@@ -317,6 +320,7 @@ def main():
     parser.add_argument("--artifacts", required=True, type=Path, help="where the screenshots and figures go")
     options = parser.parse_args()
     options.artifacts.mkdir(parents=True, exist_ok=True)
+    (options.artifacts / "loading.png").unlink(missing_ok=True)
     site = Site(options.site)
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="ropefall-phone-") as profile:
