@@ -1,6 +1,7 @@
 #include "program/away_play.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "audio/silent_drain.h"
@@ -10,6 +11,7 @@
 #include "game/play_keeper.h"
 #include "game/player_manager.h"
 #include "gameplay/ball_spawner.h"
+#include "program/session/replay.h"
 #include "ui/away_notice.h"
 
 namespace program {
@@ -17,8 +19,17 @@ namespace program {
 void AwayPlay::Begin(double seconds) {
   if (!(seconds > 0.0)) return;
   owedSeconds_ += seconds;
-  totalSeconds_ += seconds;
   engine::Log::Info("away for " + std::to_string(static_cast<long long>(seconds)) + " s: the idle play goes on");
+}
+
+void AwayPlay::BeginSteps(std::uint64_t steps) { owedSteps_ = std::min(owedSteps_ + steps, kMostAwaySteps); }
+
+void AwayPlay::TakeSeconds(const engine::Engine& engine) {
+  if (owedSeconds_ <= 0.0) return;
+  const double step = static_cast<double>(engine.GetTime().FixedStep());
+  const double steps = std::ceil(owedSeconds_ / step - 1e-9);
+  owedSeconds_ = 0.0;
+  BeginSteps(steps >= static_cast<double>(kMostAwaySteps) ? kMostAwaySteps : static_cast<std::uint64_t>(steps));
 }
 
 AwayPlay::Figures AwayPlay::Read(engine::Engine& engine) {
@@ -46,40 +57,51 @@ bool AwayPlay::AtBallCeiling(engine::Engine& engine) {
 bool AwayPlay::Step(engine::Engine& engine) {
   const bool restoring = Restoring(engine);
   if (!restoring) {
-    if (owedSeconds_ <= 0.0) return false;
-    if (!engine.GetScene().FindFirst<BallSpawner>() && engine.ActiveSceneIndex() > 0) return false;
+    if (owedSteps_ == 0) return false;
+    if (!engine.GetScene().FindFirst<BallSpawner>()) return false;  // no game scene yet
     if (AtBallCeiling(engine)) {
-      owedSeconds_ = 0.0;  // where the idle stream stops: the rest of the time brings nothing
+      owedSteps_ = announcedSteps_ = 0;  // where the idle stream stops: the rest brings nothing
       return false;
     }
-    if (!start_ && engine.GetScene().FindFirst<BallSpawner>()) start_ = Read(engine);
+    if (announcedSteps_ == 0) {
+      // The steps start here: a session records them, and the notice comes up before the first
+      // (so a replay of them shows it on the same steps).
+      announcedSteps_ = owedSteps_;
+      if (!start_) {
+        start_ = Read(engine);
+        totalSteps_ = 0;
+      }
+      totalSteps_ += owedSteps_;
+      told_ = static_cast<double>(totalSteps_) * static_cast<double>(engine.GetTime().FixedStep()) >= kToldFromSeconds;
+      if (onPlayed) onPlayed(owedSteps_);
+      if (AwayNotice* notice = engine.GetScene().FindFirst<AwayNotice>(); notice && told_) notice->ShowProgress(0.0f);
+    }
   }
-  const float step = engine.GetTime().FixedStep();
   engine.Touch().TakeQueued();  // the player's presses wait for the game to be back
-  engine.Tick(static_cast<double>(step));
-  audio::SilentDrain(engine.Mixer()).Advance(static_cast<double>(step));
-  if (!restoring) owedSeconds_ -= static_cast<double>(step);
+  engine.Step();
+  audio::SilentDrain(engine.Mixer()).Advance(static_cast<double>(engine.GetTime().FixedStep()));
+  if (!restoring) {
+    --owedSteps_;
+    --announcedSteps_;
+  }
   return true;
 }
 
 bool AwayPlay::Continue(engine::Engine& engine, double budgetMilliseconds) {
-  if (owedSeconds_ <= 0.0 && !Restoring(engine)) {
+  TakeSeconds(engine);
+  if (owedSteps_ == 0 && !Restoring(engine)) {
     if (playing_) Finish(engine);
     return false;
   }
   playing_ = true;
-  engine.SetDrawing(false);
   engine.Haptics().SetHeld(true);
   const double started = compat::ThreadCpuMilliseconds();
-  while (compat::ThreadCpuMilliseconds() - started < budgetMilliseconds && Step(engine)) {
-  }
-  if (AwayNotice* notice = engine.GetScene().FindFirst<AwayNotice>(); notice && totalSeconds_ >= kToldFromSeconds)
-    notice->ShowProgress(static_cast<float>(1.0 - std::max(owedSeconds_, 0.0) / totalSeconds_));
+  bool stepped = false;
+  while (compat::ThreadCpuMilliseconds() - started < budgetMilliseconds && Step(engine)) stepped = true;
   engine.Haptics().SetHeld(false);
-  engine.SetDrawing(true);
-  // The frame shows where the play stands: one more step, drawn (part of the time owed). With
-  // nothing left the frame ticks as usual.
-  if (Step(engine)) return true;
+  if (AwayNotice* notice = engine.GetScene().FindFirst<AwayNotice>(); notice && told_ && totalSteps_ > 0)
+    notice->ShowProgress(static_cast<float>(1.0 - static_cast<double>(owedSteps_) / static_cast<double>(totalSteps_)));
+  if (stepped) return true;
   Finish(engine);
   return false;
 }
@@ -90,25 +112,22 @@ void AwayPlay::PlayAll(engine::Engine& engine) {
 }
 
 void AwayPlay::Finish(engine::Engine& engine) {
-  const bool told = totalSeconds_ >= kToldFromSeconds;
   playing_ = false;
-  owedSeconds_ = 0.0;
-  totalSeconds_ = 0.0;
+  owedSteps_ = announcedSteps_ = 0;
+  const bool told = told_;
+  told_ = false;
   AwayNotice* notice = engine.GetScene().FindFirst<AwayNotice>();
-  if (!start_) {
-    if (notice) notice->Hide();
-    return;
-  }
+  if (!start_) return;
   const Figures end = Read(engine);
-  AwayGains gains{end.balls - start_->balls, end.ropesTorn - start_->ropesTorn, end.depth,
-                  end.gameSeconds - start_->gameSeconds};
+  const AwayGains gains{end.balls - start_->balls, end.ropesTorn - start_->ropesTorn, end.depth,
+                        end.gameSeconds - start_->gameSeconds};
   start_.reset();
   lastGains_ = gains;
   engine::Log::Info("the time away brought " + std::to_string(gains.balls) + " balls and " +
                     std::to_string(gains.ropesTorn) + " torn ropes in " +
                     std::to_string(static_cast<long long>(gains.seconds)) + " s of play");
-  if (!notice) return;
-  if (told && (gains.balls > 0 || gains.ropesTorn > 0)) {
+  if (!notice || !told) return;
+  if (gains.balls > 0 || gains.ropesTorn > 0) {
     notice->ShowGains(gains.balls, gains.ropesTorn, gains.depth);
   } else {
     notice->Hide();

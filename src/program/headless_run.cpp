@@ -24,7 +24,9 @@ int RunHeadless(const Options& options, engine::Engine& engine, const RunPlan& p
   std::optional<SessionKeeper> keeper;
   if (!options.record.empty()) keeper.emplace(engine, plan.start, RecordOnly(options.record));
   std::optional<ReplayPlayer> player;
-  if (plan.replay) player.emplace(*plan.replay, plan.replayLastStep, [&] { keeper ? keeper->Sold() : void(); });
+  if (plan.replay)
+    player.emplace(*plan.replay, plan.replayLastStep, [&] { keeper ? keeper->Sold() : void(); },
+                   [&](std::uint64_t steps) { keeper ? keeper->Away(steps) : void(); });
   GameWatch watch;
   host::HeadlessHost* live = nullptr;
   host::HostHooks hooks;

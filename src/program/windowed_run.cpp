@@ -51,7 +51,9 @@ int Play(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   if (!plan.replay) keeping.dataDir = engine.Prefs().Folder();
   if (keeping.dataDir || !keeping.recordFile.empty()) keeper.emplace(engine, plan.start, keeping);
   std::optional<ReplayPlayer> player;
-  if (plan.replay) player.emplace(*plan.replay, plan.replayLastStep, [&] { keeper ? keeper->Sold() : void(); });
+  if (plan.replay)
+    player.emplace(*plan.replay, plan.replayLastStep, [&] { keeper ? keeper->Sold() : void(); },
+                   [&](std::uint64_t steps) { keeper ? keeper->Away(steps) : void(); });
   host::HostHooks hooks;
   hooks.onKey = [&](std::string_view key) {
     if (!live) return;
@@ -73,6 +75,7 @@ int Play(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   };
   AwayPlay away;
   if (!player) {
+    away.onPlayed = [&](std::uint64_t steps) { keeper ? keeper->Away(steps) : void(); };
     hooks.onAway = [&](double seconds) { away.Begin(seconds); };
     hooks.playForward = [&](std::uint64_t) { return away.Continue(engine); };
   }

@@ -16,6 +16,9 @@
 #include "program/game_controls.h"
 #include "program/game_engine_settings.h"
 #include "program/scene_registry.h"
+#include "program/session/replay.h"
+#include "program/session/replay_file.h"
+#include "program/session/replay_player.h"
 #include "services/sdk_setup.h"
 #include "ui/away_notice.h"
 #include "ui/notice_panel.h"
@@ -91,6 +94,37 @@ TEST(AwayPlayTest, ItStopsAtTheBallCeilingWhereTheIdleStreamStops) {
   ASSERT_TRUE(play.LastGains());
   EXPECT_LT(play.LastGains()->seconds, 600.0) << "ten hours away play only to the ceiling";
   EXPECT_GT(play.LastGains()->ropesTorn, 3);
+}
+
+TEST(AwayPlayTest, ASessionRecordsTheTimeAwayAndItsReplayPlaysItAgain) {
+  Game live, replayed;
+  live.IdleFor(5.0);
+  program::AwayPlay play;
+  std::optional<program::ReplayInput> recorded;
+  play.onPlayed = [&](std::uint64_t steps) {
+    recorded = program::ReplayInput{live.Engine().GetTime().FrameCount(), program::InputKind::Away,
+                                    {static_cast<float>(steps), 0.0f}};
+  };
+  play.Begin(60.0);
+  play.PlayAll(live.Engine());
+  live.IdleFor(1.0);
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(recorded->value.x, 3600.0f) << "a minute of steps";
+  // The replay: the recorded input, read back from the file's bytes, played into a fresh game.
+  program::Replay replay;
+  replay.start.build = program::BuildId();
+  replay.inputs = {*recorded};
+  replay.end = {live.Engine().GetTime().FrameCount(), live.Hash()};
+  const program::ReplayRead read = program::DecodeReplay(program::EncodeReplay(replay), program::BuildId());
+  ASSERT_TRUE(read.replay) << read.problem;
+  program::ReplayPlayer player(*read.replay, replay.end.step);
+  while (replayed.Engine().GetTime().FrameCount() < replay.end.step) {
+    player.BeforeStep(replayed.Engine());
+    replayed.Engine().Step();
+    ASSERT_TRUE(player.AfterStep(replayed.Engine())) << "differs after step " << *player.DiffersAfter();
+  }
+  EXPECT_EQ(replayed.Hash(), live.Hash());
+  EXPECT_EQ(player.Compared(), 1u);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // The player bot's fingerprint after two simulated minutes on seed 2. It changes, on purpose,
 // whenever the game's behaviour changes; then run the command of PlayerBotEndsInTheStoredState
 // and store the new value here.
-constexpr const char* kPlayerBotStateHash = "14978466730452443515";
+constexpr const char* kPlayerBotStateHash = "863757154405810554";
 
 using HeadlessRunTest = program_testing::ProgramRunTest;
 

@@ -31,6 +31,7 @@ Replay SampleReplay() {
       {9, InputKind::Press, {540.0f, 1056.25f}},        // pressed before: remembered
       {700, InputKind::Sell, {}},
       {720, InputKind::Press, {123.456f, -7.0f}},
+      {800, InputKind::Away, {10800.0f, 0.0f}},         // three minutes away, played forward
       {100000, InputKind::Screen, {540.0f, 960.0f}},
   };
   replay.checkpoints = {{720, 0x0123456789ABCDEFull}, {1440, 42}};

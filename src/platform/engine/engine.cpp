@@ -147,7 +147,7 @@ void Engine::Tick(double realDelta) {
   tweens_.Update(time_.FrameDeltaSeconds());
   scene_->RunLateFrameHooks();
   scene_->RunDestructions();
-  if (render_ && drawing_) render_();
+  if (render_) render_();
   routines_.RunEndOfFrame();
   if (prefs_.Dirty()) prefs_.Flush();
 }

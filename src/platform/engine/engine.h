@@ -129,9 +129,6 @@ class Engine {
     listenedScreenSize_.reset();
   }
 
-  // While off, ticks skip the render callback: time played forward behind the scenes.
-  void SetDrawing(bool drawing) { drawing_ = drawing; }
-  bool Drawing() const { return drawing_; }
 
   // The host is about to write the preference store to keep the game's progress (every few
   // seconds, and when the app goes to the background or closes): whatever must survive a close or
@@ -170,7 +167,6 @@ class Engine {
   double fixedAccumulator_ = 0.0;
   std::function<void()> render_;
   InputListener* inputListener_ = nullptr;
-  bool drawing_ = true;
   glm::vec2 screenSize_{540.0f, 960.0f};
   std::optional<glm::vec2> listenedScreenSize_;  // the size the listener was told last
   float screenDensity_ = 1.0f;

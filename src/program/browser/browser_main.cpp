@@ -125,6 +125,7 @@ void StartGame() {
   hostSettings.frame.uiPoses = program::GameUiPoses();
   host::HostHooks hooks;
   hooks.onKey = OnKey;
+  game->away.onPlayed = [](std::uint64_t steps) { game->session->Away(steps); };
   hooks.onAway = [](double seconds) { game->away.Begin(seconds); };
   hooks.playForward = [](std::uint64_t) {
     const bool played = game->away.Continue(game->engine);

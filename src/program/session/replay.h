@@ -1,7 +1,7 @@
 #pragma once
 // A session as it can be played again. The game is its start (the build, the seed, the step,
 // the tuning, the save it began with, the SDK settings) and the inputs of each step: presses,
-// sales by key and the screen's size, each stamped with the number of steps run before the one
+// sales by key, the screen's size and the time away, each stamped with the number of steps run before the one
 // it landed on. A fingerprint of the game (its stateHash) every few seconds and at the end tells
 // whether a replay still plays the same game, and from which step it does not.
 #include <cstdint>
@@ -20,6 +20,8 @@ enum class InputKind : std::uint8_t {
   Press,   // a finger or a click at a screen point (pixels, origin bottom-left)
   Sell,    // the sell key (S): the sell button clicked, whatever lies over it
   Screen,  // the screen's size in pixels from this step on
+  Away,    // the player was away: value.x idle steps played forward before this step
+           // (program/away_play.h), fewer where the ball ceiling stopped them
 };
 
 struct ReplayInput {
@@ -60,6 +62,10 @@ struct Replay {
   std::vector<Checkpoint> checkpoints;    // in step order
   Checkpoint end;                         // the session's last step and its fingerprint
 };
+
+// The most idle steps one time away plays (77 hours of play; the ball ceiling comes far sooner): a
+// whole number a float holds exactly.
+inline constexpr std::uint64_t kMostAwaySteps = std::uint64_t{1} << 24;
 
 // The program's build, as replays name it: the version and a fingerprint of the game's sources,
 // the same for the native and the browser build of one tree.

@@ -21,6 +21,7 @@ constexpr int kSell = 2;
 constexpr int kScreen = 3;
 constexpr int kCheckpoint = 4;
 constexpr int kEnd = 5;
+constexpr int kAway = 6;
 constexpr int kRememberedPress = 8;  // up to 15
 constexpr std::size_t kRemembered = 8;
 constexpr float kGrid = 4.0f;  // quarters of a pixel, as the hosts round presses
@@ -193,6 +194,12 @@ bool ReadRecords(Reader& reader, Replay& replay) {
         break;
       }
       case kSell: replay.inputs.push_back({step, InputKind::Sell, {}}); break;
+      case kAway: {
+        const std::optional<std::uint64_t> steps = reader.Varint();
+        if (!steps || *steps > kMostAwaySteps) return false;
+        replay.inputs.push_back({step, InputKind::Away, {static_cast<float>(*steps), 0.0f}});
+        break;
+      }
       case kCheckpoint:
       case kEnd: {
         const std::optional<std::uint64_t> hash = reader.Fixed(8);
@@ -258,6 +265,10 @@ void ReplayWriter::Add(const ReplayInput& input) {
       return;
     }
     case InputKind::Sell: Tag(input.step, kSell); return;
+    case InputKind::Away:
+      Tag(input.step, kAway);
+      PutVarint(bytes_, static_cast<std::uint64_t>(input.value.x));
+      return;
     case InputKind::Screen:
       Tag(input.step, kScreen);
       PutFloat(bytes_, input.value.x);

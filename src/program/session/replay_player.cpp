@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "engine/scene_hash.h"
+#include "program/away_play.h"
 #include "program/game_controls.h"
 
 namespace program {
 
-ReplayPlayer::ReplayPlayer(Replay replay, std::uint64_t lastStep, std::function<void()> sold)
-    : replay_(std::move(replay)), lastStep_(std::min(lastStep, replay_.end.step)), sold_(std::move(sold)) {}
+ReplayPlayer::ReplayPlayer(Replay replay, std::uint64_t lastStep, std::function<void()> sold,
+                           std::function<void(std::uint64_t steps)> away)
+    : replay_(std::move(replay)),
+      lastStep_(std::min(lastStep, replay_.end.step)),
+      sold_(std::move(sold)),
+      away_(std::move(away)) {}
 
 void ReplayPlayer::BeforeStep(engine::Engine& engine) {
   const std::uint64_t step = engine.GetTime().FrameCount();
@@ -23,6 +28,14 @@ void ReplayPlayer::BeforeStep(engine::Engine& engine) {
         PressSellKey(engine);
         break;
       case InputKind::Screen: screen_ = input.value; break;
+      case InputKind::Away: {
+        if (screen_) engine.SetScreenSize(*screen_);
+        AwayPlay play;
+        play.onPlayed = away_;
+        play.BeginSteps(static_cast<std::uint64_t>(input.value.x));
+        play.PlayAll(engine);
+        break;
+      }
     }
   }
   if (screen_) engine.SetScreenSize(*screen_);

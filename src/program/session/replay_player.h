@@ -17,7 +17,9 @@ class ReplayPlayer {
  public:
   // Plays up to `lastStep` steps (at most the replay's end). `sold` hears of each sale by key it
   // makes (a run that records the replay again records it too).
-  ReplayPlayer(Replay replay, std::uint64_t lastStep, std::function<void()> sold = {});
+  // The time away recorded is played forward again here; `away` hears of it as `sold` of a sale.
+  ReplayPlayer(Replay replay, std::uint64_t lastStep, std::function<void()> sold = {},
+               std::function<void(std::uint64_t steps)> away = {});
 
   void BeforeStep(engine::Engine& engine);
   // After a step: false once the game differs from the recording (at this step or before).
@@ -34,6 +36,7 @@ class ReplayPlayer {
   Replay replay_;
   std::uint64_t lastStep_;
   std::function<void()> sold_;
+  std::function<void(std::uint64_t steps)> away_;
   std::size_t nextInput_ = 0;
   std::size_t nextCheckpoint_ = 0;
   std::size_t compared_ = 0;

@@ -42,6 +42,7 @@ class SessionKeeper {
 
   // The sell key, before the next step.
   void Sold() { recorder_.Sold(); }
+  void Away(std::uint64_t steps) { recorder_.Away(steps); }
   // After every step: the recorder's checkpoint, a save the player asked for, the periodic write.
   void AfterStep();
   // The game goes to the background: the recent-sessions file is written now.

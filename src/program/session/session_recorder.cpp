@@ -1,5 +1,7 @@
 #include "program/session/session_recorder.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/scene_hash.h"
 
@@ -36,6 +38,10 @@ void SessionRecorder::Pressed(std::uint64_t step, glm::vec2 screenPoint) { Add({
 void SessionRecorder::ScreenSized(std::uint64_t step, glm::vec2 size) { Add({step, InputKind::Screen, size}); }
 
 void SessionRecorder::Sold() { Add({engine_.GetTime().FrameCount(), InputKind::Sell, {}}); }
+
+void SessionRecorder::Away(std::uint64_t steps) {
+  Add({engine_.GetTime().FrameCount(), InputKind::Away, {static_cast<float>(std::min(steps, kMostAwaySteps)), 0.0f}});
+}
 
 void SessionRecorder::AfterStep() {
   if (stoppedAt_) return;

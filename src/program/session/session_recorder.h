@@ -37,6 +37,8 @@ class SessionRecorder : public engine::InputListener {
   void ScreenSized(std::uint64_t step, glm::vec2 size) override;
   // The sell key, before the next step.
   void Sold();
+  // The time away is played forward from now: `steps` idle steps (program/away_play.h).
+  void Away(std::uint64_t steps);
   // After every step: the fingerprint when a checkpoint is due; the recording stops here when
   // it has reached its bound.
   void AfterStep();
