@@ -53,6 +53,33 @@ void TearFeedback::OnLateFrame() {
   label->color.a = fullAlpha_ * std::clamp((1.0f - progress) / (1.0f - kHoldShare), 0.0f, 1.0f);
 }
 
+namespace {
+
+// The tangent of half the camera's vertical angle on a screen of this aspect. The popup's place is
+// part of the game's state, so it must come out the same on every platform (a browser session
+// plays again natively): plain arithmetic only, no library tangent, whose last digit differs.
+float HalfViewTangent(const engine::Camera& camera, float aspect) {
+  const auto tangent = [](double radians) {
+    double sine = 0.0, cosine = 0.0, term = 1.0;
+    for (int n = 0; n < 24; ++n) {  // Taylor series: far past float precision under 90 degrees
+      if (n % 2 == 0) {
+        cosine += (n % 4 == 0 ? 1.0 : -1.0) * term;
+      } else {
+        sine += (n % 4 == 1 ? 1.0 : -1.0) * term;
+      }
+      term *= radians / static_cast<double>(n + 1);
+    }
+    return sine / cosine;
+  };
+  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+  if (camera.horizontalFieldOfView > 0.0f && aspect > 0.0f)
+    return static_cast<float>(tangent(0.5 * static_cast<double>(camera.horizontalFieldOfView) * kRadiansPerDegree) /
+                              static_cast<double>(aspect));
+  return static_cast<float>(tangent(0.5 * static_cast<double>(camera.fieldOfView) * kRadiansPerDegree));
+}
+
+}  // namespace
+
 glm::vec3 TearFeedback::BelowTopBar(glm::vec3 position) const {
   const engine::Camera* view = camera.Get();
   const engine::Canvas* canvas = screenCanvas.Get();
@@ -61,7 +88,7 @@ glm::vec3 TearFeedback::BelowTopBar(glm::vec3 position) const {
   const glm::vec2 canvasSize = engine::CanvasSizeFor(*canvas, screen);
   // The bar's lower edge as a height on the screen (-1 bottom .. 1 top), as the view's tangent.
   const float edge = 1.0f - 2.0f * topBarHeight / canvasSize.y;
-  const float halfTan = std::tan(0.5f * glm::radians(view->VerticalFieldOfView(screen.x / screen.y)));
+  const float halfTan = HalfViewTangent(*view, screen.x / screen.y);
   const float limit = edge * halfTan;
   // The popup's top in the camera's frame (looking along +z), and how it moves with world y.
   const glm::quat toCamera = glm::inverse(view->transform().Rotation());
