@@ -162,9 +162,8 @@ void Mixer::TakeNewVoices() {
   mixingCount_ = mixing_.size();
 }
 
-void Mixer::Mix(float* out, int frames) {
-  if (out == nullptr || frames <= 0) return;
-  std::lock_guard mixLock(mixMutex_);
+template <class EachVoice>
+float Mixer::MixVoices(EachVoice&& eachVoice) {
   float listenerVolume = 0.0f;
   {
     std::lock_guard lock(mutex_);
@@ -172,21 +171,33 @@ void Mixer::Mix(float* out, int frames) {
     sourceSnapshot_ = sources_;  // reuses its capacity: no allocation once warmed up
     listenerVolume = listenerVolume_;
   }
-
-  std::fill(out, out + static_cast<std::size_t>(frames) * channels_, 0.0f);
   for (Voice& voice : mixing_) {
     const Source* source = FindSource(sourceSnapshot_, voice.source);
     if (source == nullptr) {
       voice.position = static_cast<double>(voice.clip->samples.size());  // its source is gone
       continue;
     }
-    AddVoice(voice, source->muted ? 0.0f : source->volume * voice.volumeScale, out, frames);
+    eachVoice(voice, source->muted ? 0.0f : source->volume * voice.volumeScale);
   }
-  FinishOutput(out, frames, listenerVolume);
-
   std::erase_if(mixing_, [](const Voice& v) { return v.position >= static_cast<double>(v.clip->samples.size()); });
   std::lock_guard lock(mutex_);
   mixingCount_ = mixing_.size();
+  return listenerVolume;
+}
+
+void Mixer::Mix(float* out, int frames) {
+  if (out == nullptr || frames <= 0) return;
+  std::lock_guard mixLock(mixMutex_);
+  std::fill(out, out + static_cast<std::size_t>(frames) * channels_, 0.0f);
+  const float listenerVolume =
+      MixVoices([&](Voice& voice, float gain) { AddVoice(voice, gain, out, frames); });
+  FinishOutput(out, frames, listenerVolume);
+}
+
+void Mixer::Advance(int frames) {
+  if (frames <= 0) return;
+  std::lock_guard mixLock(mixMutex_);
+  MixVoices([&](Voice& voice, float gain) { SkipVoice(voice, gain, frames); });
 }
 
 void Mixer::AddVoice(Voice& voice, float gain, float* out, int frames) const {
@@ -201,6 +212,17 @@ void Mixer::AddVoice(Voice& voice, float gain, float* out, int frames) const {
     for (int channel = 0; channel < channels_; ++channel) slot[channel] += value;
     voice.position += voice.step;
   }
+}
+
+// AddVoice's steps through the clip, one addition a frame as there, so the voice ends at the same
+// frame.
+void Mixer::SkipVoice(Voice& voice, float gain, int frames) {
+  const double end = static_cast<double>(voice.clip->samples.size());
+  if (gain == 0.0f) {
+    voice.position += voice.step * frames;
+    return;
+  }
+  for (int frame = 0; frame < frames && voice.position < end; ++frame) voice.position += voice.step;
 }
 
 void Mixer::FinishOutput(float* out, int frames, float listenerVolume) const {

@@ -40,6 +40,9 @@ class Mixer {
 
   // Fills frames x channels interleaved samples in [-1, 1]; finished voices are dropped.
   void Mix(float* out, int frames);
+  // Moves every voice on by frames and drops the finished ones exactly as Mix would, without
+  // making the samples: for a device that nobody hears (a headless run).
+  void Advance(int frames);
 
   int ActiveVoices() const;
 
@@ -60,7 +63,12 @@ class Mixer {
   static const Source* FindSource(const std::vector<Source>& sources, SourceId id);
   Source* FindSource(SourceId id);
   void TakeNewVoices();  // the mixing thread's hand-over, under mutex_
+  // The hand-over, then every voice with its gain (or moved to its end, its source gone), then
+  // the finished voices dropped; returns the listener volume. Under mixMutex_.
+  template <class EachVoice>
+  float MixVoices(EachVoice&& eachVoice);
   void AddVoice(Voice& voice, float gain, float* out, int frames) const;
+  static void SkipVoice(Voice& voice, float gain, int frames);
   void FinishOutput(float* out, int frames, float listenerVolume) const;
 
   mutable std::mutex mutex_;  // guards the members from here to mixMutex_

@@ -1,7 +1,6 @@
 #include "audio/silent_drain.h"
 
 #include <cmath>
-#include <cstddef>
 
 namespace audio {
 
@@ -13,9 +12,7 @@ void SilentDrain::Advance(double seconds) {
   const double whole = std::round(owedFrames_);
   if (whole < 1.0) return;
   owedFrames_ -= whole;
-  const auto frames = static_cast<int>(whole);
-  scratch_.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(mixer_.Channels()));
-  mixer_.Mix(scratch_.data(), frames);
+  mixer_.Advance(static_cast<int>(whole));
 }
 
 }  // namespace audio

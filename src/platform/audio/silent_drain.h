@@ -1,9 +1,7 @@
 #pragma once
 // Pulls the mixer as a device would when there is none to play to (headless runs, no sound
-// card): sounds still advance and end on time, into a scratch buffer nobody hears. Time comes in
-// seconds; the part of a frame left over is carried to the next call.
-#include <vector>
-
+// card): sounds still advance and end on time, but no sample is made, since nobody hears them.
+// Time comes in seconds; the part of a frame left over is carried to the next call.
 #include "audio/mixer.h"
 
 namespace audio {
@@ -17,7 +15,6 @@ class SilentDrain {
  private:
   Mixer& mixer_;
   double owedFrames_ = 0.0;
-  std::vector<float> scratch_;
 };
 
 }  // namespace audio

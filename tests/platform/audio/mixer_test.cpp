@@ -148,6 +148,54 @@ TEST_F(MixerTest, FinishedVoicesAreDropped) {
   EXPECT_THAT(MixLeft(10), Each(0.0f));
 }
 
+// A device nobody hears only advances the voices: they must end at the same call, and those left
+// must stand where Mix would have left them (their next samples the same), for every kind of
+// voice: another clip rate (a fractional step), a muted source, a source destroyed midway.
+TEST(MixerAdvanceTest, LeavesEveryVoiceWhereMixWould) {
+  Mixer mixed{kRate, 2};
+  Mixer advanced{kRate, 2};
+  std::vector<audio::SourceId> mixedSources, advancedSources;
+  for (int i = 0; i < 3; ++i) {
+    mixedSources.push_back(mixed.CreateSource());
+    advancedSources.push_back(advanced.CreateSource());
+  }
+  mixed.SetSourceMuted(mixedSources[1], true);
+  advanced.SetSourceMuted(advancedSources[1], true);
+  const auto play = [&](std::size_t source, std::shared_ptr<const AudioClip> clip) {
+    mixed.PlayOneShot(mixedSources[source], clip, 1.0f);
+    advanced.PlayOneShot(advancedSources[source], clip, 1.0f);
+  };
+  play(0, RampClip(900));
+  std::vector<float> ramp(2000);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 4000.0f;
+  play(0, std::make_shared<const AudioClip>(AudioClip{"44.1 kHz", 44100, ramp}));
+  // 294 samples at 44.1 kHz end after 320 frames exactly, if the steps were exact: Mix's sum of
+  // 320 steps falls a hair short, so the voice lasts one frame more, and so must Advance's (320 times
+  // the step would not).
+  play(0, std::make_shared<const AudioClip>(AudioClip{"44.1 kHz, short", 44100, std::vector<float>(294, 0.1f)}));
+  play(1, RampClip(3000));
+  play(2, ConstantClip(0.5f, 4000));
+  std::vector<float> scratch;
+  const int chunks[] = {320, 1, 37, 512, 700};
+  for (const int frames : chunks) {
+    scratch.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+    mixed.Mix(scratch.data(), frames);
+    advanced.Advance(frames);
+    EXPECT_EQ(advanced.ActiveVoices(), mixed.ActiveVoices()) << "after a chunk of " << frames;
+    if (frames == 512) {
+      mixed.DestroySource(mixedSources[2]);
+      advanced.DestroySource(advancedSources[2]);
+    }
+  }
+  mixed.SetSourceMuted(mixedSources[1], false);
+  advanced.SetSourceMuted(advancedSources[1], false);
+  std::vector<float> fromMixed(400 * 2), fromAdvanced(400 * 2);
+  mixed.Mix(fromMixed.data(), 400);
+  advanced.Mix(fromAdvanced.data(), 400);
+  EXPECT_THAT(fromAdvanced, ElementsAreArray(fromMixed));
+  EXPECT_GT(advanced.ActiveVoices(), 0);
+}
+
 TEST_F(MixerTest, DestroyedSourceStopsItsVoices) {
   mixer.PlayOneShot(source, ConstantClip(0.1f, 100), 1.0f);
   MixLeft(10);
