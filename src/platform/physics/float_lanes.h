@@ -19,13 +19,21 @@ namespace physics {
 inline constexpr int kLaneCount = 4;
 using FloatLanes = float __attribute__((vector_size(16)));
 using MaskLanes = std::int32_t __attribute__((vector_size(16)));  // all bits set where true
+// The helpers below that take a lane type as a template serve physics/wide_lanes.h's eight lanes
+// too. The mask type of a lane type is what its comparisons give.
+template <class Lanes>
+using LaneMask = decltype(Lanes{} < Lanes{});
+template <class Lanes>
+inline constexpr int kLanesIn = static_cast<int>(sizeof(Lanes) / sizeof(float));
 
 // A vec3 per lane, one register per axis.
-struct Vec3Lanes {
-  FloatLanes x;
-  FloatLanes y;
-  FloatLanes z;
+template <class Lanes>
+struct Vec3LanesOf {
+  Lanes x;
+  Lanes y;
+  Lanes z;
 };
+using Vec3Lanes = Vec3LanesOf<FloatLanes>;
 
 // The same for bodies that all lie in one plane z = const and stay there: x and y only.
 struct Vec2Lanes {
@@ -34,24 +42,38 @@ struct Vec2Lanes {
 };
 
 // Lanes to and from plain arrays, which headers keep so their users need no vector types.
-inline FloatLanes Load(const std::array<float, kLaneCount>& values) {
-  FloatLanes lanes;
+template <class Lanes = FloatLanes, std::size_t kCount>
+inline Lanes Load(const std::array<float, kCount>& values) {
+  static_assert(kCount >= kLanesIn<Lanes>);
+  Lanes lanes;
   std::memcpy(&lanes, values.data(), sizeof(lanes));
   return lanes;
 }
 
-inline void Store(FloatLanes lanes, std::array<float, kLaneCount>& values) {
+template <class Lanes, std::size_t kCount>
+inline void Store(Lanes lanes, std::array<float, kCount>& values) {
+  static_assert(kCount >= kLanesIn<Lanes>);
   std::memcpy(values.data(), &lanes, sizeof(lanes));
 }
 
-inline FloatLanes Abs(FloatLanes value) {
+template <class Lanes>
+inline Lanes Abs(Lanes value) {
   constexpr std::int32_t kNoSign = 0x7fffffff;
-  return compat::bit_cast<FloatLanes>(compat::bit_cast<MaskLanes>(value) & kNoSign);
+  return compat::bit_cast<Lanes>(compat::bit_cast<LaneMask<Lanes>>(value) & kNoSign);
 }
 
-inline Vec3Lanes operator+(const Vec3Lanes& a, const Vec3Lanes& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3Lanes operator-(const Vec3Lanes& a, const Vec3Lanes& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3Lanes operator*(const Vec3Lanes& v, FloatLanes s) { return {v.x * s, v.y * s, v.z * s}; }
+template <class Lanes>
+inline Vec3LanesOf<Lanes> operator+(const Vec3LanesOf<Lanes>& a, const Vec3LanesOf<Lanes>& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+template <class Lanes>
+inline Vec3LanesOf<Lanes> operator-(const Vec3LanesOf<Lanes>& a, const Vec3LanesOf<Lanes>& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+template <class Lanes>
+inline Vec3LanesOf<Lanes> operator*(const Vec3LanesOf<Lanes>& v, Lanes s) {
+  return {v.x * s, v.y * s, v.z * s};
+}
 inline Vec2Lanes operator+(const Vec2Lanes& a, const Vec2Lanes& b) { return {a.x + b.x, a.y + b.y}; }
 inline Vec2Lanes operator-(const Vec2Lanes& a, const Vec2Lanes& b) { return {a.x - b.x, a.y - b.y}; }
 inline Vec2Lanes operator*(const Vec2Lanes& v, FloatLanes s) { return {v.x * s, v.y * s}; }
@@ -82,7 +104,10 @@ inline Vec2Lanes BroadcastVec<Vec2Lanes>(const glm::vec3& value) {
 // A Vec2Lanes dot product equals the Vec3Lanes one of vectors with z = 0 bit for bit:
 // (x + y) + 0 is x + y.
 inline float Dot(const glm::vec3& a, const glm::vec3& b) { return glm::dot(a, b); }
-inline FloatLanes Dot(const Vec3Lanes& a, const Vec3Lanes& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+template <class Lanes>
+inline Lanes Dot(const Vec3LanesOf<Lanes>& a, const Vec3LanesOf<Lanes>& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline FloatLanes Dot(const Vec2Lanes& a, const Vec2Lanes& b) { return a.x * b.x + a.y * b.y; }
 
 inline float Sqrt(float value) { return std::sqrt(value); }
@@ -100,11 +125,16 @@ inline FloatLanes Sqrt(FloatLanes value) {
   return root;
 #endif
 }
-
 inline float Max(float a, float b) { return std::max(a, b); }
-inline FloatLanes Max(FloatLanes a, FloatLanes b) { return a < b ? b : a; }
+template <class Lanes>
+inline Lanes Max(Lanes a, Lanes b) {
+  return a < b ? b : a;
+}
 inline float Min(float a, float b) { return std::min(a, b); }
-inline FloatLanes Min(FloatLanes a, FloatLanes b) { return b < a ? b : a; }
+template <class Lanes>
+inline Lanes Min(Lanes a, Lanes b) {
+  return b < a ? b : a;
+}
 
 // Bit k set where lane k of the mask is set (a mask lane is all bits or none): one instruction
 // where the target has it, which the compilers do not find for the plain loop.
@@ -121,7 +151,6 @@ inline unsigned LaneBits(MaskLanes mask) {
   return bits;
 #endif
 }
-
 inline bool AndNot(bool a, bool b) { return a && !b; }
 inline MaskLanes AndNot(MaskLanes a, MaskLanes b) { return a & ~b; }
 inline bool AnyOf(bool condition) { return condition; }
@@ -134,7 +163,9 @@ inline FloatLanes Select(MaskLanes condition, FloatLanes ifTrue, FloatLanes ifFa
 inline glm::vec3 Select(bool condition, const glm::vec3& ifTrue, const glm::vec3& ifFalse) {
   return condition ? ifTrue : ifFalse;
 }
-inline Vec3Lanes Select(MaskLanes condition, const Vec3Lanes& ifTrue, const Vec3Lanes& ifFalse) {
+template <class Lanes>
+inline Vec3LanesOf<Lanes> Select(LaneMask<Lanes> condition, const Vec3LanesOf<Lanes>& ifTrue,
+                                 const Vec3LanesOf<Lanes>& ifFalse) {
   return {condition ? ifTrue.x : ifFalse.x, condition ? ifTrue.y : ifFalse.y, condition ? ifTrue.z : ifFalse.z};
 }
 inline Vec2Lanes Select(MaskLanes condition, const Vec2Lanes& ifTrue, const Vec2Lanes& ifFalse) {

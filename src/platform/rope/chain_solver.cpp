@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "physics/float_lanes.h"
+#include "physics/wide_lanes.h"
+#include "physics/lane_instructions.h"
 
 namespace rope {
 namespace {
@@ -11,11 +13,13 @@ using physics::Abs;
 using physics::Broadcast;
 using physics::FloatLanes;
 using physics::Load;
-using physics::MaskLanes;
+using physics::LaneMask;
 using physics::Store;
-using physics::Vec3Lanes;
+using physics::Vec3LanesOf;
+using physics::WideFloatLanes;
 
 static_assert(ChainSolver::kLanes == physics::kLaneCount, "a group fills one set of lanes");
+static_assert(ChainSolver::kWideLanes == physics::kWideLaneCount, "a wide group fills one set of wide lanes");
 
 // Elements shorter than this have no reliable direction; they keep the previous one.
 constexpr float kMinElementLength = 1e-7f;
@@ -43,72 +47,114 @@ void Reserve(ChainSolver::Scratch& scratch, std::uint32_t rows) {
 // is built and eliminated in one pass. Rows past a lane's end, and the rows of a lane that has
 // stopped, get no coupling and no solution, so they change nothing. Returns, per lane, whether
 // any element's residual began outside the tolerance (relative to its rest length).
-MaskLanes EliminateForward(ChainSolver::Scratch& scratch, std::uint32_t rows, MaskLanes active, FloatLanes counts,
-                           FloatLanes alphaTilde, float tolerance) {
-  Vec3Lanes previousDirection{Broadcast<FloatLanes>(1.0f), FloatLanes{}, FloatLanes{}};
-  MaskLanes outside{};
-  FloatLanes previousInversePivot{};
+template <class Lanes>
+[[gnu::always_inline]] inline LaneMask<Lanes> EliminateForward(ChainSolver::Scratch& scratch, std::uint32_t rows,
+                                                             LaneMask<Lanes> active, Lanes counts, Lanes alphaTilde,
+                                                             float tolerance) {
+  using Vec3 = Vec3LanesOf<Lanes>;
+  Vec3 previousDirection{Broadcast<Lanes>(1.0f), Lanes{}, Lanes{}};
+  LaneMask<Lanes> outside{};
+  Lanes previousInversePivot{};
   for (std::uint32_t k = 0; k < rows; ++k) {
-    const MaskLanes valid = active & (Broadcast<FloatLanes>(static_cast<float>(k)) < counts);
-    const Vec3Lanes delta = Vec3Lanes{Load(scratch.x[k + 1]), Load(scratch.y[k + 1]), Load(scratch.z[k + 1])} -
-                            Vec3Lanes{Load(scratch.x[k]), Load(scratch.y[k]), Load(scratch.z[k])};
-    const FloatLanes w0 = Load(scratch.inverseMass[k]);
-    const FloatLanes rest = Load(scratch.rest[k]);
-    const FloatLanes length = physics::Sqrt(physics::Dot(delta, delta));
-    const Vec3Lanes direction = physics::Select(length > Broadcast<FloatLanes>(kMinElementLength),
-                                                delta * (Broadcast<FloatLanes>(1.0f) / length), previousDirection);
+    const LaneMask<Lanes> valid = active & (Broadcast<Lanes>(static_cast<float>(k)) < counts);
+    const Vec3 delta = Vec3{Load<Lanes>(scratch.x[k + 1]), Load<Lanes>(scratch.y[k + 1]), Load<Lanes>(scratch.z[k + 1])} -
+                       Vec3{Load<Lanes>(scratch.x[k]), Load<Lanes>(scratch.y[k]), Load<Lanes>(scratch.z[k])};
+    const Lanes w0 = Load<Lanes>(scratch.inverseMass[k]);
+    const Lanes rest = Load<Lanes>(scratch.rest[k]);
+    const Lanes length = physics::Sqrt(physics::Dot(delta, delta));
+    const Vec3 direction = physics::Select<Lanes>(length > Broadcast<Lanes>(kMinElementLength),
+                                                  delta * (Broadcast<Lanes>(1.0f) / length), previousDirection);
     Store(direction.x, scratch.directionX[k]);
     Store(direction.y, scratch.directionY[k]);
     Store(direction.z, scratch.directionZ[k]);
-    const FloatLanes rhs = -(length - rest) - alphaTilde * Load(scratch.lambda[k]);
-    outside |= valid & (Abs(rhs) > tolerance * physics::Max(rest, Broadcast<FloatLanes>(kMinElementLength)));
-    FloatLanes pivot = w0 + Load(scratch.inverseMass[k + 1]) + alphaTilde;
-    FloatLanes reduced = rhs;
+    const Lanes rhs = -(length - rest) - alphaTilde * Load<Lanes>(scratch.lambda[k]);
+    outside |= valid & (Abs(rhs) > tolerance * physics::Max(rest, Broadcast<Lanes>(kMinElementLength)));
+    Lanes pivot = w0 + Load<Lanes>(scratch.inverseMass[k + 1]) + alphaTilde;
+    Lanes reduced = rhs;
     if (k > 0) {
-      const FloatLanes coupling = valid ? -w0 * physics::Dot(previousDirection, direction) : FloatLanes{};
-      const FloatLanes upper = coupling * previousInversePivot;
+      const Lanes coupling = valid ? -w0 * physics::Dot(previousDirection, direction) : Lanes{};
+      const Lanes upper = coupling * previousInversePivot;
       Store(upper, scratch.modifiedUpper[k - 1]);
       pivot -= coupling * upper;
-      reduced -= coupling * Load(scratch.delta[k - 1]);
+      reduced -= coupling * Load<Lanes>(scratch.delta[k - 1]);
     }
-    previousInversePivot =
-        Abs(pivot) < Broadcast<FloatLanes>(kMinPivot) ? FloatLanes{} : Broadcast<FloatLanes>(1.0f) / pivot;
-    Store(valid ? reduced * previousInversePivot : FloatLanes{}, scratch.delta[k]);
+    previousInversePivot = Abs(pivot) < Broadcast<Lanes>(kMinPivot) ? Lanes{} : Broadcast<Lanes>(1.0f) / pivot;
+    Store(valid ? reduced * previousInversePivot : Lanes{}, scratch.delta[k]);
     previousDirection = direction;
   }
-  Store(FloatLanes{}, scratch.modifiedUpper[rows - 1]);
+  Store(Lanes{}, scratch.modifiedUpper[rows - 1]);
   return outside;
 }
 
 // Back substitution, applying each element's correction as its multiplier is known.
-void SubstituteBack(ChainSolver::Scratch& scratch, std::uint32_t rows) {
-  FloatLanes next{};
+template <class Lanes>
+[[gnu::always_inline]] inline void SubstituteBack(ChainSolver::Scratch& scratch, std::uint32_t rows) {
+  Lanes next{};
   for (std::uint32_t k = rows; k-- > 0;) {
-    const FloatLanes multiplier = Load(scratch.delta[k]) - Load(scratch.modifiedUpper[k]) * next;
+    const Lanes multiplier = Load<Lanes>(scratch.delta[k]) - Load<Lanes>(scratch.modifiedUpper[k]) * next;
     next = multiplier;
-    Store(Load(scratch.lambda[k]) + multiplier, scratch.lambda[k]);
-    const Vec3Lanes correction =
-        Vec3Lanes{Load(scratch.directionX[k]), Load(scratch.directionY[k]), Load(scratch.directionZ[k])} * multiplier;
-    const FloatLanes w0 = Load(scratch.inverseMass[k]);
-    const FloatLanes w1 = Load(scratch.inverseMass[k + 1]);
-    Store(Load(scratch.x[k]) - correction.x * w0, scratch.x[k]);
-    Store(Load(scratch.y[k]) - correction.y * w0, scratch.y[k]);
-    Store(Load(scratch.z[k]) - correction.z * w0, scratch.z[k]);
-    Store(Load(scratch.x[k + 1]) + correction.x * w1, scratch.x[k + 1]);
-    Store(Load(scratch.y[k + 1]) + correction.y * w1, scratch.y[k + 1]);
-    Store(Load(scratch.z[k + 1]) + correction.z * w1, scratch.z[k + 1]);
+    Store(Load<Lanes>(scratch.lambda[k]) + multiplier, scratch.lambda[k]);
+    const Vec3LanesOf<Lanes> correction = Vec3LanesOf<Lanes>{Load<Lanes>(scratch.directionX[k]),
+                                                             Load<Lanes>(scratch.directionY[k]),
+                                                             Load<Lanes>(scratch.directionZ[k])} *
+                                          multiplier;
+    const Lanes w0 = Load<Lanes>(scratch.inverseMass[k]);
+    const Lanes w1 = Load<Lanes>(scratch.inverseMass[k + 1]);
+    Store(Load<Lanes>(scratch.x[k]) - correction.x * w0, scratch.x[k]);
+    Store(Load<Lanes>(scratch.y[k]) - correction.y * w0, scratch.y[k]);
+    Store(Load<Lanes>(scratch.z[k]) - correction.z * w0, scratch.z[k]);
+    Store(Load<Lanes>(scratch.x[k + 1]) + correction.x * w1, scratch.x[k + 1]);
+    Store(Load<Lanes>(scratch.y[k + 1]) + correction.y * w1, scratch.y[k + 1]);
+    Store(Load<Lanes>(scratch.z[k + 1]) + correction.z * w1, scratch.z[k + 1]);
   }
+}
+
+// The Newton steps of a group whose particles are in the scratch, each lane stopping after the
+// step that began within the tolerance.
+template <class Lanes>
+[[gnu::always_inline]] inline void IterateGroup(ChainSolver::Scratch& scratch, std::uint32_t rows,
+                                                const std::array<float, ChainSolver::kWideLanes>& counts,
+                                                const std::array<float, ChainSolver::kWideLanes>& alphaTildes,
+                                                int maxIterations, float tolerance) {
+  const Lanes laneCounts = Load<Lanes>(counts);
+  const Lanes alphaTilde = Load<Lanes>(alphaTildes);
+  LaneMask<Lanes> active = laneCounts > Broadcast<Lanes>(0.0f);
+  for (int iteration = 0; iteration < maxIterations && physics::LaneBits(active) != 0; ++iteration) {
+    const LaneMask<Lanes> beganOutside = EliminateForward(scratch, rows, active, laneCounts, alphaTilde, tolerance);
+    SubstituteBack<Lanes>(scratch, rows);
+    active &= beganOutside;
+  }
+}
+
+void IterateFour(ChainSolver::Scratch& scratch, std::uint32_t rows,
+                 const std::array<float, ChainSolver::kWideLanes>& counts,
+                 const std::array<float, ChainSolver::kWideLanes>& alphaTildes, int maxIterations, float tolerance) {
+  IterateGroup<FloatLanes>(scratch, rows, counts, alphaTildes, maxIterations, tolerance);
+}
+
+void IterateEight(ChainSolver::Scratch& scratch, std::uint32_t rows,
+                  const std::array<float, ChainSolver::kWideLanes>& counts,
+                  const std::array<float, ChainSolver::kWideLanes>& alphaTildes, int maxIterations, float tolerance) {
+  IterateGroup<WideFloatLanes>(scratch, rows, counts, alphaTildes, maxIterations, tolerance);
+}
+
+ROPEFALL_AVX2 void IterateEightAvx2(ChainSolver::Scratch& scratch, std::uint32_t rows,
+                                    const std::array<float, ChainSolver::kWideLanes>& counts,
+                                    const std::array<float, ChainSolver::kWideLanes>& alphaTildes, int maxIterations,
+                                    float tolerance) {
+  IterateGroup<WideFloatLanes>(scratch, rows, counts, alphaTildes, maxIterations, tolerance);
 }
 
 }  // namespace
 
-// Up to kLanes runs, one per lane; a lane without a run has no elements.
+// Up to kLanes runs (or kWideLanes, when wide), one per lane; a lane without a run has no elements.
 struct ChainSolver::Group {
-  std::uint32_t first[kLanes]{};
-  std::uint32_t count[kLanes]{};
-  std::uint32_t firstRest[kLanes]{};
-  std::array<float, kLanes> alphaTilde{};
+  std::uint32_t first[kWideLanes]{};
+  std::uint32_t count[kWideLanes]{};
+  std::uint32_t firstRest[kWideLanes]{};
+  std::array<float, kWideLanes> alphaTilde{};
   std::uint32_t longest = 0;
+  int lanes = kLanes;
 
   // The lane's particle j and the rest length of its element k, held at its last one past its
   // end so reads stay in range (a lane without a run reads its first particle and rest 1).
@@ -119,9 +165,10 @@ struct ChainSolver::Group {
 void ChainSolver::Solve(std::span<glm::vec3> positions, std::span<const float> invMasses,
                         std::span<const ChainRun> runs, std::span<const float> restLengths,
                         std::span<const float> alphaTildes, int maxIterations, float tolerance) {
-  for (std::size_t start = 0; start < runs.size(); start += kLanes) {
+  for (std::size_t start = 0; start < runs.size();) {
     Group group;
-    for (int lane = 0; lane < kLanes && start + static_cast<std::size_t>(lane) < runs.size(); ++lane) {
+    group.lanes = runs.size() - start > static_cast<std::size_t>(kLanes) ? kWideLanes : kLanes;
+    for (int lane = 0; lane < group.lanes && start + static_cast<std::size_t>(lane) < runs.size(); ++lane) {
       const std::size_t i = start + static_cast<std::size_t>(lane);
       group.first[lane] = runs[i].firstParticle;
       group.count[lane] = runs[i].elementCount;
@@ -130,6 +177,7 @@ void ChainSolver::Solve(std::span<glm::vec3> positions, std::span<const float> i
       group.longest = std::max(group.longest, runs[i].elementCount);
     }
     SolveGroup(positions, invMasses, group, restLengths, maxIterations, tolerance);
+    start += static_cast<std::size_t>(group.lanes);
   }
 }
 
@@ -148,7 +196,7 @@ void ChainSolver::SolveGroup(std::span<glm::vec3> positions, std::span<const flo
     return;
   }
   Reserve(scratch_, rows);
-  for (int lane = 0; lane < kLanes; ++lane) {
+  for (int lane = 0; lane < group.lanes; ++lane) {
     const std::size_t l = static_cast<std::size_t>(lane);
     for (std::uint32_t j = 0; j <= rows; ++j) {
       const std::uint32_t p = group.Particle(lane, j);
@@ -162,20 +210,20 @@ void ChainSolver::SolveGroup(std::span<glm::vec3> positions, std::span<const flo
     }
   }
   for (std::uint32_t k = 0; k < rows; ++k) {
-    Store(FloatLanes{}, scratch_.lambda[k]);
+    scratch_.lambda[k].fill(0.0f);
   }
-  FloatLanes counts;
-  for (int lane = 0; lane < kLanes; ++lane) {
-    counts[lane] = static_cast<float>(group.count[lane]);
+  std::array<float, kWideLanes> counts{};
+  for (int lane = 0; lane < group.lanes; ++lane) {
+    counts[static_cast<std::size_t>(lane)] = static_cast<float>(group.count[lane]);
   }
-  const FloatLanes alphaTilde = Load(group.alphaTilde);
-  MaskLanes active = counts > Broadcast<FloatLanes>(0.0f);
-  for (int iteration = 0; iteration < maxIterations && physics::LaneBits(active) != 0; ++iteration) {
-    const MaskLanes beganOutside = EliminateForward(scratch_, rows, active, counts, alphaTilde, tolerance);
-    SubstituteBack(scratch_, rows);
-    active &= beganOutside;
+  if (group.lanes == kLanes) {
+    IterateFour(scratch_, rows, counts, group.alphaTilde, maxIterations, tolerance);
+  } else if (physics::ActiveLaneInstructions() == physics::LaneInstructions::kAvx2) {
+    IterateEightAvx2(scratch_, rows, counts, group.alphaTilde, maxIterations, tolerance);
+  } else {
+    IterateEight(scratch_, rows, counts, group.alphaTilde, maxIterations, tolerance);
   }
-  for (int lane = 0; lane < kLanes; ++lane) {
+  for (int lane = 0; lane < group.lanes; ++lane) {
     const std::size_t l = static_cast<std::size_t>(lane);
     for (std::uint32_t j = 0; j <= group.count[lane] && group.count[lane] > 0; ++j) {
       positions[group.first[lane] + j] = glm::vec3(scratch_.x[j][l], scratch_.y[j][l], scratch_.z[j][l]);

@@ -27,12 +27,15 @@ struct ChainRun {
 // under a resting pile of 520 balls far below 1 % strain at zero compliance (a few steps more
 // when the pile lands on it).
 //
-// The recursion of one chain is serial, so chains are solved kLanes at a time, one per lane of
-// physics/float_lanes.h (the game's four ropes in one pass). Runs share no particle, so each
-// lane gives the same bits as solving its run alone.
+// The recursion of one chain is serial, so chains are solved several at a time, one per lane of
+// physics/float_lanes.h: four (the game's four ropes in one pass), or eight when there are more
+// than four (torn halves still hanging), whose recursions then overlap instead of running one
+// group after the other; with AVX2 (physics/lane_instructions.h) in one instruction each. Runs
+// share no particle, so each lane gives the same bits as solving its run alone.
 class ChainSolver {
  public:
   static constexpr int kLanes = 4;
+  static constexpr int kWideLanes = 8;
 
   // Newton steps per run, at most `maxIterations`, until one starts with every element's residual
   // (C + alphaTilde lambda, relative to its rest length) within `tolerance`. A rope at rest needs
@@ -46,7 +49,7 @@ class ChainSolver {
   // element of a group of runs, one value per lane, in plain arrays so this header needs no vector
   // types. Only the solver's own steps use it.
   struct Scratch {
-    using Lanes = std::array<float, kLanes>;
+    using Lanes = std::array<float, kWideLanes>;  // a four-lane group uses the first four
     std::vector<Lanes> x;
     std::vector<Lanes> y;
     std::vector<Lanes> z;

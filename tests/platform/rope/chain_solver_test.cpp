@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "physics/lane_instructions.h"
 #include "rope/chain_solver.h"
 #include "support/unit_random.h"
 
@@ -30,7 +31,8 @@ constexpr float kRest = 0.1f;
 Chains MakeChains() {
   Chains chains;
   std::uint32_t seed = 4242;
-  for (const std::uint32_t elements : {20u, 7u, 59u, 2u, 12u, 33u}) {
+  // Eleven: a group of eight lanes, then one of four with a lane to spare.
+  for (const std::uint32_t elements : {20u, 7u, 59u, 2u, 12u, 33u, 5u, 41u, 3u, 16u, 9u}) {
     ChainRun run;
     run.firstParticle = static_cast<std::uint32_t>(chains.positions.size());
     run.elementCount = elements;
@@ -62,9 +64,24 @@ float WorstStrain(const Chains& chains) {
   return worst;
 }
 
-// Four chains share one pass, a lane per chain; a chain that converges sooner or ends sooner
-// must leave its lane untouched, so every chain comes out bit for bit as when solved alone.
-TEST(ChainSolverLanes, EachChainAsIfSolvedAlone) {
+// Four or eight chains share one pass, a lane per chain; a chain that converges sooner or ends
+// sooner must leave its lane untouched, so every chain comes out bit for bit as when solved alone
+// (in a group of four), whichever instructions run the eight lanes.
+class ChainSolverLanes : public ::testing::TestWithParam<physics::LaneInstructions> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == physics::LaneInstructions::kAvx2 && !physics::MachineHasAvx2()) {
+      GTEST_SKIP() << "this machine has no AVX2";
+    }
+    before_ = physics::SelectLaneInstructions(GetParam());
+  }
+  void TearDown() override { physics::SelectLaneInstructions(before_); }
+
+ private:
+  physics::LaneInstructions before_ = physics::LaneInstructions::kPortable;
+};
+
+TEST_P(ChainSolverLanes, EachChainAsIfSolvedAlone) {
   constexpr int kIterations = 4;
   constexpr float kTolerance = 2e-3f;
   Chains together = MakeChains();
@@ -90,6 +107,12 @@ TEST(ChainSolverLanes, EachChainAsIfSolvedAlone) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Instructions, ChainSolverLanes,
+                         ::testing::Values(physics::LaneInstructions::kPortable, physics::LaneInstructions::kAvx2),
+                         [](const ::testing::TestParamInfo<physics::LaneInstructions>& instructions) {
+                           return instructions.param == physics::LaneInstructions::kAvx2 ? "Avx2" : "Portable";
+                         });
 
 }  // namespace
 }  // namespace rope

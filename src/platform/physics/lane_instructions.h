@@ -1,0 +1,26 @@
+#pragma once
+
+namespace physics {
+
+// Which instructions the wide-lane kernels (physics/float_lanes.h's WideFloatLanes) run on: AVX2,
+// eight lanes per instruction, where the machine has it; else the portable build, which does the
+// same operations lane by lane on two four-lane registers. Neither build may fuse a multiply
+// and an add (no FMA is enabled), so both give the same bits.
+enum class LaneInstructions { kPortable, kAvx2 };
+
+bool MachineHasAvx2();
+LaneInstructions ActiveLaneInstructions();
+// For tests and benchmarks, to run both builds on one machine: kAvx2 only takes effect where the
+// machine has it. Returns the instructions active before.
+LaneInstructions SelectLaneInstructions(LaneInstructions wanted);
+
+}  // namespace physics
+
+// Marks the AVX2 build of a kernel (its portable twin has no mark): x86-64 only.
+#if defined(__x86_64__)
+#define ROPEFALL_AVX2 __attribute__((target("avx2")))
+#define ROPEFALL_HAS_AVX2_BUILD 1
+#else
+#define ROPEFALL_AVX2
+#define ROPEFALL_HAS_AVX2_BUILD 0
+#endif
