@@ -53,8 +53,7 @@ void World::DestroySphere(SphereId id) {
   colliders_.Remove(spheres_.collider[dense]);
   spheres_.EraseSwap(dense);
   sphereSlots_.EraseSwap(dense);
-  ++sphereOrderEpoch_;
-  pairsStale_ = true;
+  pairing_.SphereRemoved();
 }
 
 bool World::IsValid(SphereId id) const { return DenseIndex(id) != kInvalidSlot; }
@@ -106,13 +105,13 @@ float World::Mass(SphereId id) const { return Read(id, spheres_.mass, 0.0f); }
 void World::SetMass(SphereId id, float mass) {
   Write(id, spheres_.mass, mass);
   Write(id, spheres_.solveInvMass, SolveInverseMass(mass, IsKinematic(id)));
-  sharesStale_ = true;
+  pairing_.MassChanged();
 }
 float World::Radius(SphereId id) const { return Read(id, spheres_.radius, 0.0f); }
 void World::SetRadius(SphereId id, float radius) {
   if (radius > 0.0f && std::isfinite(radius)) {
     Write(id, spheres_.radius, radius);
-    pairsStale_ = true;
+    pairing_.ShapesChanged();
   }
 }
 bool World::UsesGravity(SphereId id) const { return Read(id, spheres_.useGravity, std::uint8_t{0}) != 0; }
@@ -123,7 +122,7 @@ bool World::IsKinematic(SphereId id) const { return Read(id, spheres_.kinematic,
 void World::SetKinematic(SphereId id, bool kinematic) {
   Write(id, spheres_.kinematic, static_cast<std::uint8_t>(kinematic ? 1 : 0));
   Write(id, spheres_.solveInvMass, SolveInverseMass(Mass(id), kinematic));
-  sharesStale_ = true;
+  pairing_.MassChanged();
 }
 void World::SetFreezePosition(SphereId id, const AxisLocks& locks) { Write(id, spheres_.linearMask, MaskOf(locks)); }
 void World::SetFreezeRotation(SphereId id, const AxisLocks& locks) { Write(id, spheres_.angularMask, MaskOf(locks)); }
@@ -133,7 +132,7 @@ BoxId World::CreateBox(const BoxDef& def) {
   const SlotTable::Handle handle = boxSlots_.Insert();
   const int collider = colliders_.Add(ColliderShape::kBox, handle.slot, def.owner);
   boxes_.push_back(BoxShape::From(def, collider));
-  pairsStale_ = true;
+  pairing_.ShapesChanged();
   return {handle.slot, handle.generation};
 }
 
@@ -146,8 +145,7 @@ void World::DestroyBox(BoxId id) {
   boxes_[dense] = boxes_.back();
   boxes_.pop_back();
   boxSlots_.EraseSwap(dense);
-  ++boxOrderEpoch_;
-  pairsStale_ = true;
+  pairing_.BoxRemoved();
 }
 
 int World::ColliderIndex(BoxId id) const {
@@ -193,19 +191,22 @@ void World::Step(float dt, StepCoupling* coupling) {
 // has come to rest is solved in batches again. Removals and resizes always pair everything again.
 void World::KeepOrFindPairs(const PointSet& points, float dt) {
   constexpr std::size_t kMostOverflow = 256;
-  if (pairsStale_ || points.layout != pairedPointLayout_ || sphereBatches_.OverflowCount() > kMostOverflow) {
+  if (!pairing_.MayKeep(points.layout) || sphereBatches_.OverflowCount() > kMostOverflow) {
     FindPairs(points, dt);
     return;
   }
-  const bool fewLoose = broadPhase_.FindLoose(spheres_, points, dt, def_, looseSpheres_, loosePoints_);
+  if (!broadPhase_.FindLoose(spheres_, points, dt, def_, looseSpheres_, loosePoints_)) {
+    FindPairs(points, dt);  // too many have moved on for repairs to pay
+    return;
+  }
   const bool anyLoose = !looseSpheres_.empty() || !loosePoints_.empty();
-  if (!fewLoose || (anyLoose && !RepairPairs(points, dt)) || (!anyLoose && broadPhase_.MovedCount() > 0)) {
+  const bool restedAfterRepairs = !anyLoose && broadPhase_.MovedCount() > 0;
+  if (restedAfterRepairs || (anyLoose && !RepairPairs(points, dt))) {
     FindPairs(points, dt);
     return;
   }
-  if (sharesStale_) {
+  if (pairing_.TakeStaleShares()) {
     sphereBatches_.RefreshShares(spheres_);
-    sharesStale_ = false;
   }
 }
 
@@ -220,7 +221,7 @@ bool World::RepairPairs(const PointSet& points, float dt) {
   }
   sphereBatches_.Repair(looseFlags_, broadPhase_.AddedSpherePairs());
   CarryBoxAnchors(true);
-  ++pairGeneration_;
+  pairing_.Repaired();
   return true;
 }
 
@@ -240,10 +241,9 @@ void World::CarryBoxAnchors(bool sameBodies) {
 // Finds the step's pairs and carries the friction anchors of the last step's contacts over to
 // them, unless a removal has since given a sphere's or box's index to another.
 void World::FindPairs(const PointSet& points, float dt) {
-  const bool spheresKept = pairedSphereEpoch_ == sphereOrderEpoch_;
-  const bool boxesKept = spheresKept && pairedBoxEpoch_ == boxOrderEpoch_;
-  pairedSphereEpoch_ = sphereOrderEpoch_;
-  pairedBoxEpoch_ = boxOrderEpoch_;
+  const PairingCache::Stamp replaced = pairing_.BeginFindAll(points.layout);
+  const bool spheresKept = pairing_.SameSpheres(replaced);
+  const bool boxesKept = pairing_.SameBoxes(replaced);
   if (spheresKept) {
     sphereBatches_.SaveAnchors(heldContacts_);
   } else {
@@ -254,10 +254,6 @@ void World::FindPairs(const PointSet& points, float dt) {
   }
 
   broadPhase_.Find(spheres_, boxes_, points, dt, def_);
-  pairsStale_ = false;
-  sharesStale_ = false;
-  pairedPointLayout_ = points.layout;
-  ++pairGeneration_;
   sphereBatches_.Build(broadPhase_.SpherePairs(), spheres_, heldContacts_);
   CarryBoxAnchors(boxesKept);
 }

@@ -13,6 +13,7 @@
 #include "physics/contact_projection.h"
 #include "physics/friction_anchor.h"
 #include "physics/ids.h"
+#include "physics/pairing_cache.h"
 #include "physics/slot_table.h"
 #include "physics/sphere_arrays.h"
 #include "physics/sphere_contact_batches.h"
@@ -81,11 +82,9 @@ class World {
   const SphereArrays& Spheres() const { return spheres_; }
   std::span<const PointPair> PointPairs() const { return broadPhase_.PointPairs(); }
   std::span<const SpherePair> SpherePairs() const { return broadPhase_.SpherePairs(); }
-  // Counts the times the pairs were found anew (they are kept while nothing has moved far).
-  std::uint64_t PairGeneration() const { return pairGeneration_; }
-  // Changes whenever a removed sphere's index is taken by another, so anchors kept by sphere
-  // index (the coupling's) can tell they no longer fit.
-  std::uint64_t SphereOrderEpoch() const { return sphereOrderEpoch_; }
+  // What the pairs in force were found for (they are kept while nothing has moved far), so that
+  // state kept by pair or by sphere index (a coupling's anchors) can tell whether it still fits.
+  const PairingCache& Pairing() const { return pairing_; }
   std::uint32_t DenseIndex(SphereId id) const { return sphereSlots_.DenseIndex(id.slot, id.generation); }
   SphereId IdAt(std::uint32_t dense) const { return {sphereSlots_.SlotOf(dense), sphereSlots_.GenerationOf(dense)}; }
 
@@ -115,20 +114,10 @@ class World {
   BroadPhase broadPhase_;
   SphereContactBatches sphereBatches_;
   std::vector<HeldOffset> boxAnchors_;  // per box pair
-  // Friction anchors saved before the pairs are found again, and when their indices last changed
-  // meaning (a sphere or box removed: the last one takes its index).
+  // Friction anchors saved before the pairs are found again.
   std::vector<SphereContactBatches::HeldContact> heldContacts_;
   AnchorCarry boxCarry_;
-  std::uint64_t sphereOrderEpoch_ = 0;
-  std::uint64_t boxOrderEpoch_ = 0;
-  std::uint64_t pairedSphereEpoch_ = 0;
-  std::uint64_t pairedBoxEpoch_ = 0;
-  // The pairs must be found again before the next step (bodies removed or resized), or their mass
-  // shares taken again (a mass changed).
-  bool pairsStale_ = true;
-  bool sharesStale_ = false;
-  std::uint64_t pairedPointLayout_ = 0;
-  std::uint64_t pairGeneration_ = 0;
+  PairingCache pairing_;
   bool planar_ = false;  // this step: every body in one plane z = const, staying there
   std::vector<std::uint32_t> looseSpheres_;  // scratch of KeepOrFindPairs
   std::vector<std::uint32_t> loosePoints_;

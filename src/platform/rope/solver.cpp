@@ -239,16 +239,16 @@ void Solver::RaiseContactEvent() {
 // other bodies).
 void Solver::CarryAnchors() {
   pairCarry_.Clear(world_.SphereCount());
-  const bool sameBodies = anchoredLayoutEpoch_ == layoutEpoch_ && anchoredSphereEpoch_ == world_.SphereOrderEpoch();
+  const physics::PairingCache& pairing = world_.Pairing();
+  const bool sameBodies =
+      pairing.SameSpheres(anchoredPairing_) && anchoredPairing_.pointLayout == pairing.Current().pointLayout;
   if (sameBodies) {
     physics::SaveHeld(pairCarry_, anchoredPairs_, &physics::PointPair::point, pairAnchors_);
   }
   const std::span<const physics::PointPair> pairs = world_.PointPairs();
   physics::FindHeld(pairCarry_, pairs, &physics::PointPair::point, pairAnchors_);
   anchoredPairs_.assign(pairs.begin(), pairs.end());
-  anchoredGeneration_ = world_.PairGeneration();
-  anchoredLayoutEpoch_ = layoutEpoch_;
-  anchoredSphereEpoch_ = world_.SphereOrderEpoch();
+  anchoredPairing_ = pairing.Current();
 }
 
 physics::PointSet Solver::BeginStep(float dt) {
@@ -354,7 +354,7 @@ void Solver::PreparePairs() {
 }
 
 void Solver::SolveContacts() {
-  if (anchoredGeneration_ != world_.PairGeneration()) {
+  if (anchoredPairing_.generation != world_.Pairing().Current().generation) {
     CarryAnchors();
   }
   if (!pairsPrepared_) {

@@ -164,10 +164,8 @@ class Solver final : private physics::StepCoupling {
   std::vector<PairSolve> pairSolves_;  // per pair, for this step
   bool pairsPrepared_ = false;
   physics::AnchorCarry pairCarry_;
-  std::uint64_t anchoredGeneration_ = ~std::uint64_t{0};
-  std::uint64_t layoutEpoch_ = 0;
-  std::uint64_t anchoredLayoutEpoch_ = 0;
-  std::uint64_t anchoredSphereEpoch_ = 0;
+  physics::PairingCache::Stamp anchoredPairing_;  // the world's pairing pairAnchors_ was made for
+  std::uint64_t layoutEpoch_ = 0;  // the points' layout (physics::PointSet::layout): counts re-packs
 
   std::vector<Listener> listeners_;
   int nextListenerId_ = 1;
