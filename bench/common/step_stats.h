@@ -15,6 +15,8 @@ class StepStats {
   }
 
   double MeanNs() const;
+  // The figure to quote: one load spike on a shared machine moves the mean, not the median.
+  double MedianNs() const { return PercentileNs(0.5); }
   double PercentileNs(double fraction) const;  // 0.99 for p99
   double MaxNs() const;
   std::size_t Count() const { return nanoseconds_.size(); }

@@ -25,18 +25,36 @@ using rope::testing::StreamSettings;
 
 constexpr int kMeasuredSteps = 600;  // ten simulated seconds at 1/60 s
 
+// Per-body cost from the median step: on a shared machine one load spike moves the mean.
 void PrintStats(const char* name, const StepStats& stats, double bodySubsteps, float strain) {
-  std::printf("%-14s mean %8.1f us  p99 %8.1f us  max %8.1f us  %6.1f ns/body-substep  top strain %.5f %%\n", name,
-              stats.MeanNs() / 1e3, stats.PercentileNs(0.99) / 1e3, stats.MaxNs() / 1e3, stats.MeanNs() / bodySubsteps,
-              100.0 * static_cast<double>(strain));
+  std::printf("%-14s median %8.1f us  mean %8.1f us  p99 %8.1f us  max %8.1f us  %6.1f ns/body-substep  "
+              "top strain %.5f %%\n",
+              name, stats.MedianNs() / 1e3, stats.MeanNs() / 1e3, stats.PercentileNs(0.99) / 1e3, stats.MaxNs() / 1e3,
+              stats.MedianNs() / bodySubsteps, 100.0 * static_cast<double>(strain));
 }
 
 float TopStrain(const SimScene& scene) {
   return scene.Ropes().empty() ? 0.0f : scene.Ropes().front().actor->MaxElementStrain();
 }
 
+// Balls under the top rope's lowest particle or past a wall: through the stack or out of the shaft.
+constexpr float kWallX = rope::testing::ShaftLayout::kWallInnerX;
+int BallsThroughTopRope(const SimScene& scene) {
+  float y = 0.0f;
+  for (const int particle : scene.Ropes().front().actor->SolverIndices()) {
+    y = std::min(y, scene.GetSolver().Positions()[static_cast<std::size_t>(particle)].y);
+  }
+  int outside = 0;
+  for (const physics::SphereId ball : scene.Balls()) {
+    const glm::vec3 p = scene.World().Position(ball);
+    outside += p.y < y || std::fabs(p.x) > kWallX ? 1 : 0;
+  }
+  return outside;
+}
+
 // Ours and the Box2D peer in alternating rounds, so load from elsewhere on the machine weighs
-// on both alike and the ratio stays fair.
+// on both alike and the ratio stays fair; the ratio is of the medians. The two do not hold the
+// same state, which is printed beside the ratio: Box2D's ropes stretch and let balls through.
 double MeasureCapRatio() {
   const SceneDesc desc = rope::testing::CapScene();
   SimScene ours(desc);
@@ -64,7 +82,11 @@ double MeasureCapRatio() {
   // Box2D's "substeps" are its velocity iterations.
   PrintStats("cap box2d", peerStats, static_cast<double>(peer.BodyCount()) * Box2dScene::kVelocityIterations,
              peerStrain);
-  return oursStats.MeanNs() / peerStats.MeanNs();
+  std::printf("cap states     not the same: top-rope strain %.5f %% ours, %.1f %% Box2D; balls through the top rope "
+              "or out of the shaft %d ours, %d Box2D, of %zu: Box2D's time is for another, stretched stack\n",
+              100.0 * static_cast<double>(oursStrain), 100.0 * static_cast<double>(peerStrain),
+              BallsThroughTopRope(ours), peer.BallsThroughTopRope(kWallX), desc.balls.size());
+  return oursStats.MedianNs() / peerStats.MedianNs();
 }
 
 void PrintSpikes(const char* name, const StepStats& stats) {
@@ -146,7 +168,7 @@ void MeasureScale() {
     for (int i = 0; i < kScaleSteps; ++i) {
       stats.Time([&] { scene.Step(); });
     }
-    const double perBall = stats.MeanNs() / balls;
+    const double perBall = stats.MedianNs() / balls;
     if (balls == 1000) {
       perBallAt1000 = perBall;
     }
@@ -231,7 +253,7 @@ int main(int argc, char** argv) {
     MeasureFastDrop();
   }
   if (wanted("cap")) {
-    std::printf("cap ratio ours/box2d: %.3f (goal <= 0.10)\n", MeasureCapRatio());
+    std::printf("cap ratio ours/box2d: %.3f (medians; goal <= 0.10; see the states above)\n", MeasureCapRatio());
   }
   return 0;
 }

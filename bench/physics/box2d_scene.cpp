@@ -1,5 +1,7 @@
 #include "box2d_scene.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <numbers>
 
@@ -58,6 +60,20 @@ void Box2dScene::AddBall(const physics::SphereDef& ball) {
   fixture.density = DensityFor(ball.mass > 0.0f ? ball.mass : physics::kDefaultSolveMass, ball.radius);
   fixture.friction = kFriction;
   body->CreateFixture(&fixture);
+  balls_.push_back(body);
+}
+
+int Box2dScene::BallsThroughTopRope(float wallX) const {
+  float y = 0.0f;
+  for (const b2DistanceJoint* joint : ropeJoints_.front()) {
+    y = std::min(y, std::min(joint->GetAnchorA().y, joint->GetAnchorB().y));
+  }
+  int outside = 0;
+  for (const b2Body* ball : balls_) {
+    const b2Vec2 p = ball->GetPosition();
+    outside += p.y < y || std::fabs(p.x) > wallX ? 1 : 0;
+  }
+  return outside;
 }
 
 void Box2dScene::AddRope(const rope::testing::RopeDesc& desc) {

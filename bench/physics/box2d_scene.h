@@ -18,6 +18,9 @@ class Box2dScene {
   // Largest joint length / rest length - 1 along the first rope.
   float TopRopeStrain() const;
   int BodyCount() const { return world_.GetBodyCount(); }
+  // Balls under the top rope's lowest point, or beyond the walls (|x| > wallX): through the stack
+  // or out of the shaft.
+  int BallsThroughTopRope(float wallX) const;
 
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;
@@ -30,4 +33,5 @@ class Box2dScene {
   b2World world_;
   float dt_;
   std::vector<std::vector<b2DistanceJoint*>> ropeJoints_;
+  std::vector<b2Body*> balls_;
 };
