@@ -1,6 +1,6 @@
 #pragma once
-// Settles a heap of balls onto a sagging rope with a few hundred relaxation sweeps, so the
-// preview and the benchmark show a pile that looks poured rather than placed.
+// Pours a heap of balls onto a sagging rope in the game's own physics world, so the preview and
+// the benchmark show a pile that lies as a real one would.
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -14,7 +14,7 @@ struct PileSettings {
   float left = -2.8f;  // walls of the heap
   float right = 2.8f;
   float depthJitter = 0.03f;  // small z spread so the heap is not a flat sheet
-  int sweeps = 400;
+  float seconds = 6.0f;       // simulated time for the heap to fall and come to rest
   std::uint32_t seed = 7;
 };
 

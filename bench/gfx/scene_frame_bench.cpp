@@ -3,13 +3,12 @@
 // (llvmpipe in CI). Per frame: draw calls, the scene adapter's time (building the frame), the
 // renderer's CPU time (Render: geometry and GL submission, without waiting for the GPU) and, of
 // that, our own geometry building (the rest is the GL driver, which on a software rasteriser does
-// all the vertex work on this thread). The sums go as ratios to the simulation step (the physics
-// world's fixed step measured on its own, in a run of steps after the frames, with no drawing between
-// them) and to the 1/60 s frame budget. For comparison it also gives the step as it runs between
-// frames, where the software rasteriser's drawing has left the caches cold, as it leaves them
-// for the adapter.
-// Goals: at most 40 draw calls, adapter and our building at most one simulation step.
-//   gfx_scene_bench [--frames N]
+// all the vertex work on this thread). Each frame alternates with one simulation step timed on its
+// own, so load from elsewhere weighs on both alike; the sums go as ratios to that step and to the
+// 1/60 s frame budget. Frames are counted apart at rest and while balls fall: the 60 frames after
+// each tear, when every ball moves and leaves a trail.
+// Goals: at most 40 draw calls, adapter and our building at most one simulation step, both ways.
+//   gfx_scene_bench [--frames N] [--tears T]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "bench_timing.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/player_manager.h"
 #include "gameplay/ball_spawner.h"
 #include "gfx/renderer.h"
 #include "gfx/scene/scene_frame_builder.h"
@@ -39,11 +39,13 @@ constexpr int kLastBallKind = vesk::game::kLastBallKind;  // its cap is 520 live
 constexpr int kBallCap = 520;
 constexpr int kMaxFillFrames = 60 * 600;
 constexpr int kDefaultMeasuredFrames = 600;
+constexpr int kDefaultTears = 5;
+constexpr int kFallingFrames = 60;  // after a tear: the pile falls to the next rope and lands
 
+// The frames of one kind (at rest, or falling), each with the step timed beside it.
 struct FrameCosts {
-  std::vector<double> adapterMs, adapterCpuMs, renderWallMs, renderCpuMs, buildMs, stepMs, stepBetweenFramesMs;
-  int drawCalls = 0;
-  long long triangles = 0;
+  std::vector<double> adapterMs, adapterCpuMs, renderWallMs, renderCpuMs, buildMs, stepMs;
+  std::size_t trails = 0;  // the most drawn in one frame
 };
 
 // Taps (with the last ball kind) until the cap of live balls is reached.
@@ -58,10 +60,30 @@ bool FillToTheCap(engine::Engine& engine) {
   return false;
 }
 
-int MeasuredFrames(int argc, char** argv) {
+int IntOption(int argc, char** argv, const char* name, int fallback) {
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--frames") == 0) return std::max(1, std::atoi(argv[i + 1]));
-  return kDefaultMeasuredFrames;
+    if (std::strcmp(argv[i], name) == 0) return std::max(1, std::atoi(argv[i + 1]));
+  return fallback;
+}
+
+void PrintCosts(const char* kind, const FrameCosts& costs) {
+  const double adapter = bench::Median(costs.adapterMs);
+  const double adapterCpu = bench::Median(costs.adapterCpuMs);
+  const double renderWall = bench::Median(costs.renderWallMs);
+  const double renderCpu = bench::Median(costs.renderCpuMs);
+  const double build = bench::Median(costs.buildMs);
+  const double step = bench::Median(costs.stepMs);
+  const double worst = bench::Percentile(costs.adapterMs, 0.9) + bench::Percentile(costs.buildMs, 0.9);
+  const auto perStep = [step](double ms) { return step > 0.0 ? ms / step : 0.0; };
+  std::printf("%s, median of %zu frames (up to %zu trails): adapter %.3f ms wall (%.3f ms thread CPU), our geometry "
+              "building %.3f ms, renderer with the GL driver %.3f ms wall (%.3f ms thread CPU); simulation step "
+              "beside them %.3f ms\n",
+              kind, costs.adapterMs.size(), costs.trails, adapter, adapterCpu, build, renderWall, renderCpu, step);
+  std::printf("%s: adapter + our building / simulation step: %.2f (goal at most 1; p90 frame %.2f)\n", kind,
+              perStep(adapter + build), perStep(worst));
+  std::printf("%s: adapter + renderer with driver / simulation step: %.2f wall, %.2f thread CPU; / 1/60 s frame: %.2f\n",
+              kind, perStep(adapter + renderWall), perStep(adapterCpu + renderCpu),
+              (adapter + renderWall) / (kStep * 1e3));
 }
 
 }  // namespace
@@ -89,63 +111,65 @@ int main(int argc, char** argv) {
   }
 
   gfx::SceneFrameBuilder builder({.uiPoses = program::GameUiPoses()});
-  FrameCosts costs;
-  std::size_t balls = 0, ropes = 0, trails = 0;
+  FrameCosts resting, falling;
+  FrameCosts* costs = &resting;
+  int drawCalls = 0;
+  long long triangles = 0;
+  std::size_t balls = 0, ropes = 0;
   engine.SetRenderCallback([&] {
     double wall = bench::WallMs();
     double cpu = bench::ThreadCpuMs();
     const gfx::FrameDesc& frame = builder.Build(engine, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
-    costs.adapterMs.push_back(bench::WallMs() - wall);
-    costs.adapterCpuMs.push_back(bench::ThreadCpuMs() - cpu);
+    costs->adapterMs.push_back(bench::WallMs() - wall);
+    costs->adapterCpuMs.push_back(bench::ThreadCpuMs() - cpu);
     cpu = bench::ThreadCpuMs();
     wall = bench::WallMs();
     renderer.Render(frame, kWidth, kHeight);
-    costs.renderWallMs.push_back(bench::WallMs() - wall);
-    costs.renderCpuMs.push_back(bench::ThreadCpuMs() - cpu);
-    costs.buildMs.push_back(renderer.LastFrameStats().buildMilliseconds);
-    costs.drawCalls = std::max(costs.drawCalls, renderer.LastFrameStats().drawCalls);
-    costs.triangles = renderer.LastFrameStats().triangles;
+    costs->renderWallMs.push_back(bench::WallMs() - wall);
+    costs->renderCpuMs.push_back(bench::ThreadCpuMs() - cpu);
+    costs->buildMs.push_back(renderer.LastFrameStats().buildMilliseconds);
+    costs->trails = std::max(costs->trails, frame.trails.size());
+    drawCalls = std::max(drawCalls, renderer.LastFrameStats().drawCalls);
+    triangles = renderer.LastFrameStats().triangles;
     balls = frame.balls.size();
     ropes = frame.ropes.size();
-    trails = frame.trails.size();
     context->SwapBuffers();
   });
-  const int frames = MeasuredFrames(argc, argv);
+  const int restingFrames = IntOption(argc, argv, "--frames", kDefaultMeasuredFrames);
+  const int tears = IntOption(argc, argv, "--tears", kDefaultTears);
   physics::WorldComponent* world = engine.GetScene().FindFirst<physics::WorldComponent>();
-  for (int i = 0; i < frames; ++i) {
-    engine.Tick(kStep);
+  const vesk::game::PlayerManager* manager = engine.GetScene().FindFirst<vesk::game::PlayerManager>();
+  if (!world || !manager) {
+    std::fprintf(stderr, "gfx_scene_bench: the game scene lacks its physics world or play controller\n");
+    return 1;
+  }
+  // The stack keeps tearing at the cap; a frame within kFallingFrames of a tear counts as falling.
+  const std::size_t tearsBefore = manager->CutRopeIds().size();
+  std::size_t lastTears = tearsBefore;
+  int sinceTear = kFallingFrames;
+  for (int frame = 0; frame < kMaxFillFrames; ++frame) {
+    const bool enough = static_cast<int>(resting.adapterMs.size()) >= restingFrames &&
+                        static_cast<int>(manager->CutRopeIds().size() - tearsBefore) >= tears &&
+                        sinceTear >= kFallingFrames;
+    if (enough) break;
+    costs = sinceTear < kFallingFrames ? &falling : &resting;
     const double start = bench::WallMs();
     world->FixedStep(static_cast<float>(kStep));
-    costs.stepBetweenFramesMs.push_back(bench::WallMs() - start);
+    costs->stepMs.push_back(bench::WallMs() - start);
+    engine.Tick(kStep);
+    ++sinceTear;
+    if (manager->CutRopeIds().size() != lastTears) {
+      lastTears = manager->CutRopeIds().size();
+      sinceTear = 0;
+    }
   }
   engine.SetRenderCallback({});
-  // The same pile, stepped on its own.
-  for (int i = 0; i < frames; ++i) {
-    const double start = bench::WallMs();
-    world->FixedStep(static_cast<float>(kStep));
-    costs.stepMs.push_back(bench::WallMs() - start);
-  }
 
-  const double adapter = bench::Median(costs.adapterMs);
-  const double adapterCpu = bench::Median(costs.adapterCpuMs);
-  const double renderWall = bench::Median(costs.renderWallMs);
-  const double renderCpu = bench::Median(costs.renderCpuMs);
-  const double build = bench::Median(costs.buildMs);
-  const double step = bench::Median(costs.stepMs);
-  const double stepBetweenFrames = bench::Median(costs.stepBetweenFramesMs);
-  const double budget = kStep * 1e3;
-  std::printf("scene: %zu balls, %zu rope tubes, %zu trails; video driver %s, %s\n", balls, ropes, trails,
-              context->VideoDriver().c_str(), renderer.ContextDescription().c_str());
-  std::printf("draw calls per frame: %d (goal at most 40), %lld triangles\n", costs.drawCalls, costs.triangles);
-  std::printf("median of %d frames: adapter %.3f ms wall (%.3f ms thread CPU), renderer %.3f ms wall (%.3f ms thread CPU)\n",
-              frames, adapter, adapterCpu, renderWall, renderCpu);
-  std::printf("of the renderer's time, our own geometry building: %.3f ms; the rest is the GL driver\n", build);
-  std::printf("simulation step alone: %.3f ms (between frames, caches cold: %.3f ms)\n", step, stepBetweenFrames);
-  const auto perStep = [step](double ms) { return step > 0.0 ? ms / step : 0.0; };
-  std::printf("adapter + our building / simulation step: %.2f (goal at most 1; %.2f of the step between frames)\n",
-              perStep(adapter + build), stepBetweenFrames > 0.0 ? (adapter + build) / stepBetweenFrames : 0.0);
-  std::printf("adapter + renderer with driver (wall) / simulation step: %.2f\n", perStep(adapter + renderWall));
-  std::printf("adapter + renderer with driver (thread CPU) / simulation step: %.2f\n", perStep(adapterCpu + renderCpu));
-  std::printf("adapter + renderer (wall) / 1/60 s frame: %.2f\n", (adapter + renderWall) / budget);
+  std::printf("scene: %zu balls, %zu rope tubes; video driver %s, %s\n", balls, ropes, context->VideoDriver().c_str(),
+              renderer.ContextDescription().c_str());
+  std::printf("draw calls per frame: %d (goal at most 40), %lld triangles\n", drawCalls, triangles);
+  std::printf("tears while measuring: %zu\n", manager->CutRopeIds().size() - tearsBefore);
+  PrintCosts("at rest", resting);
+  if (!falling.adapterMs.empty()) PrintCosts("falling", falling);
   return 0;
 }
