@@ -138,12 +138,15 @@ int main(int argc, char** argv) {
   const int restingFrames = IntOption(argc, argv, "--frames", kDefaultMeasuredFrames);
   const int tears = IntOption(argc, argv, "--tears", kDefaultTears);
   physics::WorldComponent* world = engine.GetScene().FindFirst<physics::WorldComponent>();
-  const vesk::game::PlayerManager* manager = engine.GetScene().FindFirst<vesk::game::PlayerManager>();
+  vesk::game::PlayerManager* manager = engine.GetScene().FindFirst<vesk::game::PlayerManager>();
   if (!world || !manager) {
     std::fprintf(stderr, "gfx_scene_bench: the game scene lacks its physics world or play controller\n");
     return 1;
   }
-  // The stack keeps tearing at the cap; a frame within kFallingFrames of a tear counts as falling.
+  // At the cap the stream waits for a sale and the load stops growing, so the bench tears the top
+  // rope itself, as the play controller does when its resistance runs out, once every
+  // kTearEvery frames until it has its tears; a frame within kFallingFrames of one counts as falling.
+  constexpr int kTearEvery = 4 * kFallingFrames;
   const std::size_t tearsBefore = manager->CutRopeIds().size();
   std::size_t lastTears = tearsBefore;
   int sinceTear = kFallingFrames;
@@ -152,6 +155,8 @@ int main(int argc, char** argv) {
                         static_cast<int>(manager->CutRopeIds().size() - tearsBefore) >= tears &&
                         sinceTear >= kFallingFrames;
     if (enough) break;
+    const bool tearsLeft = static_cast<int>(manager->CutRopeIds().size() - tearsBefore) < tears;
+    if (tearsLeft && frame % kTearEvery == kTearEvery - 1) manager->CheckCanRopeCanBeCut(true);
     costs = sinceTear < kFallingFrames ? &falling : &resting;
     const double start = bench::WallMs();
     world->FixedStep(static_cast<float>(kStep));
