@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -19,12 +20,25 @@ namespace physics {
 inline constexpr int kLaneCount = 4;
 using FloatLanes = float __attribute__((vector_size(16)));
 using MaskLanes = std::int32_t __attribute__((vector_size(16)));  // all bits set where true
-// The helpers below that take a lane type as a template serve physics/wide_lanes.h's eight lanes
-// too. The mask type of a lane type is what its comparisons give.
-template <class Lanes>
-using LaneMask = decltype(Lanes{} < Lanes{});
+
+// Eight at once, for work with more than four independent rows (the ropes' chains, two batches
+// of one contact colour): one AVX register in a function built for AVX2
+// (physics/lane_instructions.h), else two four-lane registers, whose instructions then overlap.
+// Each lane does the same operations as with FloatLanes, so it gives the same bits. Only the
+// templates below take them, so a source that does not use them compiles no function that passes
+// them by value (which warns, -Wpsabi, where AVX is not enabled); the solver's sources that do
+// are built without that warning.
+inline constexpr int kWideLaneCount = 8;
+using WideFloatLanes = float __attribute__((vector_size(32)));
+using WideMaskLanes = std::int32_t __attribute__((vector_size(32)));
+
+// The number of floats in a lane type, and the mask type its comparisons give.
 template <class Lanes>
 inline constexpr int kLanesIn = static_cast<int>(sizeof(Lanes) / sizeof(float));
+template <class Lanes>
+using LaneMask = decltype(Lanes{} < Lanes{});
+template <class T>
+concept WideLanes = std::is_same_v<T, WideFloatLanes> || std::is_same_v<T, WideMaskLanes>;
 
 // A vec3 per lane, one register per axis.
 template <class Lanes>
@@ -34,12 +48,16 @@ struct Vec3LanesOf {
   Lanes z;
 };
 using Vec3Lanes = Vec3LanesOf<FloatLanes>;
+using WideVec3Lanes = Vec3LanesOf<WideFloatLanes>;
 
 // The same for bodies that all lie in one plane z = const and stay there: x and y only.
-struct Vec2Lanes {
-  FloatLanes x;
-  FloatLanes y;
+template <class Lanes>
+struct Vec2LanesOf {
+  Lanes x;
+  Lanes y;
 };
+using Vec2Lanes = Vec2LanesOf<FloatLanes>;
+using WideVec2Lanes = Vec2LanesOf<WideFloatLanes>;
 
 // Lanes to and from plain arrays, which headers keep so their users need no vector types.
 template <class Lanes = FloatLanes, std::size_t kCount>
@@ -74,9 +92,18 @@ template <class Lanes>
 inline Vec3LanesOf<Lanes> operator*(const Vec3LanesOf<Lanes>& v, Lanes s) {
   return {v.x * s, v.y * s, v.z * s};
 }
-inline Vec2Lanes operator+(const Vec2Lanes& a, const Vec2Lanes& b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2Lanes operator-(const Vec2Lanes& a, const Vec2Lanes& b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2Lanes operator*(const Vec2Lanes& v, FloatLanes s) { return {v.x * s, v.y * s}; }
+template <class Lanes>
+inline Vec2LanesOf<Lanes> operator+(const Vec2LanesOf<Lanes>& a, const Vec2LanesOf<Lanes>& b) {
+  return {a.x + b.x, a.y + b.y};
+}
+template <class Lanes>
+inline Vec2LanesOf<Lanes> operator-(const Vec2LanesOf<Lanes>& a, const Vec2LanesOf<Lanes>& b) {
+  return {a.x - b.x, a.y - b.y};
+}
+template <class Lanes>
+inline Vec2LanesOf<Lanes> operator*(const Vec2LanesOf<Lanes>& v, Lanes s) {
+  return {v.x * s, v.y * s};
+}
 
 // The helpers below come in a scalar and a lane form with the same rounding, so one contact
 // template serves both and a contact gives the same bits whichever path solves it.
@@ -85,20 +112,26 @@ template <class Real>
 inline Real Broadcast(float value) {
   return Real{} + value;
 }
-template <class Vec>
-Vec BroadcastVec(const glm::vec3& value);
-template <>
-inline glm::vec3 BroadcastVec<glm::vec3>(const glm::vec3& value) {
-  return value;
-}
-template <>
-inline Vec3Lanes BroadcastVec<Vec3Lanes>(const glm::vec3& value) {
-  return {Broadcast<FloatLanes>(value.x), Broadcast<FloatLanes>(value.y), Broadcast<FloatLanes>(value.z)};
-}
 
+template <class Vec>
+struct VecBroadcast;
 template <>
-inline Vec2Lanes BroadcastVec<Vec2Lanes>(const glm::vec3& value) {
-  return {Broadcast<FloatLanes>(value.x), Broadcast<FloatLanes>(value.y)};
+struct VecBroadcast<glm::vec3> {
+  static glm::vec3 Of(const glm::vec3& value) { return value; }
+};
+template <class Lanes>
+struct VecBroadcast<Vec3LanesOf<Lanes>> {
+  static Vec3LanesOf<Lanes> Of(const glm::vec3& value) {
+    return {Broadcast<Lanes>(value.x), Broadcast<Lanes>(value.y), Broadcast<Lanes>(value.z)};
+  }
+};
+template <class Lanes>
+struct VecBroadcast<Vec2LanesOf<Lanes>> {
+  static Vec2LanesOf<Lanes> Of(const glm::vec3& value) { return {Broadcast<Lanes>(value.x), Broadcast<Lanes>(value.y)}; }
+};
+template <class Vec>
+inline Vec BroadcastVec(const glm::vec3& value) {
+  return VecBroadcast<Vec>::Of(value);
 }
 
 // A Vec2Lanes dot product equals the Vec3Lanes one of vectors with z = 0 bit for bit:
@@ -108,7 +141,10 @@ template <class Lanes>
 inline Lanes Dot(const Vec3LanesOf<Lanes>& a, const Vec3LanesOf<Lanes>& b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-inline FloatLanes Dot(const Vec2Lanes& a, const Vec2Lanes& b) { return a.x * b.x + a.y * b.y; }
+template <class Lanes>
+inline Lanes Dot(const Vec2LanesOf<Lanes>& a, const Vec2LanesOf<Lanes>& b) {
+  return a.x * b.x + a.y * b.y;
+}
 
 inline float Sqrt(float value) { return std::sqrt(value); }
 // Becomes one vector square root when math functions need not set errno (-fno-math-errno), except
@@ -125,6 +161,21 @@ inline FloatLanes Sqrt(FloatLanes value) {
   return root;
 #endif
 }
+template <WideLanes Lanes>
+inline Lanes Sqrt(Lanes value) {
+#if defined(__wasm_simd128__)
+  const FloatLanes low = __builtin_wasm_sqrt_f32x4(__builtin_shufflevector(value, value, 0, 1, 2, 3));
+  const FloatLanes high = __builtin_wasm_sqrt_f32x4(__builtin_shufflevector(value, value, 4, 5, 6, 7));
+  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+#else
+  Lanes root;
+  for (int lane = 0; lane < kWideLaneCount; ++lane) {
+    root[lane] = std::sqrt(value[lane]);
+  }
+  return root;
+#endif
+}
+
 inline float Max(float a, float b) { return std::max(a, b); }
 template <class Lanes>
 inline Lanes Max(Lanes a, Lanes b) {
@@ -151,13 +202,31 @@ inline unsigned LaneBits(MaskLanes mask) {
   return bits;
 #endif
 }
+template <WideLanes Mask>
+inline unsigned LaneBits(Mask mask) {
+  return LaneBits(MaskLanes(__builtin_shufflevector(mask, mask, 0, 1, 2, 3))) |
+         LaneBits(MaskLanes(__builtin_shufflevector(mask, mask, 4, 5, 6, 7))) << 4;
+}
+
 inline bool AndNot(bool a, bool b) { return a && !b; }
 inline MaskLanes AndNot(MaskLanes a, MaskLanes b) { return a & ~b; }
+template <WideLanes Mask>
+inline Mask AndNot(Mask a, Mask b) {
+  return a & ~b;
+}
 inline bool AnyOf(bool condition) { return condition; }
 inline bool AnyOf(MaskLanes condition) { return LaneBits(condition) != 0; }
+template <WideLanes Mask>
+inline bool AnyOf(Mask condition) {
+  return LaneBits(condition) != 0;
+}
 
 inline float Select(bool condition, float ifTrue, float ifFalse) { return condition ? ifTrue : ifFalse; }
 inline FloatLanes Select(MaskLanes condition, FloatLanes ifTrue, FloatLanes ifFalse) {
+  return condition ? ifTrue : ifFalse;
+}
+template <WideLanes Lanes>
+inline Lanes Select(WideMaskLanes condition, Lanes ifTrue, Lanes ifFalse) {
   return condition ? ifTrue : ifFalse;
 }
 inline glm::vec3 Select(bool condition, const glm::vec3& ifTrue, const glm::vec3& ifFalse) {
@@ -168,7 +237,9 @@ inline Vec3LanesOf<Lanes> Select(LaneMask<Lanes> condition, const Vec3LanesOf<La
                                  const Vec3LanesOf<Lanes>& ifFalse) {
   return {condition ? ifTrue.x : ifFalse.x, condition ? ifTrue.y : ifFalse.y, condition ? ifTrue.z : ifFalse.z};
 }
-inline Vec2Lanes Select(MaskLanes condition, const Vec2Lanes& ifTrue, const Vec2Lanes& ifFalse) {
+template <class Lanes>
+inline Vec2LanesOf<Lanes> Select(LaneMask<Lanes> condition, const Vec2LanesOf<Lanes>& ifTrue,
+                                 const Vec2LanesOf<Lanes>& ifFalse) {
   return {condition ? ifTrue.x : ifFalse.x, condition ? ifTrue.y : ifFalse.y};
 }
 

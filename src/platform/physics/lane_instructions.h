@@ -14,6 +14,23 @@ LaneInstructions ActiveLaneInstructions();
 // machine has it. Returns the instructions active before.
 LaneInstructions SelectLaneInstructions(LaneInstructions wanted);
 
+// Selects instructions for its lifetime, then puts back the ones active before.
+class ScopedLaneInstructions {
+ public:
+  explicit ScopedLaneInstructions(LaneInstructions wanted) : before_(SelectLaneInstructions(wanted)) {}
+  ~ScopedLaneInstructions() { SelectLaneInstructions(before_); }
+  ScopedLaneInstructions(const ScopedLaneInstructions&) = delete;
+  ScopedLaneInstructions& operator=(const ScopedLaneInstructions&) = delete;
+
+ private:
+  LaneInstructions before_;
+};
+
+// Names for test cases and benchmark lines.
+inline const char* NameOf(LaneInstructions instructions) {
+  return instructions == LaneInstructions::kAvx2 ? "Avx2" : "Portable";
+}
+
 }  // namespace physics
 
 // Marks the AVX2 build of a kernel (its portable twin has no mark): x86-64 only.

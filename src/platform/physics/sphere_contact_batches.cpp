@@ -8,6 +8,7 @@
 #include "physics/counting_sort.h"
 #include "physics/float_lanes.h"
 #include "physics/ids.h"
+#include "physics/lane_instructions.h"
 
 namespace physics {
 namespace {
@@ -101,6 +102,63 @@ void StoreHeld(MaskLanes held, SphereContactBatches::BatchAnchors& anchors) {
   std::memcpy(anchors.held.data(), &held, sizeof(held));
 }
 
+// Two batches' lanes side by side in eight: the first batch's in lanes 0 to 3.
+template <class Wide, class Four>
+Wide JoinHalves(Four first, Four second) {
+  return __builtin_shufflevector(first, second, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+template <class Four, class Wide>
+Four FirstHalf(Wide lanes) {
+  return __builtin_shufflevector(lanes, lanes, 0, 1, 2, 3);
+}
+template <class Four, class Wide>
+Four SecondHalf(Wide lanes) {
+  return __builtin_shufflevector(lanes, lanes, 4, 5, 6, 7);
+}
+
+// The four-lane Axes, two batches at a time.
+template <class Wide>
+struct WideAxes;
+
+template <class Lanes>
+struct WideAxes<Vec3LanesOf<Lanes>> {
+  using Four = Axes<Vec3Lanes>;
+  using Indices = std::array<std::uint32_t, kLaneCount>;
+  static WideVec3Lanes Gather(const std::vector<glm::vec3>& column, const Indices& first, const Indices& second) {
+    const Vec3Lanes a = Four::Gather(column, first);
+    const Vec3Lanes b = Four::Gather(column, second);
+    return {JoinHalves<WideFloatLanes>(a.x, b.x), JoinHalves<WideFloatLanes>(a.y, b.y), JoinHalves<WideFloatLanes>(a.z, b.z)};
+  }
+  static Vec3Lanes Half(const WideVec3Lanes& lanes, bool second) {
+    return second ? Vec3Lanes{SecondHalf<FloatLanes>(lanes.x), SecondHalf<FloatLanes>(lanes.y),
+                              SecondHalf<FloatLanes>(lanes.z)}
+                  : Vec3Lanes{FirstHalf<FloatLanes>(lanes.x), FirstHalf<FloatLanes>(lanes.y),
+                              FirstHalf<FloatLanes>(lanes.z)};
+  }
+  static WideVec3Lanes Join(const Vec3Lanes& first, const Vec3Lanes& second) {
+    return {JoinHalves<WideFloatLanes>(first.x, second.x), JoinHalves<WideFloatLanes>(first.y, second.y),
+            JoinHalves<WideFloatLanes>(first.z, second.z)};
+  }
+};
+
+template <class Lanes>
+struct WideAxes<Vec2LanesOf<Lanes>> {
+  using Four = Axes<Vec2Lanes>;
+  using Indices = std::array<std::uint32_t, kLaneCount>;
+  static WideVec2Lanes Gather(const std::vector<glm::vec3>& column, const Indices& first, const Indices& second) {
+    const Vec2Lanes a = Four::Gather(column, first);
+    const Vec2Lanes b = Four::Gather(column, second);
+    return {JoinHalves<WideFloatLanes>(a.x, b.x), JoinHalves<WideFloatLanes>(a.y, b.y)};
+  }
+  static Vec2Lanes Half(const WideVec2Lanes& lanes, bool second) {
+    return second ? Vec2Lanes{SecondHalf<FloatLanes>(lanes.x), SecondHalf<FloatLanes>(lanes.y)}
+                  : Vec2Lanes{FirstHalf<FloatLanes>(lanes.x), FirstHalf<FloatLanes>(lanes.y)};
+  }
+  static WideVec2Lanes Join(const Vec2Lanes& first, const Vec2Lanes& second) {
+    return {JoinHalves<WideFloatLanes>(first.x, second.x), JoinHalves<WideFloatLanes>(first.y, second.y)};
+  }
+};
+
 // No sphere appears in two different pairs of a batch, so all lanes read before any writes back.
 // The same steps as ProjectContact, four lanes at once.
 template <class Vec>
@@ -136,6 +194,93 @@ void SolveBatch(const SphereContactBatches::Batch& batch, SphereContactBatches::
   StoreHeld(sticks, anchors);
   A::Scatter(a, batch.a, spheres.position);
   A::Scatter(b, batch.b, spheres.position);
+}
+
+// Two batches of one colour at once, eight lanes: they share no sphere, so this is SolveBatch on
+// each, lane for lane the same operations. Where SolveBatch would take a shortcut for one batch
+// alone (every lane clearly apart; no touching lane without an anchor), the pair takes it per
+// half, so each half comes out bit for bit as its batch solved alone.
+template <class Vec4, class Wide>
+[[gnu::always_inline]] inline void SolveBatchPair(const SphereContactBatches::Batch& first,
+                                                  SphereContactBatches::BatchAnchors& firstAnchors,
+                                                  const SphereContactBatches::Batch& second,
+                                                  SphereContactBatches::BatchAnchors& secondAnchors,
+                                                  SphereArrays& spheres, float friction) {
+  using A = WideAxes<Wide>;
+  using Four = Axes<Vec4>;
+  Wide a = A::Gather(spheres.position, first.a, second.a);
+  Wide b = A::Gather(spheres.position, first.b, second.b);
+  const WideFloatLanes radiusSum = JoinHalves<WideFloatLanes>(Load(first.radiusSum), Load(second.radiusSum));
+  const Wide delta = b - a;
+  const unsigned near = LaneBits(Dot(delta, delta) < radiusSum * radiusSum * kApartMargin);
+  if ((near & 0xFu) == 0 || (near >> 4) == 0) {
+    SolveBatch<Vec4>(first, firstAnchors, spheres, friction);
+    SolveBatch<Vec4>(second, secondAnchors, spheres, friction);
+    return;
+  }
+  Wide normal;
+  const WideFloatLanes penetration = SpherePenetration(a, b, radiusSum, normal);
+  const WideMaskLanes held = JoinHalves<WideMaskLanes>(LoadHeld(firstAnchors), LoadHeld(secondAnchors));
+  const Wide heldOffset = A::Join(Four::LoadOffset(firstAnchors), Four::LoadOffset(secondAnchors));
+  const unsigned unheldTouching = LaneBits(penetration > Broadcast<WideFloatLanes>(0.0f)) & ~LaneBits(held);
+  Wide start = heldOffset;
+  if (unheldTouching != 0) {
+    const WideMaskLanes halves = JoinHalves<WideMaskLanes>(MaskLanes{} + ((unheldTouching & 0xFu) != 0 ? -1 : 0),
+                                                           MaskLanes{} + ((unheldTouching >> 4) != 0 ? -1 : 0));
+    start = Select<WideFloatLanes>(halves,
+                                   A::Gather(spheres.previous, first.b, second.b) -
+                                       A::Gather(spheres.previous, first.a, second.a),
+                                   heldOffset);
+  }
+  WideMaskLanes sticks;
+  const Wide correction =
+      ContactCorrection(normal, penetration, friction, Select<WideFloatLanes>(held, heldOffset, start) - delta, sticks);
+  a = a - correction * JoinHalves<WideFloatLanes>(Load(first.shareA), Load(second.shareA));
+  b = b + correction * JoinHalves<WideFloatLanes>(Load(first.shareB), Load(second.shareB));
+  const Wide offset = b - a;
+  Four::StoreOffset(A::Half(offset, false), firstAnchors);
+  Four::StoreOffset(A::Half(offset, true), secondAnchors);
+  StoreHeld(FirstHalf<MaskLanes>(sticks), firstAnchors);
+  StoreHeld(SecondHalf<MaskLanes>(sticks), secondAnchors);
+  Four::Scatter(A::Half(a, false), first.a, spheres.position);
+  Four::Scatter(A::Half(a, true), second.a, spheres.position);
+  Four::Scatter(A::Half(b, false), first.b, spheres.position);
+  Four::Scatter(A::Half(b, true), second.b, spheres.position);
+}
+
+// Colour by colour, its batches two at a time, a last odd one alone.
+template <class Vec4, class Wide>
+[[gnu::always_inline]] inline void SolveBatchPairs(std::span<const SphereContactBatches::Batch> batches,
+                                                   std::span<SphereContactBatches::BatchAnchors> anchors,
+                                                   std::span<const std::uint32_t> colorEnds, SphereArrays& spheres,
+                                                   float friction) {
+  constexpr std::uint32_t kLanes = kLaneCount;
+  std::size_t begin = 0;
+  for (const std::uint32_t endLane : colorEnds) {
+    const std::size_t end = (endLane + kLanes - 1) / kLanes;
+    std::size_t i = begin;
+    for (; i + 1 < end; i += 2) {
+      SolveBatchPair<Vec4, Wide>(batches[i], anchors[i], batches[i + 1], anchors[i + 1], spheres, friction);
+    }
+    if (i < end) {
+      SolveBatch<Vec4>(batches[i], anchors[i], spheres, friction);
+    }
+    begin = end;
+  }
+}
+
+ROPEFALL_AVX2 void SolveBatchPairsAvx2(std::span<const SphereContactBatches::Batch> batches,
+                                       std::span<SphereContactBatches::BatchAnchors> anchors,
+                                       std::span<const std::uint32_t> colorEnds, SphereArrays& spheres,
+                                       float friction) {
+  SolveBatchPairs<Vec3Lanes, WideVec3Lanes>(batches, anchors, colorEnds, spheres, friction);
+}
+
+ROPEFALL_AVX2 void SolveBatchPairsInPlaneAvx2(std::span<const SphereContactBatches::Batch> batches,
+                                              std::span<SphereContactBatches::BatchAnchors> anchors,
+                                              std::span<const std::uint32_t> colorEnds, SphereArrays& spheres,
+                                              float friction) {
+  SolveBatchPairs<Vec2Lanes, WideVec2Lanes>(batches, anchors, colorEnds, spheres, friction);
 }
 
 }  // namespace
@@ -387,7 +532,9 @@ void SphereContactBatches::SetLane(Batch& batch, std::uint32_t lane, const Spher
 }
 
 void SphereContactBatches::Solve(SphereArrays& spheres, float friction, bool planar) {
-  if (planar) {
+  if (ActiveLaneInstructions() == LaneInstructions::kAvx2) {
+    (planar ? SolveBatchPairsInPlaneAvx2 : SolveBatchPairsAvx2)(batches_, batchAnchors_, colorEnds_, spheres, friction);
+  } else if (planar) {
     for (std::size_t i = 0; i < batches_.size(); ++i) {
       SolveBatch<Vec2Lanes>(batches_[i], batchAnchors_[i], spheres, friction);
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "physics/float_lanes.h"
-#include "physics/wide_lanes.h"
 #include "physics/lane_instructions.h"
 
 namespace rope {

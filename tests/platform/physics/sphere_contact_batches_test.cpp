@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "physics/contact_projection.h"
+#include "physics/lane_instructions.h"
 #include "physics/sphere_contact_batches.h"
 #include "support/unit_random.h"
 
@@ -74,14 +78,28 @@ struct BatchCase {
   friend void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class SphereContactBatchesCase : public ::testing::TestWithParam<BatchCase> {};
+// Each layout with either build of the batch solve: the portable one solves a batch at a time,
+// the AVX2 one two batches of a colour at once; both must match the serial projection.
+class SphereContactBatchesCase : public ::testing::TestWithParam<std::tuple<BatchCase, LaneInstructions>> {
+ protected:
+  void SetUp() override {
+    if (std::get<1>(GetParam()) == LaneInstructions::kAvx2 && !MachineHasAvx2()) {
+      GTEST_SKIP() << "this machine has no AVX2";
+    }
+    instructions_.emplace(std::get<1>(GetParam()));
+  }
+  const BatchCase& Case() const { return std::get<0>(GetParam()); }
+
+ private:
+  std::optional<ScopedLaneInstructions> instructions_;
+};
 
 // The batched solve must match projecting the same pairs one by one in SolveOrder(), bit for bit:
 // a sphere in two pairs of a batch, a wrong lane or a spare lane written back would all differ.
 // Two substeps, the batches rebuilt in between with their friction anchors carried over: the
 // second substep starts from the anchors the first left, in both solves, and solves in the plane.
 TEST_P(SphereContactBatchesCase, MatchesSerialProjectionInSolveOrder) {
-  Layout layout = GetParam().make();
+  Layout layout = Case().make();
   constexpr float kFriction = 0.4f;
   SphereContactBatches batches;
   batches.Build(layout.pairs, layout.spheres);
@@ -124,17 +142,19 @@ TEST_P(SphereContactBatchesCase, MatchesSerialProjectionInSolveOrder) {
   for (std::size_t i = 0; i < serial.size(); ++i) {
     EXPECT_EQ(layout.spheres.position[i], serial.position[i]) << "sphere " << i;
   }
-  EXPECT_NE(serial.position, Layout(GetParam().make()).spheres.position);  // the contacts did move spheres
+  EXPECT_NE(serial.position, Layout(Case().make()).spheres.position);  // the contacts did move spheres
   EXPECT_TRUE(anyHeld);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SphereContactBatchesCase,
-                         ::testing::Values(BatchCase{"Pile", [] { return Pile(12, 10); }},
-                                           BatchCase{"OnePair", [] { return Pile(2, 1); }},
-                                           BatchCase{"HubOverflows", [] { return Hub(40); }}),
-                         [](const ::testing::TestParamInfo<BatchCase>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SphereContactBatchesCase,
+    ::testing::Combine(::testing::Values(BatchCase{"Pile", [] { return Pile(12, 10); }},
+                                         BatchCase{"OnePair", [] { return Pile(2, 1); }},
+                                         BatchCase{"HubOverflows", [] { return Hub(40); }}),
+                       ::testing::Values(LaneInstructions::kPortable, LaneInstructions::kAvx2)),
+    [](const ::testing::TestParamInfo<std::tuple<BatchCase, LaneInstructions>>& param) {
+      return std::string(std::get<0>(param.param).name) + NameOf(std::get<1>(param.param));
+    });
 
 TEST(SphereContactBatches, NoPairsSolvesNothing) {
   Layout layout = Pile(3, 1);
@@ -150,7 +170,7 @@ TEST(SphereContactBatches, NoPairsSolvesNothing) {
 // A rebuild may find a pair with its sides the other way round (the broad phase's order moved):
 // its anchor, the offset b - a, must then come over turned round, in a lane and in the overflow.
 TEST_P(SphereContactBatchesCase, CarriesAnchorsToPairsFoundTheOtherWayRound) {
-  Layout layout = GetParam().make();
+  Layout layout = Case().make();
   SphereContactBatches batches;
   batches.Build(layout.pairs, layout.spheres);
   batches.Solve(layout.spheres, 0.4f, true);

@@ -67,21 +67,13 @@ float WorstStrain(const Chains& chains) {
 // Four or eight chains share one pass, a lane per chain; a chain that converges sooner or ends
 // sooner must leave its lane untouched, so every chain comes out bit for bit as when solved alone
 // (in a group of four), whichever instructions run the eight lanes.
-class ChainSolverLanes : public ::testing::TestWithParam<physics::LaneInstructions> {
- protected:
-  void SetUp() override {
-    if (GetParam() == physics::LaneInstructions::kAvx2 && !physics::MachineHasAvx2()) {
-      GTEST_SKIP() << "this machine has no AVX2";
-    }
-    before_ = physics::SelectLaneInstructions(GetParam());
-  }
-  void TearDown() override { physics::SelectLaneInstructions(before_); }
-
- private:
-  physics::LaneInstructions before_ = physics::LaneInstructions::kPortable;
-};
+class ChainSolverLanes : public ::testing::TestWithParam<physics::LaneInstructions> {};
 
 TEST_P(ChainSolverLanes, EachChainAsIfSolvedAlone) {
+  if (GetParam() == physics::LaneInstructions::kAvx2 && !physics::MachineHasAvx2()) {
+    GTEST_SKIP() << "this machine has no AVX2";
+  }
+  const physics::ScopedLaneInstructions instructions(GetParam());
   constexpr int kIterations = 4;
   constexpr float kTolerance = 2e-3f;
   Chains together = MakeChains();
@@ -111,7 +103,7 @@ TEST_P(ChainSolverLanes, EachChainAsIfSolvedAlone) {
 INSTANTIATE_TEST_SUITE_P(Instructions, ChainSolverLanes,
                          ::testing::Values(physics::LaneInstructions::kPortable, physics::LaneInstructions::kAvx2),
                          [](const ::testing::TestParamInfo<physics::LaneInstructions>& instructions) {
-                           return instructions.param == physics::LaneInstructions::kAvx2 ? "Avx2" : "Portable";
+                           return std::string(physics::NameOf(instructions.param));
                          });
 
 }  // namespace
