@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -37,8 +36,10 @@ template <class Lanes>
 inline constexpr int kLanesIn = static_cast<int>(sizeof(Lanes) / sizeof(float));
 template <class Lanes>
 using LaneMask = decltype(Lanes{} < Lanes{});
+// Eight lanes of floats or of a mask (whose element type the compiler picks: int, or long on
+// WebAssembly).
 template <class T>
-concept WideLanes = std::is_same_v<T, WideFloatLanes> || std::is_same_v<T, WideMaskLanes>;
+concept WideLanes = sizeof(T) == sizeof(WideFloatLanes) && requires(T lanes) { lanes[0]; };
 
 // A vec3 per lane, one register per axis.
 template <class Lanes>
