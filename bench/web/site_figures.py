@@ -3,8 +3,10 @@
   - download: page, script, wasm and its embedded data, raw and gzip-compressed (goal <= 1 MB);
   - first frame after navigation in headless Chromium, cold (a fresh profile each time; goal <= 1 s);
   - a frame's CPU time at the ball cap (tick with its drawing, then the sound), from the game's own
-    frame timer, over the last two seconds.
-    /usr/bin/python3 bench/web/site_figures.py [--loads 5]"""
+    frame timer, over two seconds: as this machine runs it, then with Chromium's CPU throttled as a
+    small phone's is (--cpu-throttle, 6x; goal p90 <= 8 ms, half of a 60 Hz frame), both at a
+    phone's pixel density (--density, 3x).
+    /usr/bin/python3 bench/web/site_figures.py [--loads 5] [--cpu-throttle 6] [--density 3]"""
 import argparse
 import gzip
 import statistics
@@ -48,20 +50,29 @@ def first_frame(url, loads):
           f"(of {', '.join(f'{m:.0f}' for m in marks)}; goal <= 1000)")
 
 
-def frame_at_the_cap(url):
+def print_frames(what, state, goal=""):
+    frames = state["recentFrameMs"]
+    print(f"frame CPU at the ball cap, {what} ({state['liveBalls']} balls, drawable {state['drawable']}): "
+          f"p50 {frames['p50']:.2f} ms, p90 {frames['p90']:.2f} ms, max {frames['max']:.2f} ms "
+          f"over {frames['frames']} frames; {state['drawCalls']} draw calls{goal}")
+
+
+def frame_at_the_cap(url, throttle, density):
     with tempfile.TemporaryDirectory(prefix="ropefall-figures-") as profile:
         browser = Browser(profile)
         try:
+            browser.cdp("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=density,
+                        mobile=True)
             browser.open(url)
             browser.wait_for("the first frame", lambda s: s["frames"] >= 1, 20)
             tap = lambda: browser.touch(play_area(browser.state()))  # noqa: E731
-            state = browser.wait_for("the ball cap", lambda s: s["liveBalls"] >= s["ballCap"], 240, between=0.1, act=tap)
+            browser.wait_for("the ball cap", lambda s: s["liveBalls"] >= s["ballCap"], 240, between=0.1, act=tap)
             time.sleep(2.5)  # two seconds of frames at the cap, untouched
-            state = browser.state()
-            frames = state["recentFrameMs"]
-            print(f"frame CPU at the ball cap ({state['liveBalls']} balls, drawable {state['drawable']}): "
-                  f"p50 {frames['p50']:.2f} ms, p90 {frames['p90']:.2f} ms, max {frames['max']:.2f} ms "
-                  f"over {frames['frames']} frames; {state['drawCalls']} draw calls")
+            print_frames(f"{density:g}x density", browser.state())
+            browser.cdp("Emulation.setCPUThrottlingRate", rate=throttle)
+            time.sleep(2.5)
+            print_frames(f"{density:g}x density, CPU throttled {throttle:g}x", browser.state(), " (goal p90 <= 8 ms)")
+            browser.cdp("Emulation.setCPUThrottlingRate", rate=1)
         finally:
             browser.close()
 
@@ -70,6 +81,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", type=Path, default=ROOT / "build/web/site")
     parser.add_argument("--loads", type=int, default=5)
+    parser.add_argument("--cpu-throttle", type=float, default=6.0, help="Chromium's CPU slow-down for the frame")
+    parser.add_argument("--density", type=float, default=3.0, help="device pixels per CSS pixel")
     options = parser.parse_args()
     if not (options.site / "ropefall.wasm").exists():
         print(f"site_figures: no game in {options.site}; scripts/web --no-serve builds it", file=sys.stderr)
@@ -78,7 +91,7 @@ def main():
     site = Site(options.site)
     try:
         first_frame(site.url, options.loads)
-        frame_at_the_cap(site.url)
+        frame_at_the_cap(site.url, options.cpu_throttle, options.density)
     finally:
         site.stop()
     return 0

@@ -41,13 +41,34 @@ glm::vec3 CatmullRomPoint(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3
 
 }  // namespace
 
-void DropRepeatedPointsInto(std::span<const glm::vec3> points, std::vector<glm::vec3>& kept) {
+namespace {
+
+template <class OnKept>
+void DropRepeated(std::span<const glm::vec3> points, std::vector<glm::vec3>& kept, OnKept&& onKept) {
   kept.clear();
   kept.reserve(points.size());
   for (const glm::vec3& point : points) {
-    if (!kept.empty() && glm::length(point - kept.back()) < kPolylineMergeDistance) continue;
+    float step = 0.0f;
+    if (!kept.empty()) {
+      step = glm::length(point - kept.back());
+      if (step < kPolylineMergeDistance) continue;
+    }
+    onKept(step);
     kept.push_back(point);
   }
+}
+
+}  // namespace
+
+void DropRepeatedPointsInto(std::span<const glm::vec3> points, std::vector<glm::vec3>& kept) {
+  DropRepeated(points, kept, [](float) {});
+}
+
+void DropRepeatedPointsInto(std::span<const glm::vec3> points, std::vector<glm::vec3>& kept,
+                            std::vector<float>& outAlong) {
+  outAlong.clear();
+  outAlong.reserve(points.size());
+  DropRepeated(points, kept, [&](float step) { outAlong.push_back(outAlong.empty() ? 0.0f : outAlong.back() + step); });
 }
 
 std::vector<glm::vec3> DropRepeatedPoints(std::span<const glm::vec3> points) {

@@ -22,5 +22,9 @@ std::vector<glm::vec3> DropRepeatedPoints(std::span<const glm::vec3> points);
 void SmoothPolylineInto(std::span<const glm::vec3> points, int subdivisions,
                         std::vector<glm::vec3>& distinct, std::vector<glm::vec3>& out);
 void DropRepeatedPointsInto(std::span<const glm::vec3> points, std::vector<glm::vec3>& out);
+// The same, with the path length from the first kept point to each kept point in outAlong (the
+// distances the deduplication measures anyway).
+void DropRepeatedPointsInto(std::span<const glm::vec3> points, std::vector<glm::vec3>& out,
+                            std::vector<float>& outAlong);
 
 }  // namespace gfx

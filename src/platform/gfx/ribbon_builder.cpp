@@ -22,14 +22,11 @@ glm::vec3 SideAt(const std::vector<glm::vec3>& points, std::size_t i, glm::vec3 
 }  // namespace
 
 void AppendTrailRibbon(const TrailDesc& trail, glm::vec3 cameraPosition, RibbonMesh& mesh) {
-  DropRepeatedPointsInto(trail.points, mesh.distinct);
+  std::vector<float>& along = mesh.along;  // from the oldest point
+  DropRepeatedPointsInto(trail.points, mesh.distinct, along);
   const std::vector<glm::vec3>& points = mesh.distinct;
   if (points.size() < 2) return;
   const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
-  std::vector<float>& along = mesh.along;  // from the oldest point
-  along.assign(1, 0.0f);
-  for (std::size_t i = 1; i < points.size(); ++i)
-    along.push_back(along.back() + glm::distance(points[i - 1], points[i]));
   const float length = along.back();
   glm::vec3 side(1.0f, 0.0f, 0.0f);
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -43,7 +40,7 @@ void AppendTrailRibbon(const TrailDesc& trail, glm::vec3 cameraPosition, RibbonM
   }
   for (std::uint32_t i = 0; i + 1 < static_cast<std::uint32_t>(points.size()); ++i) {
     const std::uint32_t a = first + 2 * i;
-    mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+    for (const std::uint32_t index : {a, a + 1, a + 2, a + 1, a + 3, a + 2}) mesh.indices.push_back(index);
   }
 }
 
