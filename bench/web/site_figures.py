@@ -12,7 +12,6 @@ import gzip
 import statistics
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -22,6 +21,7 @@ from browser import Browser  # noqa: E402
 from browser_test import Site, play_area  # noqa: E402
 
 DOWNLOAD = ["index.html", "ropefall.js", "ropefall.wasm"]
+RECENT_FRAMES = 120  # the frames the game's own frame timer keeps
 
 
 def download_sizes(site):
@@ -57,6 +57,13 @@ def print_frames(what, state, goal=""):
           f"over {frames['frames']} frames; {state['drawCalls']} draw calls{goal}")
 
 
+def fresh_frames(browser):
+    """The state once the game's frame timer holds only frames drawn from now on, untouched (its
+    last 120; throttled, the page may draw only a few frames a second)."""
+    start = browser.state()["frames"]
+    return browser.wait_for("120 more frames", lambda s: s["frames"] >= start + RECENT_FRAMES, 180, between=0.5)
+
+
 def frame_at_the_cap(url, throttle, density):
     with tempfile.TemporaryDirectory(prefix="ropefall-figures-") as profile:
         browser = Browser(profile)
@@ -67,11 +74,9 @@ def frame_at_the_cap(url, throttle, density):
             browser.wait_for("the first frame", lambda s: s["frames"] >= 1, 20)
             tap = lambda: browser.touch(play_area(browser.state()))  # noqa: E731
             browser.wait_for("the ball cap", lambda s: s["liveBalls"] >= s["ballCap"], 240, between=0.1, act=tap)
-            time.sleep(2.5)  # two seconds of frames at the cap, untouched
-            print_frames(f"{density:g}x density", browser.state())
+            print_frames(f"{density:g}x density", fresh_frames(browser))
             browser.cdp("Emulation.setCPUThrottlingRate", rate=throttle)
-            time.sleep(2.5)
-            print_frames(f"{density:g}x density, CPU throttled {throttle:g}x", browser.state(), " (goal p90 <= 8 ms)")
+            print_frames(f"{density:g}x density, CPU throttled {throttle:g}x", fresh_frames(browser), " (goal p90 <= 8 ms)")
             browser.cdp("Emulation.setCPUThrottlingRate", rate=1)
         finally:
             browser.close()

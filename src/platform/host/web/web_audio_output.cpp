@@ -32,9 +32,17 @@ void WebAudioOutput::Advance(double seconds) {
   const double missing = kQueueSeconds - ropefall_audio_queued_seconds();
   const auto frames = static_cast<int>(std::floor(missing * static_cast<double>(mixer_.SampleRate())));
   if (frames <= 0) return;
-  samples_.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(mixer_.Channels()));
+  const auto count = static_cast<std::size_t>(frames);
+  const auto channels = static_cast<std::size_t>(mixer_.Channels());
+  samples_.resize(count * channels);
   mixer_.Mix(samples_.data(), frames);
-  ropefall_audio_push(samples_.data(), frames, mixer_.Channels(), mixer_.SampleRate(), kRestartLeadSeconds);
+  // Channel by channel, as Web Audio keeps them: the page then copies each whole, where a loop
+  // over the samples in script took a fifth of the frame's own time.
+  planar_.resize(samples_.size());
+  for (std::size_t c = 0; c < channels; ++c) {
+    for (std::size_t i = 0; i < count; ++i) planar_[c * count + i] = samples_[i * channels + c];
+  }
+  ropefall_audio_push(planar_.data(), frames, mixer_.Channels(), mixer_.SampleRate(), kRestartLeadSeconds);
 }
 
 }  // namespace host

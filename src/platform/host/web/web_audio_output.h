@@ -22,7 +22,8 @@ class WebAudioOutput {
  private:
   audio::Mixer& mixer_;
   audio::SilentDrain silent_;
-  std::vector<float> samples_;
+  std::vector<float> samples_;  // interleaved, as the mixer makes them
+  std::vector<float> planar_;   // channel after channel, as the page takes them
   bool available_ = false;
 };
 

@@ -13,7 +13,8 @@ int ropefall_saves_settled();
 int ropefall_audio_open();
 int ropefall_audio_running();
 double ropefall_audio_queued_seconds();
-void ropefall_audio_push(const float* samples, int frames, int channels, int rate, double leadSeconds);
+// `planar`: `channels` runs of `frames` samples each, one channel after the other.
+void ropefall_audio_push(const float* planar, int frames, int channels, int rate, double leadSeconds);
 
 int ropefall_can_vibrate();
 void ropefall_vibrate(int milliseconds);

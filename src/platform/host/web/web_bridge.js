@@ -92,16 +92,15 @@ mergeInto(LibraryManager.library, {
     return audio.context ? Math.max(0, audio.next - audio.context.currentTime) : 0;
   },
 
-  // Plays `frames` interleaved float frames at `rate` after what is queued (or, after a gap, a
-  // little ahead of now).
+  // Plays `frames` float frames at `rate` after what is queued (or, after a gap, a little ahead of
+  // now): channel after channel, `frames` samples each, copied into the buffer whole.
   ropefall_audio_push__deps: ['$RopefallAudio'],
-  ropefall_audio_push: function(samples, frames, channels, rate, lead) {
+  ropefall_audio_push: function(planar, frames, channels, rate, lead) {
     var audio = RopefallAudio;
     var buffer = audio.context.createBuffer(channels, frames, rate);
-    var first = samples >> 2;
+    var first = planar >> 2;
     for (var c = 0; c < channels; ++c) {
-      var data = buffer.getChannelData(c);
-      for (var i = 0; i < frames; ++i) data[i] = HEAPF32[first + i * channels + c];
+      buffer.copyToChannel(HEAPF32.subarray(first + c * frames, first + (c + 1) * frames), c);
     }
     var source = audio.context.createBufferSource();
     source.buffer = buffer;
