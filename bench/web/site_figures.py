@@ -50,18 +50,26 @@ def first_frame(url, loads):
           f"(of {', '.join(f'{m:.0f}' for m in marks)}; goal <= 1000)")
 
 
-def print_frames(what, state, goal=""):
+def print_frames(what, states, goal=""):
+    """`states`: the game's state before and after the frames. A frame steps the game as often as
+    the time since the last one asks, so a page that draws few frames a second (the software GPU
+    here, at a phone's density) steps several times in each."""
+    start, state = states
     frames = state["recentFrameMs"]
+    drawn = state["frames"] - start["frames"]
+    steps = (state["gameSeconds"] - start["gameSeconds"]) * 60.0 / max(drawn, 1)
     print(f"frame CPU at the ball cap, {what} ({state['liveBalls']} balls, drawable {state['drawable']}): "
           f"p50 {frames['p50']:.2f} ms, p90 {frames['p90']:.2f} ms, max {frames['max']:.2f} ms "
-          f"over {frames['frames']} frames; {state['drawCalls']} draw calls{goal}")
+          f"over {frames['frames']} frames; {state['drawCalls']} draw calls; {steps:.1f} game steps a frame{goal}")
 
 
 def fresh_frames(browser):
-    """The state once the game's frame timer holds only frames drawn from now on, untouched (its
-    last 120; throttled, the page may draw only a few frames a second)."""
-    start = browser.state()["frames"]
-    return browser.wait_for("120 more frames", lambda s: s["frames"] >= start + RECENT_FRAMES, 180, between=0.5)
+    """The states now and once the game's frame timer holds only frames drawn from now on,
+    untouched (its last 120; throttled, the page may draw only a few frames a second)."""
+    start = browser.state()
+    end = browser.wait_for("120 more frames", lambda s: s["frames"] >= start["frames"] + RECENT_FRAMES, 180,
+                           between=0.5)
+    return start, end
 
 
 def frame_at_the_cap(url, throttle, density):
