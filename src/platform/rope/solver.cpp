@@ -99,6 +99,7 @@ void Solver::RemoveActor(RopeActor& actor) {
 // Re-packs every actor's particles in list order: fresh actors from their blueprint at their
 // placement, the others from their old place in the arrays.
 void Solver::RebuildLayout() {
+  RefreshOrientations();  // the frames carried over are those of the last step
   std::size_t particleCount = 0;
   for (const RopeActor* actor : actors_) {
     particleCount += static_cast<std::size_t>(actor->blueprint_.ParticleCount());
@@ -463,13 +464,21 @@ void Solver::UpdateRenderables() {
   for (std::size_t i = 0; i < positions_.size(); ++i) {
     renderPositions_[i] = glm::vec4(positions_[i], 1.0f);
   }
-  // Each particle's frame follows the rope through it (from its neighbours within its actor).
+  orientationsStale_ = true;
+}
+
+// Each particle's frame follows the rope through it (from its neighbours within its actor).
+void Solver::RefreshOrientations() const {
+  if (!orientationsStale_) {
+    return;
+  }
+  orientationsStale_ = false;
   for (const RopeActor* actor : actors_) {
     const std::span<const int> indices = actor->solverIndices_;
     for (std::size_t k = 0; k < indices.size() && indices.size() > 1; ++k) {
       const std::size_t before = static_cast<std::size_t>(indices[k == 0 ? 0 : k - 1]);
       const std::size_t after = static_cast<std::size_t>(indices[k + 1 == indices.size() ? k : k + 1]);
-      const glm::vec3 along = positions_[after] - positions_[before];
+      const glm::vec3 along = glm::vec3(renderPositions_[after]) - glm::vec3(renderPositions_[before]);
       const float length = glm::length(along);
       // Coincident neighbours give no direction; keep the last frame.
       constexpr float kMinLength = 1e-6f;

@@ -65,9 +65,17 @@ class Solver final : private physics::StepCoupling {
   // Positions and orientations for drawing, refreshed after each step; x, y, z and w = 1.
   std::span<glm::vec4> RenderablePositions() { return renderPositions_; }
   std::span<const glm::vec4> RenderablePositions() const { return renderPositions_; }
-  // Orientation of each particle's frame: x along the rope.
-  std::span<glm::quat> RenderableOrientations() { return renderOrientations_; }
-  std::span<const glm::quat> RenderableOrientations() const { return renderOrientations_; }
+  // Orientation of each particle's frame: x along the rope. Worked out when first asked for after
+  // a step (only drawing and the odd game rule read them, so a headless step does not pay for
+  // them); writes hold until the next step.
+  std::span<glm::quat> RenderableOrientations() {
+    RefreshOrientations();
+    return renderOrientations_;
+  }
+  std::span<const glm::quat> RenderableOrientations() const {
+    RefreshOrientations();
+    return renderOrientations_;
+  }
   std::size_t ParticleCount() const { return positions_.size(); }
   // Particles found with a non-finite state and reset so far; 0 in a healthy run.
   std::uint64_t NonFiniteRepairs() const { return nonFiniteRepairs_; }
@@ -111,6 +119,7 @@ class Solver final : private physics::StepCoupling {
   bool StaysInPlane(float planeZ) const;
   void RepairNonFinite();
   void UpdateRenderables();
+  void RefreshOrientations() const;
   void GatherContacts();
   void CarryAnchors();
   void PreparePairs();
@@ -134,7 +143,8 @@ class Solver final : private physics::StepCoupling {
   std::vector<float> invMasses_;
   std::vector<float> radii_;
   std::vector<glm::vec4> renderPositions_;
-  std::vector<glm::quat> renderOrientations_;
+  mutable std::vector<glm::quat> renderOrientations_;
+  mutable bool orientationsStale_ = false;  // the positions moved since they were worked out
   std::vector<int> simplices_;
   std::vector<ParticleInActor> particleToActor_;
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "rope_fixture.h"
 
@@ -35,6 +37,35 @@ TEST_F(RopeSolverLayout, RemovingAnActorCompactsAndKeepsTheOthersInOrder) {
   EXPECT_TRUE(second.SolverIndices().empty());
   EXPECT_EQ(ParticleOf(third, 12), thirdMiddle);  // state moves with the particles
   ExpectTablesMatch(solver);
+}
+
+// Each particle's drawing frame has its x along the rope through its neighbours, as the rope lies
+// after the last step, also once the layout has been packed anew (another rope removed); a frame
+// written by the game holds until the next step, which turns it back along the rope.
+TEST_F(RopeSolverLayout, DrawingFramesRunAlongTheRopeAfterEveryStep) {
+  HangRope(3.0f, 0.6f, 20);
+  RopeActor& rope = HangRope(3.0f, 0.9f, 30);
+  const auto expectFramesAlong = [&](const char* when) {
+    const std::span<const int> indices = rope.SolverIndices();
+    for (std::size_t k = 1; k + 1 < indices.size(); ++k) {
+      const glm::vec3 before(solver.RenderablePositions()[static_cast<std::size_t>(indices[k - 1])]);
+      const glm::vec3 after(solver.RenderablePositions()[static_cast<std::size_t>(indices[k + 1])]);
+      const glm::quat frame = solver.RenderableOrientations()[static_cast<std::size_t>(indices[k])];
+      const glm::vec3 x = frame * glm::vec3(1.0f, 0.0f, 0.0f);
+      EXPECT_GT(glm::dot(x, glm::normalize(after - before)), 0.9999f) << when << ", particle " << k;
+    }
+  };
+  Run(0.5f);
+  expectFramesAlong("hanging");
+  const auto middle = static_cast<std::size_t>(rope.SolverIndices()[15]);
+  solver.RenderableOrientations()[middle] = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  EXPECT_EQ(solver.RenderableOrientations()[middle], glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  Run(0.5f);
+  expectFramesAlong("stepped after a write");
+  solver.RemoveActor(*ropes.front());
+  expectFramesAlong("packed anew");
+  Run(0.1f);
+  expectFramesAlong("stepped once packed");
 }
 
 TEST_F(RopeSolverLayout, DestroyedActorLeavesItsSolver) {
