@@ -269,6 +269,7 @@ template <class Vec4, class Wide>
   }
 }
 
+#if ROPEFALL_HAS_AVX2_BUILD
 ROPEFALL_AVX2 void SolveBatchPairsAvx2(std::span<const SphereContactBatches::Batch> batches,
                                        std::span<SphereContactBatches::BatchAnchors> anchors,
                                        std::span<const std::uint32_t> colorEnds, SphereArrays& spheres,
@@ -282,6 +283,7 @@ ROPEFALL_AVX2 void SolveBatchPairsInPlaneAvx2(std::span<const SphereContactBatch
                                               float friction) {
   SolveBatchPairs<Vec2Lanes, WideVec2Lanes>(batches, anchors, colorEnds, spheres, friction);
 }
+#endif
 
 }  // namespace
 
@@ -532,9 +534,12 @@ void SphereContactBatches::SetLane(Batch& batch, std::uint32_t lane, const Spher
 }
 
 void SphereContactBatches::Solve(SphereArrays& spheres, float friction, bool planar) {
+#if ROPEFALL_HAS_AVX2_BUILD
   if (ActiveLaneInstructions() == LaneInstructions::kAvx2) {
     (planar ? SolveBatchPairsInPlaneAvx2 : SolveBatchPairsAvx2)(batches_, batchAnchors_, colorEnds_, spheres, friction);
-  } else if (planar) {
+  } else
+#endif
+  if (planar) {
     for (std::size_t i = 0; i < batches_.size(); ++i) {
       SolveBatch<Vec2Lanes>(batches_[i], batchAnchors_[i], spheres, friction);
     }

@@ -137,12 +137,14 @@ void IterateEight(ChainSolver::Scratch& scratch, std::uint32_t rows,
   IterateGroup<WideFloatLanes>(scratch, rows, counts, alphaTildes, maxIterations, tolerance);
 }
 
+#if ROPEFALL_HAS_AVX2_BUILD
 ROPEFALL_AVX2 void IterateEightAvx2(ChainSolver::Scratch& scratch, std::uint32_t rows,
                                     const std::array<float, ChainSolver::kWideLanes>& counts,
                                     const std::array<float, ChainSolver::kWideLanes>& alphaTildes, int maxIterations,
                                     float tolerance) {
   IterateGroup<WideFloatLanes>(scratch, rows, counts, alphaTildes, maxIterations, tolerance);
 }
+#endif
 
 }  // namespace
 
@@ -217,8 +219,10 @@ void ChainSolver::SolveGroup(std::span<glm::vec3> positions, std::span<const flo
   }
   if (group.lanes == kLanes) {
     IterateFour(scratch_, rows, counts, group.alphaTilde, maxIterations, tolerance);
+#if ROPEFALL_HAS_AVX2_BUILD
   } else if (physics::ActiveLaneInstructions() == physics::LaneInstructions::kAvx2) {
     IterateEightAvx2(scratch_, rows, counts, group.alphaTilde, maxIterations, tolerance);
+#endif
   } else {
     IterateEight(scratch_, rows, counts, group.alphaTilde, maxIterations, tolerance);
   }
