@@ -19,6 +19,10 @@ namespace {
 constexpr float kLabelMoveSeconds = 1.0f;
 constexpr int kDepthBase = 15;  // metres shown at the top of the shaft
 
+void SendRecord(engine::Engine& engine, int depth) {
+  engine.PlayEvents().Send("record", {{"depth", std::int64_t{depth}}});
+}
+
 }  // namespace
 
 int PlayerManager::DepthOf(float cameraY) const {
@@ -66,7 +70,9 @@ void PlayerManager::SetCurrentScore(glm::vec3 cameraPosition) {
       marker->object().SetSwitchedOn(true);
       engine().Tweens().Move(marker->transform(), labelAt, kLabelMoveSeconds);
     }
+    const int before = _highestScore;
     _highestScore = DepthOf(cameraPosition.y);
+    if (_highestScore > before) SendRecord(engine(), _highestScore);
     if (marker) marker->SetHighScoreText(_highestScore);
     engine().Prefs().SetFloat(keys::kHighestScoreY, yPrime - highScoreY);
     engine().Prefs().SetInt(keys::kHighestScore, _highestScore);
@@ -79,6 +85,7 @@ void PlayerManager::SetHighScore(int currentScore) {
   engine::PreferenceStore& prefs = engine().Prefs();
   if (_highestScore < currentScore) {
     _highestScore = currentScore;
+    SendRecord(engine(), _highestScore);
     const CurrentScore* label = currentScoreObject.Get();
     const float labelY = label ? label->transform().Position().y : 0.0f;
     prefs.SetFloat(keys::kHighestScoreY, labelY);

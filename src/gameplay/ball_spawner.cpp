@@ -50,8 +50,10 @@ bool BallSpawner::AtBallCeiling() {
   const int live = LiveBallCount();
   if (live <= BallCap()) _ceilingReported = false;
   if (live < BallCeiling()) return false;
-  if (!_ceilingReported)
+  if (!_ceilingReported) {
     engine::Log::Info("BallSpawner: " + std::to_string(live) + " live balls, twice the ball cap; no more until a sale");
+    engine().PlayEvents().Send("streamStopped", {{"balls", std::int64_t{live}}});
+  }
   _ceilingReported = true;
   return true;
 }
@@ -74,6 +76,7 @@ void BallSpawner::OnFrame() {
   CheckBallSellCount();
   if (LiveBallCount() > BallCap()) {
     DropSpeedToZero();
+    if (!sellButtonAnimation) engine().PlayEvents().Send("cap", {{"balls", std::int64_t{LiveBallCount()}}});
     sellButtonAnimation = true;
   }
 }

@@ -113,6 +113,7 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
   }
 
   const engine::Color c = GetRopeColor(ropeMainColorChangeCount, ropeGradientColorChangeCount);
+  NoteShade(ropeMainColorChangeCount, ropeGradientColorChangeCount);
   info->SetRopeColor(c);
   info->SetFresnelColor(c);
   controller->normalColor = c;
@@ -173,6 +174,11 @@ void RopeSpawner::ClearRopeInfoList() {
   ropeInfoList.clear();
   _ropeInfos.clear();
   _ropePoints.clear();
+}
+
+void RopeSpawner::NoteShade(int gradient, int shade) {
+  if (!_shadesMade.insert({gradient, shade}).second) return;
+  engine().PlayEvents().Send("shade", {{"gradient", std::int64_t{gradient}}, {"shade", std::int64_t{shade}}});
 }
 
 bool RopeSpawner::IsMultiple(int count, int rate) {

@@ -5,6 +5,8 @@
 // one end point across the screen. After each cut it adds one rope at the bottom.
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/color.h"
@@ -88,9 +90,12 @@ class RopeSpawner : public engine::Component {
   engine::Routine SpawnRopeDelayed(int ropeCount);
   // A multiple of rate (a rate of 0 divides nothing).
   static bool IsMultiple(int count, int rate);
+  // The first rope of a shade (gradient, shade) since the scene started is a play event.
+  void NoteShade(int gradient, int shade);
 
   std::vector<engine::Ref<RopeInfo>> _ropeInfos;
   std::vector<engine::Ref<RopePoint>> _ropePoints;
   engine::RoutineHandle _spawnRopeRoutine;
   int _totalRopeCount = 0;
+  std::set<std::pair<int, int>> _shadesMade;
 };

@@ -1,6 +1,6 @@
-// ropefall: the game's program. Parses the command line, prepares the data folder and the log,
-// builds the engine with the game's scenes (from a replay's start when it plays one) and hands it
-// to a host.
+// ropefall: the game's program. Parses the command line and the tuning, prepares the data folder
+// and the log, builds the engine with the game's scenes (from a replay's start when it plays one)
+// and hands it to a host.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,15 +9,17 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "framework/core/singleton_scene.h"
 #include "host/host.h"
+#include "program/event_recorder.h"
 #include "program/game_engine_settings.h"
+#include "program/game_start.h"
 #include "program/headless_run.h"
+#include "program/output_paths.h"
 #include "program/program_options.h"
 #include "program/replay_verdict.h"
 #include "program/run_plan.h"
 #include "program/run_report.h"
-#include "program/scene_registry.h"
+#include "program/run_tuning.h"
 #include "program/session/replay_file.h"
 #include "program/session/session_recorder.h"
 #include "program/windowed_run.h"
@@ -87,6 +89,18 @@ int main(int argc, char** argv) {
     std::cout << "ropefall " << ROPEFALL_VERSION << " (build " << program::BuildId() << ")\n";
     return 0;
   }
+  program::RunTuning tuning;
+  if (!options.tuning.empty()) {
+    if (const std::string problem = program::ReadTuningFile(options.tuning, tuning); !problem.empty())
+      return Refuse("--tuning '" + options.tuning.string() + "' " + problem);
+  }
+  if (options.printTuning) {
+    std::cout << program::TuningTableText(tuning);
+    return 0;
+  }
+  if (const program::Profile* profile = options.bot.empty() ? nullptr : tuning.FindProfile(options.bot);
+      profile && profile->settings.sessionMaxSeconds > 0.0 && (!options.record.empty() || !options.replay.empty()))
+    return Refuse("--bot " + options.bot + " plays sessions, each a start of the game; a recording holds one");
   for (const auto& [flag, path] : {std::pair{"--report", options.report}, std::pair{"--record", options.record}}) {
     if (path.empty()) continue;
     if (const std::string problem = program::CheckReportPath(path); !problem.empty())
@@ -111,6 +125,10 @@ int main(int argc, char** argv) {
     if (const std::string problem = engine::Log::OpenFile(logFile); !problem.empty())
       std::fprintf(stderr, "ropefall: the log %s %s; logging to standard error only\n", logFile.c_str(), problem.c_str());
   }
+  if (!options.events.empty()) {
+    if (const std::string problem = program::CheckEventsPath(options.events, options.report, dataDir); !problem.empty())
+      return Refuse("--events '" + options.events.string() + "' " + problem);
+  }
   host::ListenForStopSignals();
 
   std::optional<ScratchFolder> scratch;
@@ -120,23 +138,39 @@ int main(int argc, char** argv) {
   engine::EngineSettings settings = program::GameEngineSettings(gameDir, sdkHeadless);
   settings.seed = replayPlan ? replayPlan->start.seed : options.seed;
   settings.fixedStep = replayPlan ? replayPlan->start.fixedStep : options.fixedStep;
-  engine::Engine engine(settings);
-  const vesk::framework::core::SingletonScene::Scope singletonScene(engine.GetScene());
   program::RunPlan plan;
-  if (replayPlan) {
-    plan = std::move(*replayPlan);
-    for (const auto& [key, value] : plan.start.save.ints) engine.Prefs().SetInt(key, value);
-    for (const auto& [key, value] : plan.start.save.floats) engine.Prefs().SetFloat(key, value);
-    ConfigureSdks(plan.start.sdk, gameDir, sdkHeadless);
-  } else {
-    const bool window = !options.headless && options.screenshot.empty();
-    plan.start = program::SessionStart(engine, window ? program::kWindowSession : program::kHeadlessSession,
-                                       options.headless, options.sdk, {});
-    ConfigureSdks(options.sdk, dataDir, options.headless);
-  }
-  program::RegisterScenes(engine);
-  engine.LoadSceneNow(program::kFirstScene);
+  auto game = std::make_unique<program::GameStart>(settings, tuning.scene, [&](engine::Engine& engine) {
+    if (replayPlan) {
+      plan = std::move(*replayPlan);
+      for (const auto& [key, value] : plan.start.save.ints) engine.Prefs().SetInt(key, value);
+      for (const auto& [key, value] : plan.start.save.floats) engine.Prefs().SetFloat(key, value);
+      ConfigureSdks(plan.start.sdk, gameDir, sdkHeadless);
+    } else {
+      const bool window = !options.headless && options.screenshot.empty();
+      plan.start = program::SessionStart(engine, window ? program::kWindowSession : program::kHeadlessSession,
+                                         options.headless, options.sdk, {});
+      ConfigureSdks(options.sdk, dataDir, options.headless);
+    }
+  });
 
-  if (!options.headless) return program::RunWindowed(options, engine, plan);
-  return program::RunHeadless(options, engine, plan);
+  if (options.headless || !program::HasWindowHost()) {
+    if (!options.headless) engine::Log::Info("this build has no window host; running headless");
+    return program::RunHeadless(options, game, plan, tuning, dataDir);
+  }
+  // A window's event stream: the one session the window plays.
+  std::optional<program::EventRecorder> events;
+  if (!options.events.empty()) {
+    events.emplace(options.events);
+    events->Attach(game->Engine(), 0.0);
+    events->Record("sessionStart",
+                   {{"session", std::int64_t{0}}, {"seed", std::int64_t{settings.seed}}, {"breakSeconds", 0.0}});
+  }
+  const int status = program::RunWindowed(options, game->Engine(), plan);
+  if (events) {
+    events->Record("sessionEnd", {{"session", std::int64_t{0}}});
+    events->Detach(game->Engine());
+    if (const std::string problem = events->Finish(); !problem.empty())
+      return Refuse("cannot write the events " + options.events.string() + ": " + problem);
+  }
+  return status;
 }

@@ -10,7 +10,7 @@
 
 #include "compat/float_chars.h"
 #include "framework/utility/float_text.h"
-#include "program/bots/bot.h"
+#include "program/bots/profile.h"
 #include "program/screenshot_script.h"
 
 namespace program {
@@ -106,15 +106,23 @@ std::vector<Flag> MakeFlags() {
       {"--data-dir", "DIR", "where preferences and logs live", "$XDG_DATA_HOME/ropefall or ~/.local/share/ropefall", "",
        Path(&Options::dataDir, "a folder path")},
       {"--report", "FILE", "write a JSON report of the run at exit", "", "", Path(&Options::report, "a file path")},
+      {"--events", "FILE",
+       "write the play's events (tears, sales, purchases, records, ...) as JSON lines in play time when the run ends",
+       "", "", Path(&Options::events, "a file path")},
       {"--bot", "NAME",
-       "headless scripted player: idle (never taps), tapper (taps every 0.2 s), player (taps, sells, buys ball kinds "
-       "and income upgrades)",
+       "headless player profile: idle (never taps), tapper (taps every 0.2 s), player (taps, sells at the cap, buys "
+       "all it can), casual (bursts of taps, late sales, sessions of a few minutes, each a restart from the save), "
+       "engaged (steady taps, sells by a rule, skips upgrades that pay nothing)",
        "", "",
        [](Options& o, const std::string& v) {
-         if (!MakeBot(v)) return "one of " + Joined(BotNames());
+         if (!FindDefaultProfile(v)) return "one of " + Joined(ProfileNames());
          o.bot = v;
          return std::string();
        }},
+      {"--tuning", "FILE", "JSON object of scene values and profile settings that override the defaults for this run",
+       "", "", Path(&Options::tuning, "a file path")},
+      {"--print-tuning", "", "print every scene value and profile setting (with --tuning: the values in force) and exit",
+       "", "", Switch(&Options::printTuning)},
       {"--ad-fail", "", "every ad load fails", "", "",
        [](Options& o, const std::string&) {
          o.sdk.ads.loadsFail = true;
@@ -227,6 +235,13 @@ std::string ModeProblem(const Options& options, const std::set<std::string, std:
     return "--display-rate stands in for a screen in a headless run: add --headless (a window runs at its screen's rate)";
   if (has("--display-jitter") && !has("--display-rate")) return "--display-jitter needs --display-rate";
   if (has("--until") && !has("--replay")) return "--until stops a replay: add --replay FILE";
+  if (options.printTuning)
+    for (const std::string& name : given)
+      if (name != "--print-tuning" && name != "--tuning")
+        return "--print-tuning prints the tables and exits; only --tuning goes with it, not " + name;
+  if (has("--events") && has("--screenshot")) return "--events records a game played; a --screenshot run plays none";
+  if (has("--tuning") && (has("--record") || has("--replay")))
+    return "--tuning: a recording keeps no tuning, so a tuned game is neither recorded nor replayed";
   if (!has("--replay")) return {};
   for (const char* flag : {"--seed", "--fixed-step", "--ad-fail", "--social-fail", "--banner-unit", "--interstitial-unit",
                            "--rewarded-unit"})

@@ -36,7 +36,10 @@ struct Options {
   std::uint32_t seed = 1;
   std::filesystem::path dataDir;  // empty: the platform's default
   std::filesystem::path report;   // empty: no report
-  std::string bot;  // scripted player of a headless run; empty: none
+  std::filesystem::path events;   // the play's event stream; empty: none
+  std::filesystem::path tuning;   // scene values and profile settings; empty: the defaults
+  bool printTuning = false;       // print the tuning tables and exit
+  std::string bot;  // player profile of a headless run; empty: none
   std::filesystem::path screenshot;      // draw offscreen and write this PNG; empty: a window
   std::optional<std::uint64_t> frames;   // frames before the screenshot
   std::string screenshotState = "start";  // the moment of play the screenshot shows

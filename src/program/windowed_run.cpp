@@ -196,4 +196,6 @@ int RunWindowed(const Options& options, engine::Engine& engine, const RunPlan& p
   return status;
 }
 
+bool HasWindowHost() { return true; }
+
 }  // namespace program

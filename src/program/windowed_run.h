@@ -13,5 +13,7 @@ struct Options;
 struct RunPlan;
 
 int RunWindowed(const Options& options, engine::Engine& engine, const RunPlan& plan);
+// Whether this build has the window host; a build without it plays every run headless.
+bool HasWindowHost();
 
 }  // namespace program

@@ -1,5 +1,6 @@
 #pragma once
-// The ball kinds: colour, trail colour and cash value, lightest first.
+// The ball kinds' looks: name, colour and trail colour, lightest first (their cash values are
+// scene values: ballCountIncreaseValues in scenes/tuning.cpp).
 #include <array>
 #include <cstdint>
 
@@ -11,7 +12,6 @@ namespace scenes {
 struct BallKind {
   const char* name;
   engine::Color color;
-  std::int32_t value;  // cash per ball on top of the income
 };
 
 using vesk::game::kBallKindCount;

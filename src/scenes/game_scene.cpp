@@ -12,6 +12,7 @@
 #include "game/ui_manager.h"
 #include "scenes/play_scene.h"
 #include "scenes/shop_ui.h"
+#include "scenes/tuning.h"
 
 namespace scenes {
 
@@ -24,14 +25,16 @@ T& AddOnOwnObject(engine::Scene& scene, const char* name) {
 
 }  // namespace
 
-void BuildGameScene(engine::Scene& scene) {
+void BuildGameScene(engine::Scene& scene) { BuildGameSceneWith(scene, DefaultTuning()); }
+
+void BuildGameSceneWith(engine::Scene& scene, const Tuning& tuning) {
   auto& appInitializer = AddOnOwnObject<vesk::game::AppInitializer>(scene, "AppInitializer");
   appInitializer.appManager = &AddOnOwnObject<vesk::game::AppManager>(scene, "AppManager");
   appInitializer.gameManager = &AddOnOwnObject<vesk::game::GameManager>(scene, "GameManager");
   appInitializer.uiManager = &AddOnOwnObject<vesk::game::UIManager>(scene, "UIManager");
   AddOnOwnObject<vesk::game::LevelManager>(scene, "LevelManager");
-  const PlayScene play = BuildPlay(scene);
-  const ShopUi shop = BuildShopUi(scene, play);
+  const PlayScene play = BuildPlay(scene, tuning);
+  const ShopUi shop = BuildShopUi(scene, play, tuning);
   auto& keeper = AddOnOwnObject<vesk::game::PlayKeeper>(scene, "PlayKeeper");
   keeper.playerManager = play.playerManager;
   keeper.ballSpawner = play.ballSpawner;

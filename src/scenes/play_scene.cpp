@@ -22,44 +22,42 @@
 #include "rope/scene/solver_component.h"
 #include "scenes/ball_kinds.h"
 #include "scenes/play_templates.h"
-#include "scenes/play_tuning.h"
 #include "scenes/rope_palette.h"
+#include "scenes/tuning.h"
 #include "ui/tear_feedback.h"
 
 namespace scenes {
 namespace {
 
-namespace t = tuning;
-
-engine::Camera& BuildCamera(engine::Scene& scene) {
+engine::Camera& BuildCamera(engine::Scene& scene, const Tuning& t) {
   engine::SceneObject& object = scene.CreateObject("Main Camera");
-  object.transform().SetPosition({0.0f, t::kCameraStartY, t::kCameraZ});
-  object.transform().SetEulerAngles({t::kCameraPitch, 0.0f, 0.0f});
+  object.transform().SetPosition({0.0f, t.cameraStartY, t.cameraZ});
+  object.transform().SetEulerAngles({t.cameraPitch, 0.0f, 0.0f});
   auto& camera = object.Add<engine::Camera>();
   camera.isMain = true;
-  camera.fieldOfView = t::kCameraFov;
-  camera.horizontalFieldOfView = t::kCameraHorizontalFov;
+  camera.fieldOfView = t.cameraFov;
+  camera.horizontalFieldOfView = t.cameraHorizontalFov;
   auto& look = object.Add<engine::ShaftLook>();
-  look.topColor = t::kShaftTopColor;
-  look.deepColor = t::kShaftDeepColor;
-  look.lampColor = t::kShaftLampColor;
-  look.metersToDeepest = t::kShaftMetersToDeepest;
-  look.backWallZ = t::kShaftBackWallZ;
-  look.bandSpacing = t::kShaftBandSpacing;
+  look.topColor = t.shaftTopColor;
+  look.deepColor = t.shaftDeepColor;
+  look.lampColor = t.shaftLampColor;
+  look.metersToDeepest = t.shaftMetresToDeepest;
+  look.backWallZ = t.shaftBackWallZ;
+  look.bandSpacing = t.shaftBandSpacing;
   auto& shake = object.Add<engine::CameraShake>();
-  shake.amplitude = t::kTearShakeUnits;
-  shake.duration = t::kTearShakeSeconds;
-  shake.frequency = t::kTearShakeRate;
+  shake.amplitude = t.tearShakeUnits;
+  shake.duration = t.tearShakeSeconds;
+  shake.frequency = t.tearShakeRate;
   return camera;
 }
 
-void BuildShaft(engine::Scene& scene) {
+void BuildShaft(engine::Scene& scene, const Tuning& t) {
   for (float side : {-1.0f, 1.0f}) {
     engine::SceneObject& wall = scene.CreateObject(side < 0 ? "Wall Left" : "Wall Right");
-    wall.transform().SetPosition({side * (t::kSpawnSideX + 0.5f * t::kWallThickness + t::kWallGap),
-                                  t::kCameraStartY - 0.5f * t::kWallHeight + t::kWallTopAboveStart, 0.0f});
+    wall.transform().SetPosition({side * (t.spawnSideX + 0.5f * t.wallThickness + t.wallGap),
+                                  t.cameraStartY - 0.5f * t.wallHeight + t.wallTopAboveStart, 0.0f});
     auto& box = wall.Add<physics::BoxCollider>();
-    box.size = {t::kWallThickness, t::kWallHeight, t::kWallDepth};
+    box.size = {t.wallThickness, t.wallHeight, t.wallDepth};
   }
 }
 
@@ -72,11 +70,11 @@ engine::TextLabel& AddWorldLabel(engine::Scene& scene, engine::SceneObject& owne
   return label;
 }
 
-void BuildTearFeedback(engine::Scene& scene, vesk::game::PlayerManager& manager, engine::Camera& camera,
-                       CurrentScore& currentScore, HighScore& highScore) {
+void BuildTearFeedback(engine::Scene& scene, const Tuning& t, vesk::game::PlayerManager& manager,
+                       engine::Camera& camera, CurrentScore& currentScore, HighScore& highScore) {
   engine::SceneObject& popupObject = scene.CreateObject("Tear Popup");
-  engine::TextLabel& popup = AddWorldLabel(scene, popupObject, t::kTearPopupFont);
-  popup.color = t::kTearPopupColor;
+  engine::TextLabel& popup = AddWorldLabel(scene, popupObject, t.tearPopupFont);
+  popup.color = t.tearPopupColor;
   auto& feedback = scene.CreateObject("TearFeedback").Add<TearFeedback>();
   feedback.playerManager = manager;
   feedback.cameraShake = camera.object().Find<engine::CameraShake>();
@@ -84,102 +82,104 @@ void BuildTearFeedback(engine::Scene& scene, vesk::game::PlayerManager& manager,
   feedback.popup = popup;
   feedback.currentDepthLabel = currentScore.transform();
   feedback.bestDepthLabel = highScore.transform();
-  feedback.metresPerTear = t::kRopeSpacing;
-  feedback.popupSeconds = t::kTearPopupSeconds;
+  feedback.metresPerTear = t.ropeSpacing;
+  feedback.popupSeconds = t.tearPopupSeconds;
 }
 
-SoundManager& BuildSound(engine::Scene& scene) {
+SoundManager& BuildSound(engine::Scene& scene, const Tuning& t) {
   engine::SceneObject& object = scene.CreateObject("SoundManager");
   auto& source = object.Add<engine::AudioSource>();
   auto& sound = object.Add<SoundManager>();
   const audio::Synth synth(scene.engine().Mixer().SampleRate());
   sound.audioSource = source;
   audio::AudioClip snap = synth.RopeSnap();
-  snap.pitchVariation = t::kRopeCutPitchVariation;
+  snap.pitchVariation = t.ropeCutPitchVariation;
   sound.ropeCutSound = std::make_shared<audio::AudioClip>(std::move(snap));
-  sound.ropeCutSoundVolume = t::kRopeCutVolume;
+  sound.ropeCutSoundVolume = t.ropeCutVolume;
   audio::AudioClip drop = synth.BallDrop();
-  drop.pitchVariation = t::kBallDropPitchVariation;
-  drop.volumeVariation = t::kBallDropVolumeVariation;
+  drop.pitchVariation = t.ballDropPitchVariation;
+  drop.volumeVariation = t.ballDropVolumeVariation;
   sound.ballDropSound = std::make_shared<audio::AudioClip>(std::move(drop));
-  sound.ballDropSoundVolume = t::kBallDropVolume;
+  sound.ballDropSoundVolume = t.ballDropVolume;
   sound.ballSellSound = std::make_shared<audio::AudioClip>(synth.SaleChime());
-  sound.ballSellSoundVolume = t::kBallSellVolume;
+  sound.ballSellSoundVolume = t.ballSellVolume;
   return sound;
 }
 
-void SetUpBallKinds(vesk::game::PlayerManager& manager, BallSpawner& spawner) {
-  for (const BallKind& kind : BallKinds()) {
+void SetUpBallKinds(const Tuning& t, vesk::game::PlayerManager& manager, BallSpawner& spawner) {
+  for (std::size_t index = 0; index < BallKinds().size(); ++index) {
+    const BallKind& kind = BallKinds()[index];
     auto material = std::make_shared<engine::Material>(std::string("Ball ") + kind.name, "lit");
     material->SetMainColor(kind.color);
     spawner.materials.push_back(material);
     auto trail = std::make_shared<engine::Material>(std::string("Trail ") + kind.name, "trail");
     trail->SetMainColor(TrailColorOf(kind));
     spawner.trailMaterials.push_back(trail);
-    manager.ballCountIncreaseValues.push_back(kind.value);
+    manager.ballCountIncreaseValues.push_back(t.ballCountIncreaseValues[index]);
   }
 }
 
-void SetUpRopeSpawner(RopeSpawner& spawner, engine::SceneObject& solver, engine::Transform& left,
+void SetUpRopeSpawner(const Tuning& t, RopeSpawner& spawner, engine::SceneObject& solver, engine::Transform& left,
                       engine::Transform& right) {
   spawner.leftSpawnPoint = left;
   spawner.rightSpawnPoint = right;
   spawner.solver = solver;
-  spawner.ropeTemplate = RopeTemplate();
+  spawner.ropeTemplate = RopeTemplate(t);
   spawner.ropePointTemplate = RopePointTemplate();
-  spawner.ropeResistanceInfoTemplate = RopeInfoTemplate();
-  spawner.ropeBlueprint = StretchingRopeBlueprint();
-  spawner.endRopeBlueprint = PlacedRopeBlueprint();
+  spawner.ropeResistanceInfoTemplate = RopeInfoTemplate(t);
+  spawner.ropeBlueprint = StretchingRopeBlueprint(t);
+  spawner.endRopeBlueprint = PlacedRopeBlueprint(t);
   // The placed rope takes its thickness from the schedule's blueprint list.
   spawner.ropeThicknessBlueprint = spawner.endRopeBlueprint;
-  for (float thickerBy : t::kRopeThickerBy) {
+  for (float thickerBy : t.ropeThickerBy) {
     rope::RopeBlueprintDef def;
-    def.thickness = t::kRopeThickness * thickerBy;
+    def.thickness = t.ropeThickness * thickerBy;
     spawner.ropeBluePrints.push_back(std::make_shared<rope::RopeBlueprint>(def));
   }
   spawner.ropeColors = RopePalette();
   spawner.ease = tween::Ease::OutCubic;
-  spawner.moveSpeed = t::kSlideSeconds;
-  spawner.ropeYOffsetIncrease = t::kRopeSpacing;
-  spawner.spawnDelay = t::kSpawnDelay;
-  spawner.ropeMainColorChangeRate = t::kGradientCount;
-  spawner.ropeGradientColorChangeRate = t::kShadeEveryRopes;
-  spawner.minRotationZ = t::kMinRotationZ;
-  spawner.maxRotationZ = t::kMaxRotationZ;
-  spawner.maxRopeParticleMass = t::kMaxRopeParticleMass;
-  spawner.FresnelColor = t::kWarningRimColor;
+  spawner.moveSpeed = t.slideSeconds;
+  spawner.ropeYOffsetIncrease = t.ropeSpacing;
+  spawner.spawnDelay = t.spawnDelay;
+  spawner.ropeMainColorChangeRate = t.ropeMainColorChangeRate;
+  spawner.ropeGradientColorChangeRate = t.ropeGradientColorChangeRate;
+  spawner.ropeTicknessChangeRate = t.ropeTicknessChangeRate;
+  spawner.minRotationZ = t.minRotationZ;
+  spawner.maxRotationZ = t.maxRotationZ;
+  spawner.maxRopeParticleMass = t.maxRopeParticleMass;
+  spawner.FresnelColor = t.warningRimColor;
 }
 
 }  // namespace
 
-PlayScene BuildPlay(engine::Scene& scene) {
-  engine::Camera& camera = BuildCamera(scene);
+PlayScene BuildPlay(engine::Scene& scene, const Tuning& t) {
+  engine::Camera& camera = BuildCamera(scene, t);
   engine::SceneObject& solverObject = scene.CreateObject("Solver");
   auto& solver = solverObject.Add<rope::SolverComponent>();
-  BuildShaft(scene);
+  BuildShaft(scene, t);
 
   engine::SceneObject& left = scene.CreateObject("Left Spawn Point");
-  left.transform().SetPosition({-t::kSpawnSideX, t::kSpawnSideY, 0.0f});
+  left.transform().SetPosition({-t.spawnSideX, t.spawnSideY, 0.0f});
   engine::SceneObject& right = scene.CreateObject("Right Spawn Point");
-  right.transform().SetPosition({t::kSpawnSideX, t::kSpawnSideY, 0.0f});
+  right.transform().SetPosition({t.spawnSideX, t.spawnSideY, 0.0f});
   engine::SceneObject& ballSpawnPoint = scene.CreateObject("Ball Spawn Point");
-  ballSpawnPoint.Add<StartPointArranger>().offset = t::kBallSpawnAboveCamera;
-  ballSpawnPoint.transform().SetPosition({0.0f, t::kCameraStartY + t::kBallSpawnAboveCamera, 0.0f});
+  ballSpawnPoint.Add<StartPointArranger>().offset = t.ballSpawnAboveCamera;
+  ballSpawnPoint.transform().SetPosition({0.0f, t.cameraStartY + t.ballSpawnAboveCamera, 0.0f});
   engine::SceneObject& sellPoint = scene.CreateObject("Ball Sell Point");
-  sellPoint.transform().SetPosition({0.0f, t::kCameraStartY + 6.0f, 0.0f});
+  sellPoint.transform().SetPosition({0.0f, t.cameraStartY + t.ballSellPointAboveCamera, 0.0f});
   engine::SceneObject& startPoint = scene.CreateObject("Background Start Point");
-  startPoint.transform().SetPosition({0.0f, t::kSpawnSideY, 1.0f});
+  startPoint.transform().SetPosition({0.0f, t.spawnSideY, 1.0f});
   engine::SceneObject& environment = scene.CreateObject("Environment");
 
   engine::SceneObject& currentScoreObject = scene.CreateObject("Current Depth");
   auto& currentScore = currentScoreObject.Add<CurrentScore>();
-  currentScore.text = AddWorldLabel(scene, currentScoreObject, t::kCurrentScoreFontSize);
-  currentScoreObject.transform().SetPosition({0.0f, t::kSpawnSideY - t::kRopeSpacing, t::kHighScoreZOffset});
+  currentScore.text = AddWorldLabel(scene, currentScoreObject, t.currentScoreFontSize);
+  currentScoreObject.transform().SetPosition({0.0f, t.spawnSideY - static_cast<float>(t.ropeSpacing), t.highScoreZOffset});
   engine::SceneObject& highScoreObject = scene.CreateObject("Best Depth Marker");
   auto& highScore = highScoreObject.Add<HighScore>();
-  highScore.text = AddWorldLabel(scene, highScoreObject, t::kHighScoreFontSize);
+  highScore.text = AddWorldLabel(scene, highScoreObject, t.highScoreFontSize);
 
-  SoundManager& sound = BuildSound(scene);
+  SoundManager& sound = BuildSound(scene, t);
 
   engine::SceneObject& play = scene.CreateObject("PlayerManager");
   auto& manager = play.Add<vesk::game::PlayerManager>();
@@ -190,47 +190,50 @@ PlayScene BuildPlay(engine::Scene& scene) {
   manager.soundManager = sound;
   manager.ropeSpawner = ropeSpawner;
   manager.ballSpawner = ballSpawner;
-  manager.backGRoundTemplate = BackgroundTemplate();
+  manager.backGRoundTemplate = BackgroundTemplate(t);
   manager.startPoint = startPoint;
   manager.highScoreObject = highScore;
   manager.currentScoreObject = currentScore;
   manager.environmentObject = environment;
-  manager.bgCount = t::kBackgroundSlots;
-  manager.highScoreYOffset = t::kHighScoreYOffset;
-  manager.highScoreZOffset = t::kHighScoreZOffset;
-  manager.highScoreY = t::kHighScoreY;
-  manager.pointMoveSpeed = t::kEndPointSlideSpeed;
-  manager.ropeResistanceIncreaseValue = t::kRopeResistanceIncrease;
-  manager.minMass = t::kMinParticleInverseMass;
-  manager.maxMass = t::kMaxParticleInverseMass;
-  manager.ropeStrength = t::kRopeStrength;
-  manager.ropeResistanceMultiplier = t::kRopeResistanceMultiplier;
-  manager.ropeIncreaseAmount = t::kRopeIncreaseAmount;
-  manager.ropeIncreaseMultiplier = t::kRopeIncreaseMultiplier;
-  manager.maxRopeCutCount = 0;
-  manager.income = t::kStartIncome;
-  manager.ballInitialSpeed = t::kBallInitialSpeed;
-  manager.ballClickedSpeed = t::kBallClickedSpeed;
+  manager.bgCount = t.bgCount;
+  manager.highScoreYOffset = t.cameraStartY;  // the camera's start height counts as the top
+  manager.highScoreZOffset = t.highScoreZOffset;
+  manager.highScoreY = t.highScoreY;
+  manager.pointMoveSpeed = t.pointMoveSpeed;
+  manager.ropeResistanceIncreaseValue = t.ropeResistanceIncreaseValue;
+  manager.minMass = t.minMass;
+  manager.maxMass = t.maxMass;
+  manager.ropeStrength = t.ropeStrength;
+  manager.ropeResistanceMultiplier = t.ropeResistanceMultiplier;
+  manager.ropeIncreaseAmount = t.ropeIncreaseAmount;
+  manager.ropeIncreaseMultiplier = t.ropeIncreaseMultiplier;
+  manager.ropeCount = t.ropeCount;
+  manager.maxRopeCutCount = t.maxRopeCutCount;
+  manager.income = t.income;
+  manager.ballInitialSpeed = t.ballInitialSpeed;
+  manager.ballClickedSpeed = t.ballClickedSpeed;
 
   ropeSpawner.playerManager = manager;
-  SetUpRopeSpawner(ropeSpawner, solverObject, left.transform(), right.transform());
+  SetUpRopeSpawner(t, ropeSpawner, solverObject, left.transform(), right.transform());
 
   ballSpawner.playerManager = manager;
   ballSpawner.soundManager = sound;
-  ballSpawner.ballTemplate = BallTemplate();
+  ballSpawner.ballTemplate = BallTemplate(t);
   ballSpawner.spawnPoint = ballSpawnPoint.transform();
   ballSpawner.ballSellPoint = sellPoint.transform();
-  ballSpawner.offset = t::kBallSpawnHalfWidth;
-  ballSpawner.defaultSpawnSpeed = t::kDefaultSpawnSpeed;
-  ballSpawner.increaseSpawnSpeed = t::kTapSpawnSpeed;
-  ballSpawner.slowSpawnSpeed = t::kSlowSpawnSpeed;
-  ballSpawner.spawnSpeed = t::kFirstSpawnSpeed;
-  ballSpawner.minBallCountToSell = t::kMinBallCountToSell;
-  SetUpBallKinds(manager, ballSpawner);
+  ballSpawner.offset = t.ballSpawnHalfWidth;
+  ballSpawner.defaultSpawnSpeed = t.defaultSpawnSpeed;
+  ballSpawner.increaseSpawnSpeed = t.increaseSpawnSpeed;
+  ballSpawner.slowSpawnSpeed = t.slowSpawnSpeed;
+  ballSpawner.spawnSpeed = t.firstSpawnSpeed;
+  ballSpawner.fingerResetTime = t.fingerResetTime;
+  ballSpawner.ballMassAdder = t.ballMassAdder;
+  ballSpawner.minBallCountToSell = t.minBallCountToSell;
+  SetUpBallKinds(t, manager, ballSpawner);
 
   checker.solver = solver;
   checker.playerManager = manager;
-  BuildTearFeedback(scene, manager, camera, currentScore, highScore);
+  BuildTearFeedback(scene, t, manager, camera, currentScore, highScore);
   return {&manager, &ballSpawner, &ropeSpawner, &sound};
 }
 

@@ -13,6 +13,9 @@ class SoundManager;
 
 namespace scenes {
 
+struct Tuning;
+const Tuning& DefaultTuning();
+
 struct PlayScene {
   vesk::game::PlayerManager* playerManager = nullptr;
   BallSpawner* ballSpawner = nullptr;
@@ -20,6 +23,6 @@ struct PlayScene {
   SoundManager* soundManager = nullptr;
 };
 
-PlayScene BuildPlay(engine::Scene& scene);
+PlayScene BuildPlay(engine::Scene& scene, const Tuning& tuning = DefaultTuning());
 
 }  // namespace scenes

@@ -16,7 +16,7 @@
 #include "gameplay/rope_spawner.h"
 #include "gameplay/sound_manager.h"
 #include "scenes/ball_kinds.h"
-#include "scenes/play_tuning.h"
+#include "scenes/tuning.h"
 #include "sdk/ads/ad_layer.h"
 #include "services/ad_banner.h"
 #include "services/ad_interstitial.h"
@@ -33,7 +33,6 @@
 namespace scenes {
 namespace {
 
-namespace t = tuning;
 using engine::Color;
 using engine::SceneObject;
 using engine::Image;
@@ -65,13 +64,9 @@ constexpr float kCaptionFont = 40.0f;
 constexpr float kPictureRowY = -118.0f;  // the pictures under the caption, from the top
 constexpr float kVersionFont = 24.0f;   // small: the version is for support, not for play
 
-// Economy: the first heavier ball costs 4 x 80 = 320, about one full stack of the first kind (330).
-constexpr std::int32_t kBallCostMultiplier = 80;
-
 // Colours.
 constexpr Color kBarColor{0.05f, 0.07f, 0.12f, 0.75f};
 constexpr Color kPlateColor{0.10f, 0.12f, 0.20f, 0.9f};
-constexpr Color kGreyOut{0.45f, 0.45f, 0.48f, 1.0f};  // an unavailable button's parts
 constexpr Color kBuyColor{0.20f, 0.55f, 0.95f, 1.0f};
 constexpr Color kSellColor{0.20f, 0.80f, 0.35f, 1.0f};
 constexpr Color kIncomeColor{0.95f, 0.65f, 0.15f, 1.0f};
@@ -93,9 +88,6 @@ constexpr Color kCaptionColor{1.0f, 1.0f, 1.0f, 0.7f};
 constexpr glm::vec2 kHintSize{760.0f, 120.0f};
 constexpr float kHintY = 560.0f;  // under the top bar, above the top rope and its pile
 constexpr float kHintFont = 58.0f;
-constexpr float kHintAfterSeconds = 0.6f;  // the first ball has just dropped
-constexpr float kHintSeconds = 5.0f;
-constexpr float kAwayNoticeSeconds = 8.0f;  // what the time away brought: read, then out of the way
 
 // Shop labels shrink to their plates: numbers grow.
 TextLabel& Label(engine::Scene& scene, const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
@@ -264,7 +256,7 @@ void BuildShopRow(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
   BuildIncomeButton(scene, row.transform(), ui);
 }
 
-void BuildFirstPlayHint(engine::Scene& scene, Transform& canvas) {
+void BuildFirstPlayHint(engine::Scene& scene, const Tuning& t, Transform& canvas) {
   SceneObject& object = Element(scene, "First Play Hint", canvas, {0.5f, 0.5f}, {0.0f, kHintY}, kHintSize);
   Image& plate = Picture(object, MakeSprite("Hint Plate", kHintPlateColor, Sprite::Shape::RoundedRect));
   auto& text = object.Add<TextLabel>();
@@ -273,8 +265,8 @@ void BuildFirstPlayHint(engine::Scene& scene, Transform& canvas) {
   auto& hint = scene.CreateObject("FirstPlayHint").Add<FirstPlayHint>();
   hint.text = text;
   hint.plate = plate;
-  hint.startSeconds = kHintAfterSeconds;
-  hint.showSeconds = kHintSeconds;
+  hint.startSeconds = t.hintAfterSeconds;
+  hint.showSeconds = t.hintSeconds;
 }
 
 // One switch row: a caption, the two state images on one spot and the two state buttons on another.
@@ -367,12 +359,12 @@ NoticePanel& BuildNoticePanel(engine::Scene& scene, Transform& canvas, const cha
   return notice;
 }
 
-void BuildNotices(engine::Scene& scene, Transform& canvas, UiSettings& ui) {
+void BuildNotices(engine::Scene& scene, const Tuning& t, Transform& canvas, UiSettings& ui) {
   auto& privacy = scene.CreateObject("PrivacyNotice").Add<PrivacyNotice>();
   privacy.privacyPolicyButton = ui.privacyPolicyButton;
   privacy.notice = BuildNoticePanel(scene, canvas, "Privacy Notice", 0.0f);
   auto& away = scene.CreateObject("AwayNotice").Add<AwayNotice>();
-  away.notice = BuildNoticePanel(scene, canvas, "Away Notice", kAwayNoticeSeconds);
+  away.notice = BuildNoticePanel(scene, canvas, "Away Notice", t.awayNoticeSeconds);
 }
 
 std::vector<SpritePtr> BallSprites() {
@@ -381,41 +373,41 @@ std::vector<SpritePtr> BallSprites() {
   return sprites;
 }
 
-vesk::framework::core::ServiceAdvertisement& BuildAdvertising(engine::Scene& scene) {
+vesk::framework::core::ServiceAdvertisement& BuildAdvertising(engine::Scene& scene, const Tuning& t) {
   SceneObject& object = scene.CreateObject("ServiceAdvertisement");
   auto& service = object.Add<vesk::framework::core::ServiceAdvertisement>();
   service.adBanner = scene.CreateObject("AdBanner", &object.transform()).Add<AdBanner>();
   service.adInterstitial = scene.CreateObject("AdInterstitial", &object.transform()).Add<AdInterstitial>();
   service.adRewarded = scene.CreateObject("AdRewarded", &object.transform()).Add<AdRewarded>();
   auto& layer = scene.CreateObject("AdLayer", &object.transform()).Add<sdk::ads::AdLayer>();
-  layer.look = {.title = t::kHouseAdTitle,
-                .headline = t::kHouseAdHeadline,
-                .rewardedHeadline = t::kHouseAdRewardedHeadline,
-                .action = t::kHouseAdAction,
-                .bannerText = t::kHouseAdBannerText,
-                .heroBall = t::kHouseAdHeroBall,
-                .accentBall = t::kHouseAdAccentBall};
+  layer.look = {.title = t.houseAdTitle,
+                .headline = t.houseAdHeadline,
+                .rewardedHeadline = t.houseAdRewardedHeadline,
+                .action = t.houseAdAction,
+                .bannerText = t.houseAdBannerText,
+                .heroBall = t.houseAdHeroBall,
+                .accentBall = t.houseAdAccentBall};
   return service;
 }
 
 }  // namespace
 
-ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play) {
+ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play, const Tuning& t) {
   engine::Canvas& canvas = BuildCanvas(scene);
   auto& ui = scene.CreateObject("UiSettings").Add<UiSettings>();
   ui.playerManager = play.playerManager;
   ui.ballSpawner = play.ballSpawner;
   ui.ropeSpawner = play.ropeSpawner;
   ui.ballSprites = BallSprites();
-  ui.greyColor = kGreyOut;
-  ui.ballCostMultiplier = kBallCostMultiplier;
+  ui.greyColor = t.greyColor;
+  ui.ballCostMultiplier = t.ballCostMultiplier;
 
   Transform& root = canvas.transform();
   BuildTopBar(scene, root, ui);
   BuildShopRow(scene, root, ui);
-  BuildFirstPlayHint(scene, root);
+  BuildFirstPlayHint(scene, t, root);
   BuildSettingsPanel(scene, root, ui);
-  BuildNotices(scene, root, ui);
+  BuildNotices(scene, t, root, ui);
   if (TearFeedback* feedback = scene.FindFirst<TearFeedback>()) {
     feedback->screenCanvas = canvas;
     feedback->topBarHeight = kTopBarHeight;
@@ -423,7 +415,7 @@ ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play) {
 
   ui.audioSourceMusic = scene.CreateObject("Music").Add<engine::AudioSource>();
   if (play.soundManager) ui.audioSourceSound = play.soundManager->audioSource;
-  return {&ui, &BuildAdvertising(scene)};
+  return {&ui, &BuildAdvertising(scene, t)};
 }
 
 }  // namespace scenes

@@ -17,6 +17,6 @@ struct ShopUi {
   vesk::framework::core::ServiceAdvertisement* advertising = nullptr;
 };
 
-ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play);
+ShopUi BuildShopUi(engine::Scene& scene, const PlayScene& play, const Tuning& tuning = DefaultTuning());
 
 }  // namespace scenes

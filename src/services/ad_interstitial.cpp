@@ -38,6 +38,7 @@ bool AdInterstitial::ShowInter() {
   engine::Log::Info("reklam showed");
   interstitial->Show();
   _shownAt.push_back(GameTime());
+  engine().PlayEvents().Send("adShown");
   RequestInterstitial();
   return true;
 }
@@ -54,4 +55,5 @@ void AdInterstitial::HandleOnAdClosed() {
   engine::Log::Info("HandleAdClosed event received");
   interTimer = GameTime();
   engine().GetTime().SetTimeScale(1.0f);
+  engine().PlayEvents().Send("adClosed");
 }

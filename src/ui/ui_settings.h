@@ -98,6 +98,8 @@ class UiSettings : public engine::Component {
   void BuyBall();
   void IncomeUpgrade();
   float IncomeIncreaseAmount();
+  // What the next income upgrade will add, without choosing it.
+  float NextIncomeIncrease() const;
 
   // Settings panel.
   void SettingsControl();

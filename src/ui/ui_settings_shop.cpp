@@ -81,7 +81,12 @@ void UiSettings::SellBall() {
     return;
   }
   const std::int32_t ballCountValue = spawner->totalBallCountValue;
+  const std::int32_t cashBefore = _totalCash;
   CalculateTotalCash();
+  engine().PlayEvents().Send("sale", {{"balls", std::int64_t{spawner->LiveBallCount()}},
+                                      {"ballCountValue", std::int64_t{ballCountValue}},
+                                      {"paid", std::int64_t{_totalCash} - cashBefore},
+                                      {"cash", std::int64_t{_totalCash}}});
   engine().GetTime().SetTimeScale(1.0f);
   manager->RemoveAllRopes();
   spawner->SellAllBalls();
@@ -144,6 +149,10 @@ void UiSettings::BuyBall() {
   engine::PreferenceStore& prefs = engine().Prefs();
   prefs.SetInt(keys::kBallBuyCount, _ballBuyCount);
   StoreCash();
+  engine().PlayEvents().Send("purchase", {{"item", std::string("ball")},
+                                          {"kind", std::int64_t{kind}},
+                                          {"price", std::int64_t{price}},
+                                          {"cash", std::int64_t{_totalCash}}});
   const std::string level = LevelIdText(prefs.GetInt(keys::kLevel));
   sdk::analytics::NewDesignEvent("LevelID:Ball Upgrade Level:" + level,
                                  static_cast<float>(WrappingAdd(prefs.GetInt(keys::kBallBuyCount), 1)));
@@ -185,19 +194,25 @@ void UiSettings::IncomeUpgrade() {
   if (engine::TextLabel* label = incomeUpgradeCostText.Get()) label->text = std::to_string(manager->incomeUpgradeCost);
   prefs.SetInt(keys::kIncomeUpgradeLevel, _incomeUpgradeLevel);
   StoreCash();
+  engine().PlayEvents().Send("purchase", {{"item", std::string("income")},
+                                          {"level", std::int64_t{_incomeUpgradeLevel} + 1},
+                                          {"price", std::int64_t{price}},
+                                          {"cash", std::int64_t{_totalCash}},
+                                          {"income", static_cast<double>(manager->income)}});
   const std::string level = LevelIdText(prefs.GetInt(keys::kLevel));
   sdk::analytics::NewDesignEvent("LevelID:Income Upgrade Level:" + level,
                                  static_cast<float>(prefs.GetInt(keys::kIncomeUpgradeLevel)));
 }
 
-float UiSettings::IncomeIncreaseAmount() {
+float UiSettings::NextIncomeIncrease() const {
   const float last = _incomeIncreaseAmount;
-  float next = 0.2f;
-  if (0.8f < last && last <= 1.2f) {
-    next = 0.5f;
-  } else if (0.5f < last && last <= 0.8f) {
-    next = 0.1f;
-  }
+  if (0.8f < last && last <= 1.2f) return 0.5f;
+  if (0.5f < last && last <= 0.8f) return 0.1f;
+  return 0.2f;
+}
+
+float UiSettings::IncomeIncreaseAmount() {
+  const float next = NextIncomeIncrease();
   _incomeIncreaseAmount = next;
   engine().Prefs().SetFloat(keys::kIncomeIncreaseAmount, next);
   engine::Log::Info("Increased Income Amount: " + vesk::framework::utility::FloatText(next));

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SeedWithLetters", {"--seed", "12x"}, "--seed '12x': expected a whole number from 0 to 4294967295"},
         RefusalCase{"SwitchWithAValue", {"--headless=yes"}, "--headless takes no value"},
         RefusalCase{"EmptyAdUnit", {"--interstitial-unit="}, "--interstitial-unit '': expected an ad unit id"},
-        RefusalCase{"UnknownBot", {"--bot", "genius"}, "--bot 'genius': expected one of idle, tapper, player"}),
+        RefusalCase{"UnknownBot", {"--bot", "genius"}, "--bot 'genius': expected one of idle, tapper, player, casual, engaged"}),
     test_support::CaseName());
 
 TEST(ProgramOptions, TheEdgesOfTheStepAndTheRunLengthAreAccepted) {

@@ -13,7 +13,7 @@
 #include "rope/scene/solver_component.h"
 #include "scenes/game_scene.h"
 #include "scenes/play_templates.h"
-#include "scenes/play_tuning.h"
+#include "scenes/tuning.h"
 #include "scenes/scene_index.h"
 #include "support/engine_test.h"
 #include "support/rope_state.h"
@@ -45,9 +45,9 @@ TEST(PlacedRopeBlueprint, IsASmoothCurveASlackBitLongerThanItsSpan) {
   const std::span<const glm::vec3> positions = blueprint->Positions();
   const std::vector<glm::vec3> points(positions.begin(), positions.end());
   EXPECT_LT(LargestTurnDegrees(points), kMaxTurnDegrees);
-  EXPECT_NEAR(points.front().x, -0.5f * tuning::kPlacedRopeSpan, 1e-4f);
-  EXPECT_NEAR(points.back().x, 0.5f * tuning::kPlacedRopeSpan, 1e-4f);
-  EXPECT_NEAR(blueprint->RestLength(), tuning::kPlacedRopeSpan * tuning::kPlacedRopeSlack, 0.01f);
+  EXPECT_NEAR(points.front().x, -DefaultTuning().spawnSideX, 1e-4f);
+  EXPECT_NEAR(points.back().x, DefaultTuning().spawnSideX, 1e-4f);
+  EXPECT_NEAR(blueprint->RestLength(), 2.0f * DefaultTuning().spawnSideX * DefaultTuning().placedRopeSlack, 0.01f);
   EXPECT_LT(points[points.size() / 2].y, -0.3f) << "it hangs";
 }
 
@@ -56,7 +56,7 @@ class PlacedRopeTest : public test_support::EngineTest {};
 TEST_F(PlacedRopeTest, EveryRopeOfAFreshStackHangsSmoothlyFromItsFirstPlacedFrame) {
   engine.RegisterScene(kGameSceneIndex, BuildGameScene);
   engine.LoadSceneNow(kGameSceneIndex);
-  const std::size_t placedParticles = static_cast<std::size_t>(tuning::kPlacedRopeParticles);
+  const std::size_t placedParticles = static_cast<std::size_t>(DefaultTuning().placedRopeParticles);
   std::vector<const rope::SimulatedRope*> checked;
   for (int frame = 0; frame < 180; ++frame) {
     Frames(1);

@@ -8,8 +8,10 @@ import sys
 import tempfile
 from pathlib import Path
 
-# Bot runs compared: the player bot taps, sells, buys and meets interstitials; the tapper only taps.
-RUNS = [("player", 300, 2), ("tapper", 60, 1)]
+# Bot runs compared: the player bot taps, sells, buys and meets interstitials; the tapper only taps;
+# the engaged profile waits its reaction delays, and the casual one restarts the game from its
+# save between sessions.
+RUNS = [("player", 300, 2), ("tapper", 60, 1), ("engaged", 120, 1), ("casual", 600, 1)]
 # CPU time per tick is the one figure that differs by machine.
 MACHINE_FIGURES = {"tickMs"}
 

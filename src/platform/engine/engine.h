@@ -28,6 +28,7 @@
 #include "engine/application.h"
 #include "engine/event.h"
 #include "engine/main_thread_queue.h"
+#include "engine/play_events.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "engine/routine_runner.h"
@@ -99,6 +100,8 @@ class Engine {
   audio::Mixer& Mixer() { return mixer_; }
   Application& App() { return application_; }
   MainThreadQueue& MainThread() { return mainThread_; }
+  const PlayEventChannel& PlayEvents() const { return playEvents_; }
+  PlayEventChannel& PlayEvents() { return playEvents_; }
   const EngineSettings& Settings() const { return settings_; }
 
   // Screen size in pixels, for UI layout and hit tests.
@@ -158,6 +161,7 @@ class Engine {
   audio::Mixer mixer_;
   Application application_;
   MainThreadQueue mainThread_;
+  PlayEventChannel playEvents_;
   std::unique_ptr<Scene> scene_;
   std::map<int, SceneBuilder> scenes_;
   int activeScene_ = -1;

@@ -21,6 +21,12 @@ void TickTimes::Add(double milliseconds) {
   if (milliseconds > max_) max_ = milliseconds;
 }
 
+void TickTimes::Merge(const TickTimes& other) {
+  for (std::size_t i = 0; i < buckets_.size(); ++i) buckets_[i] += other.buckets_[i];
+  count_ += other.count_;
+  max_ = std::max(max_, other.max_);
+}
+
 double TickTimes::PercentileMs(double fraction) const {
   if (count_ == 0) return 0.0;
   const double rank = std::ceil(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(count_));

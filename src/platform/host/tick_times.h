@@ -10,6 +10,8 @@ namespace host {
 class TickTimes {
  public:
   void Add(double milliseconds);
+  // Adds the ticks of another run (a run of several hosts, one after the other).
+  void Merge(const TickTimes& other);
 
   std::uint64_t Count() const { return count_; }
   // The smallest bucket edge at or above which `fraction` of the ticks lie below (0 with none).

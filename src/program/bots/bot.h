@@ -12,13 +12,18 @@ class Engine;
 
 namespace program {
 
+struct ProfileSettings;
+
 class Bot {
  public:
   virtual ~Bot() = default;
   virtual void BeforeTick(engine::Engine& engine, std::uint64_t frame) = 0;
 };
 
-// The bots by name; nullptr for an unknown name.
+// The bot of a profile's settings (bots/profile.h); its own random draws (reaction delays,
+// pauses) come from the seed, never from the game's generator.
+std::unique_ptr<Bot> MakeBot(const ProfileSettings& settings, std::uint32_t seed);
+// A profile's bot with its default settings, by name; nullptr for an unknown name.
 std::unique_ptr<Bot> MakeBot(const std::string& name);
 std::vector<std::string> BotNames();
 

@@ -55,4 +55,6 @@ bool AdNetwork::CloseShowingAd() { return detail::Screen().Close(); }
 
 void AdNetwork::RaiseDueEvents() { Tasks().RunDue(); }
 
+void AdNetwork::ClearScreen() { detail::Screen().Clear(); }
+
 }  // namespace sdk::ads

@@ -49,6 +49,9 @@ class AdNetwork {
 
   // Raises every event due by now on the task queue's clock (tests).
   static void RaiseDueEvents();
+
+  // Takes every ad off the screen without a single event, as when the app is closed.
+  static void ClearScreen();
 };
 
 }  // namespace sdk::ads

@@ -46,6 +46,12 @@ void HouseAdScreen::Dismiss(const AdState& ad) {
   if (banner_.lock().get() == &ad) banner_.reset();
 }
 
+void HouseAdScreen::Clear() {
+  std::lock_guard lock(mutex_);
+  showing_.reset();
+  banner_.reset();
+}
+
 void HouseAdScreen::PutUpBanner(const std::shared_ptr<AdState>& banner) {
   std::lock_guard lock(mutex_);
   banner_ = banner;

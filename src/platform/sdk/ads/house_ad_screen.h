@@ -24,6 +24,8 @@ class HouseAdScreen {
   bool Close();
   // Takes ad off the screen without events (a destroyed banner).
   void Dismiss(const AdState& ad);
+  // Takes everything off the screen without events (the app closed).
+  void Clear();
 
   // The banner strip: the last banner that loaded, until it is destroyed.
   void PutUpBanner(const std::shared_ptr<AdState>& banner);
