@@ -1,0 +1,56 @@
+// The numbering a sweep's results rely on: configurations and runs in a fixed order, ranges as
+// their values, shards that together hold every run once.
+#include <gtest/gtest.h>
+
+#include "lab/sweep.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+lab::Sweep Parsed(const char* text) {
+  lab::Sweep sweep;
+  EXPECT_EQ(lab::ParseSweep(Json::parse(text), sweep), "");
+  return sweep;
+}
+
+TEST(Sweep, NumbersConfigurationsLengthsFirstThenProfilesThenTheLastValueFastest) {
+  const lab::Sweep sweep = Parsed(R"({"seconds": [60, 600], "profiles": ["player", "casual"], "seeds": [7, 9],
+      "tuning": {"income": {"from": 0.9, "to": 1.5, "step": 0.3}, "ropeCount": [3, 4]},
+      "set": {"casual.breakMinSeconds": 60}})");
+  ASSERT_EQ(sweep.configurations.size(), 2u * 2u * 3u * 2u);
+  EXPECT_EQ(sweep.configurations[0].Label(), "player income=0.9 ropeCount=3");
+  EXPECT_EQ(sweep.configurations[1].Label(), "player income=0.9 ropeCount=4");
+  EXPECT_EQ(sweep.configurations[2].Label(), "player income=1.2 ropeCount=3");
+  EXPECT_EQ(sweep.configurations[5].Label(), "player income=1.5 ropeCount=4");
+  EXPECT_EQ(sweep.configurations[6].Label(), "casual income=0.9 ropeCount=3");
+  EXPECT_EQ(sweep.configurations[12].seconds, 600.0);
+  EXPECT_EQ(sweep.configurations[3].tuning.dump(), R"({"casual.breakMinSeconds":60,"income":1.2,"ropeCount":4})");
+  ASSERT_EQ(sweep.runs.size(), 48u);
+  EXPECT_EQ(sweep.runs[5].configuration, 2);
+  EXPECT_EQ(sweep.runs[5].seed, 9u);
+}
+
+TEST(Sweep, RangesOfWholeNumbersStayWholeAndSeedsCanBeCounted) {
+  const lab::Sweep sweep = Parsed(R"({"seconds": 60, "profiles": ["idle"], "seeds": {"from": 10, "count": 3},
+      "tuning": {"ballCostMultiplier": {"from": 40, "to": 100, "step": 30}}})");
+  ASSERT_EQ(sweep.configurations.size(), 3u);
+  EXPECT_EQ(sweep.configurations[2].swept.dump(), R"({"ballCostMultiplier":100})");
+  EXPECT_EQ(sweep.seeds, (std::vector<std::uint32_t>{10, 11, 12}));
+}
+
+TEST(Sweep, ShardsHoldEveryRunOnce) {
+  for (int count : {1, 2, 3, 7}) {
+    for (int run = 0; run < 50; ++run) {
+      int holders = 0;
+      for (int index = 1; index <= count; ++index) holders += lab::Shard{index, count}.Holds(run) ? 1 : 0;
+      EXPECT_EQ(holders, 1) << "run " << run << " of " << count << " shards";
+    }
+  }
+  lab::Shard shard;
+  EXPECT_EQ(lab::ParseShard("2/3", shard), "");
+  EXPECT_EQ(shard.Text(), "2/3");
+  for (const char* wrong : {"0/3", "4/3", "3", "1/0", "a/b", "-1/2"}) EXPECT_NE(lab::ParseShard(wrong, shard), "") << wrong;
+}
+
+}  // namespace
