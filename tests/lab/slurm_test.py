@@ -146,9 +146,9 @@ class SlurmSweepTest(unittest.TestCase):
             try:
                 out = os.path.join(folder, "slurm")
                 submit = os.path.join(support.SOURCE, "src", "lab", "slurm", "submit-sweep")
-                done = subprocess.run(["timeout", "600", submit, sweep, out, "--shards", "3", "--cpus", "1",
-                                       "--lab", support.LAB, "--wait"], env=cluster.env, capture_output=True,
-                                      text=True)
+                # In the test's own process group, so a stopped test takes the submission with it.
+                done = subprocess.run([submit, sweep, out, "--shards", "3", "--cpus", "1", "--lab", support.LAB,
+                                       "--wait"], env=cluster.env, capture_output=True, text=True, timeout=600)
                 self.assertEqual(done.returncode, 0, done.stderr + cluster.logs())
             finally:
                 cluster.stop()
