@@ -326,8 +326,11 @@ void BuildSettingsPanel(engine::Scene& scene, Transform& canvas, UiSettings& ui)
 // A notice over everything: a window with a title, up to kNoticeLines lines, a bar and a close
 // button; the dim around it keeps presses from the game.
 constexpr int kNoticeLines = 8;
-constexpr glm::vec2 kNoticeWindow{960.0f, 900.0f};
 constexpr float kNoticeLineHeight = 78.0f;
+// Room for the title above the lines and a margin below them, and for the bar under them while
+// it shows; the window shrinks to what it shows.
+constexpr float kNoticeBarRoom = 60.0f;
+constexpr glm::vec2 kNoticeWindow{960.0f, 216.0f + kNoticeBarRoom + kNoticeLineHeight * kNoticeLines};
 constexpr float kNoticeFont = 40.0f;
 constexpr Color kProgressColor{0.25f, 0.80f, 0.40f, 1.0f};
 
@@ -342,6 +345,10 @@ NoticePanel& BuildNoticePanel(engine::Scene& scene, Transform& canvas, const cha
   notice.panel = panelObject;
   notice.windowButton = window.button;
   notice.closeAfterSeconds = closeAfterSeconds;
+  notice.windowRect = window.button.object().Find<engine::ScreenRect>();
+  notice.emptyHeight = kNoticeWindow.y - kNoticeBarRoom - kNoticeLineHeight * kNoticeLines;
+  notice.lineHeight = kNoticeLineHeight;
+  notice.barRoom = kNoticeBarRoom;
   notice.title = Label(scene, "Title", frame, {0.5f, 1.0f}, {0.0f, -80.0f}, {740.0f, 90.0f}, 56.0f);
   notice.closeButton = IconButton(scene, "Close Button", frame, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
                                   kNeutralColor, Sprite::Icon::Cross);
@@ -350,7 +357,7 @@ NoticePanel& BuildNoticePanel(engine::Scene& scene, Transform& canvas, const cha
                             {kNoticeWindow.x - 80.0f, kNoticeLineHeight - 8.0f}, kNoticeFont);
     notice.lines.emplace_back(line);
   }
-  Image& bar = PictureElement(scene, "Progress", frame, {0.5f, 0.0f}, {0.0f, 110.0f}, {700.0f, 40.0f},
+  Image& bar = PictureElement(scene, "Progress", frame, {0.5f, 0.0f}, {0.0f, 80.0f}, {700.0f, 40.0f},
                               MakeSprite("Progress", kProgressColor, Sprite::Shape::RoundedRect));
   bar.fill = Image::Fill::Horizontal;
   notice.progress = bar;

@@ -17,6 +17,7 @@ void NoticePanel::Show(const std::string& titleText, const std::vector<std::stri
     label->text = used ? lineTexts[i] : std::string();
     label->object().SetSwitchedOn(used);
   }
+  shownLines_ = lineTexts.size() < lines.size() ? lineTexts.size() : lines.size();
   SetProgress(-1.0f);
   if (engine::SceneObject* live = panel.Get()) live->SetSwitchedOn(true);
   shownSeconds_ = 0.0;
@@ -27,6 +28,17 @@ void NoticePanel::SetProgress(float share) {
   if (!bar) return;
   bar->object().SetSwitchedOn(share >= 0.0f);
   bar->fillShare = share < 0.0f ? 0.0f : (share > 1.0f ? 1.0f : share);
+  FitWindow();
+}
+
+void NoticePanel::FitWindow() {
+  engine::ScreenRect* rect = windowRect.Get();
+  if (!rect) return;
+  const engine::Image* bar = progress.Get();
+  const bool barShown = bar && bar->object().IsSwitchedOn();
+  const float height = emptyHeight + lineHeight * static_cast<float>(shownLines_) + (barShown ? barRoom : 0.0f);
+  rect->offsetMin.y = -height * 0.5f;
+  rect->offsetMax.y = height * 0.5f;
 }
 
 void NoticePanel::Hide() {

@@ -17,6 +17,12 @@ class NoticePanel : public engine::Component {
   engine::Ref<engine::Button> closeButton;
   engine::Ref<engine::Button> windowButton;  // the window itself: a press on it closes too
   engine::Ref<engine::Image> progress;        // a bar under the lines, hidden unless set
+  // The window fits what it shows: this tall with no line, one line's height more for each and
+  // the bar's room more while the bar shows.
+  engine::Ref<engine::ScreenRect> windowRect;
+  float emptyHeight = 0.0f;
+  float lineHeight = 0.0f;
+  float barRoom = 0.0f;
   // Closes by itself after this many real seconds shown (0: stays until closed).
   float closeAfterSeconds = 0.0f;
 
@@ -33,5 +39,8 @@ class NoticePanel : public engine::Component {
   void OnFrame() override;
 
  private:
+  void FitWindow();
+
   double shownSeconds_ = 0.0;
+  std::size_t shownLines_ = 0;
 };

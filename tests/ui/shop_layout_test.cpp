@@ -1,6 +1,9 @@
 // The game scene's screen on portrait screens of several shapes: every shop button can be
 // pressed where it shows, the shop row stays clear of the banner, and the advertising service
 // holds its three ad components.
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "sdk/ads/ad_size.h"
@@ -10,6 +13,9 @@
 #include "services/service_advertisement.h"
 #include "shop_fixture.h"
 #include "support/case_name.h"
+#include "ui/away_notice.h"
+#include "ui/notice_panel.h"
+#include "ui/privacy_notice.h"
 
 namespace shop_testing {
 namespace {
@@ -93,6 +99,53 @@ TEST_P(ShopLayoutTest, TheRingRoundTheBallIconSaysWhatItMeasures) {
   EXPECT_NEAR(under.Center().x, ring.Center().x, 2.0f) << "centred under it";
   EXPECT_GT(ui().ballCornerFillImage->color.a, 0.0f);
   EXPECT_LT(ui().ballCornerFillImage->color.a, 1.0f) << "a soft ring, not a white fuse";
+}
+
+// A notice's window holds what it shows and no more than a margin round it: the away notice's two
+// or three lines sit in a short window, the privacy notice's eight in a tall one, the bar fits too.
+TEST_P(ShopLayoutTest, ANoticeWindowFitsItsLinesAndBar) {
+  Launch();
+  eng().SetScreenSize(GetParam().size);
+  Frames(2);
+  NoticePanel& away = *Only<AwayNotice>().notice;
+  const glm::vec2 canvasSize = engine::CanvasSizeFor(*engine::CanvasOf(away.windowButton->object()), GetParam().size);
+  const auto window = [&](const NoticePanel& notice) {
+    return engine::CanvasRectOf(notice.windowButton->object(), canvasSize);
+  };
+  // Everything shown inside the window; the room below the last thing shown no deeper than above the title.
+  const auto expectFits = [&](const NoticePanel& notice, const std::string& what) {
+    const engine::Rect frame = window(notice);
+    float lowest = frame.max.y;
+    for (const engine::Ref<engine::TextLabel>& line : notice.lines) {
+      if (!line->object().IsSwitchedOn()) continue;
+      const engine::Rect rect = engine::CanvasRectOf(line->object(), canvasSize);
+      EXPECT_GE(rect.min.y, frame.min.y) << what;
+      EXPECT_LE(rect.max.y, frame.max.y) << what;
+      lowest = std::min(lowest, rect.min.y);
+    }
+    if (notice.progress->object().IsSwitchedOn()) {
+      const engine::Rect bar = engine::CanvasRectOf(notice.progress->object(), canvasSize);
+      EXPECT_GE(bar.min.y, frame.min.y) << what;
+      EXPECT_LT(bar.max.y, lowest) << what << ": the bar under the lines";
+      lowest = bar.min.y;
+    }
+    const float aboveTitle = frame.max.y - engine::CanvasRectOf(notice.title->object(), canvasSize).max.y;
+    EXPECT_LE(lowest - frame.min.y, aboveTitle * 2.0f) << what << ": empty room at the bottom";
+  };
+  away.Show("AWAY", AwayNotice::GainLines(5, 0, 20));
+  expectFits(away, "two lines");
+  const float twoLines = window(away).Size().y;
+  Only<AwayNotice>().ShowGains(5, 2, 20);
+  expectFits(away, "three lines");
+  EXPECT_GT(window(away).Size().y, twoLines);
+  Only<AwayNotice>().ShowProgress(0.5f);
+  expectFits(away, "progress");
+  away.Hide();
+  ui().OpenSettings();
+  ASSERT_TRUE(Press(ui().privacyPolicyButton));
+  const NoticePanel& privacy = *Only<PrivacyNotice>().notice;
+  expectFits(privacy, "privacy");
+  EXPECT_GT(window(privacy).Size().y, window(away).Size().y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopLayoutTest,

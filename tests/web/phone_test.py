@@ -43,6 +43,18 @@ Date.now = function() { return realNow() + window.__clockSkew; };
 """
 
 
+AWAY_CLOCK_JUMP = """
+const skew = %d;
+let hidden = false;
+window.addEventListener("visibilitychange", function jump() {
+  if (document.hidden) { hidden = true; return; }
+  if (!hidden) return;
+  window.__clockSkew = skew;
+  window.removeEventListener("visibilitychange", jump, true);
+}, true);
+"""
+
+
 class PhonePlay:
     def __init__(self, site, profile, artifacts):
         self.site, self.url, self.artifacts = site, site.url, artifacts
@@ -224,9 +236,11 @@ class PhonePlay:
     def the_time_away_is_played_forward(self):
         game = self.browser.driver.current_window_handle
         before = self.browser.state()
-        self.browser.script(f"setTimeout(() => window.__clockSkew = {AWAY_SECONDS * 1000}, 400);")
+        # The clock jumps the moment the page is shown again, ahead of the game's own listener
+        # (a capture on window runs before the document's): the save made on hiding keeps the
+        # real time, however long the machine takes to switch tabs.
+        self.browser.script(AWAY_CLOCK_JUMP % (AWAY_SECONDS * 1000))
         self.browser.driver.switch_to.new_window("tab")
-        time.sleep(1.5)
         self.browser.driver.close()
         self.browser.driver.switch_to.window(game)
         self.browser.cdp("Page.bringToFront")
