@@ -302,6 +302,8 @@ void Scene::Compact() {
   std::erase_if(pendingFirstFrame_, dead);
   std::erase_if(frameHooks_, dead);
   std::erase_if(lateFrameHooks_, dead);
+  for (TypeIndex& index : typeIndices_)
+    std::erase_if(index.components, [](const TypedComponent& kept) { return kept.component->destroyed_; });
   for (auto& object : objects_)
     std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; });
   std::erase_if(objects_, [](const auto& object) { return !object->Alive(); });
@@ -341,11 +343,21 @@ std::size_t Scene::ObjectCount() const {
       std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->Alive(); }));
 }
 
+std::size_t Scene::NewTypeSlot() {
+  static std::size_t count = 0;
+  return count++;
+}
+
+std::vector<Component*>::const_iterator Scene::FirstLoadedFrom(std::uint64_t loadIndex) const {
+  return std::lower_bound(components_.begin(), components_.end(), loadIndex,
+                          [](const Component* c, std::uint64_t index) { return c->loadIndex_ < index; });
+}
+
 Camera* Scene::MainCamera() const {
-  for (Component* c : components_)
-    if (auto* camera = dynamic_cast<Camera*>(c))
-      if (camera->Alive() && camera->IsRunning() && camera->isMain)
-        return camera;
+  for (const TypedComponent& kept : IndexOf<Camera>().components) {
+    auto* camera = static_cast<Camera*>(kept.typed);
+    if (camera->Alive() && camera->IsRunning() && camera->isMain) return camera;
+  }
   return nullptr;
 }
 

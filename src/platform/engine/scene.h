@@ -60,20 +60,20 @@ class Scene {
   // Survives the next scene loads (applies to the object's root).
   void MarkSurvivesSceneChange(SceneObject& object);
 
-  // Components on objects switched on in their tree, in load order.
+  // Components on objects switched on in their tree, in load order. Each type's components are
+  // kept in an index that looks only at the components added since its last use, so a lookup
+  // every frame costs the few components of that type, not a cast of every component.
   template <class T>
   std::vector<T*> FindAll() const {
     std::vector<T*> found;
-    for (Component* c : components_)
-      if (c->Alive() && c->object().IsOnInTree())
-        if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+    for (const TypedComponent& kept : IndexOf<T>().components)
+      if (kept.component->Alive() && kept.component->object().IsOnInTree()) found.push_back(static_cast<T*>(kept.typed));
     return found;
   }
   template <class T>
   T* FindFirst() const {
-    for (Component* c : components_)
-      if (c->Alive() && c->object().IsOnInTree())
-        if (auto* typed = dynamic_cast<T*>(c)) return typed;
+    for (const TypedComponent& kept : IndexOf<T>().components)
+      if (kept.component->Alive() && kept.component->object().IsOnInTree()) return static_cast<T*>(kept.typed);
     return nullptr;
   }
   // Read-only views for caches of the scene's contents: every component in load order, running
@@ -109,6 +109,37 @@ class Scene {
     Ref<SceneObject> object;
     double due;
   };
+  // A component of one type, with the pointer its cast to that type gave.
+  struct TypedComponent {
+    Component* component;
+    void* typed;
+  };
+  // Every component of one type attached below load index `scannedBelow`, in load order, destroyed
+  // ones included until the scene compacts (which drops them before freeing them).
+  struct TypeIndex {
+    std::uint64_t scannedBelow = 0;
+    std::vector<TypedComponent> components;
+  };
+  static std::size_t NewTypeSlot();
+  template <class T>
+  static std::size_t TypeSlot() {
+    static const std::size_t slot = NewTypeSlot();
+    return slot;
+  }
+  template <class T>
+  const TypeIndex& IndexOf() const {
+    const std::size_t slot = TypeSlot<T>();
+    if (slot >= typeIndices_.size()) typeIndices_.resize(slot + 1);
+    TypeIndex& index = typeIndices_[slot];
+    if (index.scannedBelow != nextLoadIndex_) {
+      for (auto it = FirstLoadedFrom(index.scannedBelow); it != components_.end(); ++it)
+        if (T* typed = dynamic_cast<T*>(*it)) index.components.push_back({*it, static_cast<void*>(typed)});
+      index.scannedBelow = nextLoadIndex_;
+    }
+    return index;
+  }
+  // The first component in components_ (kept in load order) with a load index of at least `loadIndex`.
+  std::vector<Component*>::const_iterator FirstLoadedFrom(std::uint64_t loadIndex) const;
 
   void Activate(Component& component);
   void Deactivate(Component& component);
@@ -135,6 +166,7 @@ class Scene {
   std::vector<Ref<SceneObject>> endOfFrameObjects_;
   std::vector<Ref<Component>> endOfFrameComponents_;
   std::vector<Delayed> delayed_;
+  mutable std::vector<TypeIndex> typeIndices_;  // by TypeSlot
   bool needsCompaction_ = false;
 };
 
