@@ -156,25 +156,17 @@ void Solver::RebuildLayout() {
   RebuildConstraints();
 }
 
-// Bends are ordered by colour (middle particle mod 3): bends of one colour share no particle,
-// so each colour's loop carries no dependency from one bend to the next.
 void Solver::RebuildConstraints() {
   chains_.clear();
   chainRestLengths_.clear();
-  std::array<std::vector<BendConstraint>, kBendColors> bendsByColor;
   for (std::uint32_t slot = 0; slot < actors_.size(); ++slot) {
-    AddActorConstraints(slot, bendsByColor);
-  }
-  bends_.clear();
-  for (const std::vector<BendConstraint>& color : bendsByColor) {
-    bends_.insert(bends_.end(), color.begin(), color.end());
+    AddActorConstraints(slot);
   }
 }
 
-// Splits the actor's remaining elements into runs of consecutive elements (a tear ends a run)
-// and adds a bend constraint at every particle with an intact element on both sides.
-void Solver::AddActorConstraints(std::uint32_t actorSlot,
-                                 std::array<std::vector<BendConstraint>, kBendColors>& bendsByColor) {
+// Splits the actor's remaining elements into runs of consecutive elements (a tear ends a run); the
+// chain solver bends the rope at every particle inside a run.
+void Solver::AddActorConstraints(std::uint32_t actorSlot) {
   const RopeActor& actor = *actors_[actorSlot];
   if (actor.solverIndices_.empty()) {
     return;
@@ -189,11 +181,8 @@ void Solver::AddActorConstraints(std::uint32_t actorSlot,
     }
     if (element.particle1 != runEnd) {
       chains_.push_back({base + static_cast<std::uint32_t>(element.particle1), 0,
-                         static_cast<std::uint32_t>(chainRestLengths_.size()), actorSlot});
-    } else {
-      const std::uint32_t middle = base + static_cast<std::uint32_t>(element.particle1);
-      bendsByColor[static_cast<std::size_t>(element.particle1) % kBendColors].push_back(
-          {middle - 1, middle, middle + 1, actorSlot});
+                         static_cast<std::uint32_t>(chainRestLengths_.size()), actorSlot,
+                         static_cast<std::uint32_t>(element.particle1) % 3});
     }
     ++chains_.back().elementCount;
     chainRestLengths_.push_back(element.restLength);
@@ -261,6 +250,7 @@ physics::PointSet Solver::BeginStep(float dt) {
     solveInvMasses_[i] = SolvableInverseMass(invMasses_[i]);
   }
   CollectPins();
+  chainSolver_.Prepare(solveInvMasses_, chains_, chainRestLengths_);
   // Each particle's path through the step lies within half its travel of the middle of it, as the
   // world reckons for its spheres; a pinned one moves straight from its old target to the new.
   const float gravityTravel = physics::BroadPhase::GravityTravel(dt, world_.Def());
@@ -406,22 +396,16 @@ void Solver::SolveContactVelocities() {
   }
 }
 
-// Bending first, so the exact chain solve has the last word on the lengths.
 void Solver::SolveConstraints(float h) {
   const float inverseH2 = 1.0f / (h * h);
-  bendAlphas_.resize(actors_.size());
-  for (std::size_t slot = 0; slot < actors_.size(); ++slot) {
-    bendAlphas_[slot] = actors_[slot]->bendCompliance_ * inverseH2;
-  }
-  for (const BendConstraint& bend : bends_) {
-    ProjectBend(positions_, solveInvMasses_, bend, bendAlphas_[bend.actorSlot]);
-  }
   chainAlphas_.resize(chains_.size());
+  bendAlphas_.resize(chains_.size());
   for (std::size_t i = 0; i < chains_.size(); ++i) {
-    chainAlphas_[i] = actors_[chains_[i].actorSlot]->stretchCompliance_ * inverseH2;
+    const RopeActor& actor = *actors_[chains_[i].actorSlot];
+    chainAlphas_[i] = actor.stretchCompliance_ * inverseH2;
+    bendAlphas_[i] = actor.bendCompliance_ * inverseH2;
   }
-  chainSolver_.Solve(positions_, solveInvMasses_, chains_, chainRestLengths_, chainAlphas_, def_.maxChainIterations,
-                     def_.chainTolerance);
+  chainSolver_.Solve(positions_, chainAlphas_, bendAlphas_, def_.maxChainIterations, def_.chainTolerance);
 }
 
 void Solver::FinishSubstep(float h) {

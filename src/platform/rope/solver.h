@@ -12,7 +12,6 @@
 #include "physics/contact_projection.h"
 #include "physics/friction_anchor.h"
 #include "physics/world.h"
-#include "rope/bend_constraint.h"
 #include "rope/chain_solver.h"
 #include "rope/contact.h"
 #include "rope/solver_def.h"
@@ -113,8 +112,7 @@ class Solver final : private physics::StepCoupling {
 
   void RebuildLayout();
   void RebuildConstraints();
-  static constexpr std::size_t kBendColors = 3;
-  void AddActorConstraints(std::uint32_t actorSlot, std::array<std::vector<BendConstraint>, kBendColors>& bendsByColor);
+  void AddActorConstraints(std::uint32_t actorSlot);
   void CollectPins();
   bool StaysInPlane(float planeZ) const;
   void RepairNonFinite();
@@ -150,15 +148,14 @@ class Solver final : private physics::StepCoupling {
 
   std::vector<ChainRun> chains_;
   std::vector<float> chainRestLengths_;
-  std::vector<BendConstraint> bends_;
   ChainSolver chainSolver_;
 
   // Per-step scratch.
   std::vector<float> solveInvMasses_;  // inverse masses with pins at 0
   std::vector<glm::vec3> sweptCenters_;  // middle of each particle's travel this step
   std::vector<float> extents_;
-  std::vector<float> bendAlphas_;  // per actor, this substep
-  std::vector<float> chainAlphas_;  // per chain run, this substep
+  std::vector<float> chainAlphas_;  // per chain run, this substep: stretch compliance / h^2
+  std::vector<float> bendAlphas_;   // per chain run, this substep: bend compliance / h^2
   std::vector<Pin> pins_;
   std::vector<Contact> contacts_;
   // Friction anchors of the sphere-particle pairs (see physics::ProjectContact), carried over
