@@ -81,28 +81,42 @@ template <class Lanes>
                 scratch, j + 1);
 }
 
+// The rows j > 0 with j mod 3 = rowClass, for the lanes in `wanted`.
+template <class Lanes>
+[[gnu::always_inline]] inline void ProjectBendClass(ChainSolver::Scratch& scratch, const ChainSolver::Group& group,
+                                                    std::uint32_t rowClass, LaneMask<Lanes> wanted, Lanes counts,
+                                                    Lanes alphaTilde) {
+  constexpr std::uint32_t kColors = 3;
+  for (std::uint32_t j = rowClass == 0 ? kColors : rowClass; j < group.rows; j += kColors) {
+    ProjectBendRow(scratch, group, j, wanted, counts, alphaTilde);
+  }
+}
+
 // Colour by colour, 0, 1, then 2, so no bend reads a particle another bend of its colour moves.
-// Particle j of a lane has the colour (j + its run's colour offset) mod 3. Where every lane has the
-// same offset, a colour's rows are every third one for all lanes; else each row bends the lanes
-// whose colour it is, at three times the work.
+// Particle j of a lane has the colour (j + its run's colour offset) mod 3, so a lane with offset s
+// takes the rows of class (c - s) mod 3 for colour c. Where every lane has the same offset, the
+// three colours are three sweeps of every third row. Else the sweeps go through the row classes
+// 1, 2, 0, 1, 2, which hold each lane's three in its order (offset 2 the first three, 1 the
+// middle three, 0 the last three), each lane bending in its own three.
 template <class Lanes>
 [[gnu::always_inline]] inline void ProjectBends(ChainSolver::Scratch& scratch, const ChainSolver::Group& group,
                                                 Lanes counts, Lanes alphaTilde) {
   constexpr std::uint32_t kColors = 3;
-  const LaneMask<Lanes> all = (counts == counts) | (counts != counts);  // every lane, NaN or not
-  for (std::uint32_t color = 0; color < kColors; ++color) {
-    if (group.sharedColorOffset >= 0) {
-      const std::uint32_t first = (color + kColors - static_cast<std::uint32_t>(group.sharedColorOffset)) % kColors;
-      for (std::uint32_t j = first == 0 ? kColors : first; j < group.rows; j += kColors) {
-        ProjectBendRow(scratch, group, j, all, counts, alphaTilde);
-      }
-      continue;
+  if (group.sharedColorOffset >= 0) {
+    const LaneMask<Lanes> all = (counts == counts) | (counts != counts);  // every lane, NaN or not
+    for (std::uint32_t color = 0; color < kColors; ++color) {
+      const std::uint32_t rowClass = (color + kColors - static_cast<std::uint32_t>(group.sharedColorOffset)) % kColors;
+      ProjectBendClass(scratch, group, rowClass, all, counts, alphaTilde);
     }
-    const Lanes offsets = Load<Lanes>(group.colorOffsets);
-    for (std::uint32_t j = 1; j < group.rows; ++j) {
-      const auto offset = static_cast<float>((color + kColors - j % kColors) % kColors);
-      ProjectBendRow(scratch, group, j, offsets == Broadcast<Lanes>(offset), counts, alphaTilde);
-    }
+    return;
+  }
+  const Lanes offsets = Load<Lanes>(group.colorOffsets);
+  constexpr std::uint32_t kSweeps = 2 * kColors - 1;
+  for (std::uint32_t sweep = 0; sweep < kSweeps; ++sweep) {
+    const auto firstOffset = static_cast<float>(2 - static_cast<int>(sweep));  // lanes from this offset...
+    const auto lastOffset = static_cast<float>(4 - static_cast<int>(sweep));   // ...to this one bend here
+    const LaneMask<Lanes> wanted = (offsets >= Broadcast<Lanes>(firstOffset)) & (offsets <= Broadcast<Lanes>(lastOffset));
+    ProjectBendClass(scratch, group, (sweep + 1) % kColors, wanted, counts, alphaTilde);
   }
 }
 
