@@ -39,17 +39,43 @@ void Reserve(ChainSolver::Scratch& scratch, std::uint32_t rows) {
   }
 }
 
+// The rows of a group and its scratch as plain pointers, for the kernels below: their stores go
+// through memcpy, which may alias anything, so the compilers would otherwise load every vector's
+// data pointer again after each store.
+struct Rows {
+  explicit Rows(ChainSolver::Scratch& scratch, const ChainSolver::Group& group)
+      : x(scratch.x.data()), y(scratch.y.data()), z(scratch.z.data()), directionX(scratch.directionX.data()),
+        directionY(scratch.directionY.data()), directionZ(scratch.directionZ.data()),
+        modifiedUpper(scratch.modifiedUpper.data()), delta(scratch.delta.data()), lambda(scratch.lambda.data()),
+        inverseMass(group.inverseMass.data()), rest(group.rest.data()), count(group.rows),
+        counts(group.counts), sharedColorOffset(group.sharedColorOffset), colorOffsets(group.colorOffsets) {}
+  ChainSolver::Lanes* x;
+  ChainSolver::Lanes* y;
+  ChainSolver::Lanes* z;
+  ChainSolver::Lanes* directionX;
+  ChainSolver::Lanes* directionY;
+  ChainSolver::Lanes* directionZ;
+  ChainSolver::Lanes* modifiedUpper;
+  ChainSolver::Lanes* delta;
+  ChainSolver::Lanes* lambda;
+  const ChainSolver::Lanes* inverseMass;
+  const ChainSolver::Lanes* rest;
+  std::uint32_t count;  // rows: elements of the longest run
+  ChainSolver::Lanes counts;
+  int sharedColorOffset;
+  ChainSolver::Lanes colorOffsets;
+};
+
 template <class Lanes>
-[[gnu::always_inline]] inline Vec3LanesOf<Lanes> LoadParticle(const ChainSolver::Scratch& scratch, std::uint32_t j) {
-  return {Load<Lanes>(scratch.x[j]), Load<Lanes>(scratch.y[j]), Load<Lanes>(scratch.z[j])};
+[[gnu::always_inline]] inline Vec3LanesOf<Lanes> LoadParticle(const Rows& rows, std::uint32_t j) {
+  return {Load<Lanes>(rows.x[j]), Load<Lanes>(rows.y[j]), Load<Lanes>(rows.z[j])};
 }
 
 template <class Lanes>
-[[gnu::always_inline]] inline void StoreParticle(const Vec3LanesOf<Lanes>& position, ChainSolver::Scratch& scratch,
-                                                 std::uint32_t j) {
-  Store(position.x, scratch.x[j]);
-  Store(position.y, scratch.y[j]);
-  Store(position.z, scratch.z[j]);
+[[gnu::always_inline]] inline void StoreParticle(const Vec3LanesOf<Lanes>& position, const Rows& rows, std::uint32_t j) {
+  Store(position.x, rows.x[j]);
+  Store(position.y, rows.y[j]);
+  Store(position.z, rows.z[j]);
 }
 
 // The bend at particle j of the lanes in `wanted` that bend there (inside their run: 0 < j < its
@@ -57,16 +83,15 @@ template <class Lanes>
 // of zero the constraint is C = |offset| and the normalisation cancels: lambda * n = -offset /
 // denominator, so no square root is needed. Gradients: middle 2/3 n, each neighbour -1/3 n.
 template <class Lanes>
-[[gnu::always_inline]] inline void ProjectBendRow(ChainSolver::Scratch& scratch, const ChainSolver::Group& group,
-                                                  std::uint32_t j, LaneMask<Lanes> wanted, Lanes counts,
-                                                  Lanes alphaTilde) {
+[[gnu::always_inline]] inline void ProjectBendRow(const Rows& rows, std::uint32_t j, LaneMask<Lanes> wanted,
+                                                  Lanes counts, Lanes alphaTilde) {
   using Vec3 = Vec3LanesOf<Lanes>;
-  const Vec3 before = LoadParticle<Lanes>(scratch, j - 1);
-  const Vec3 middle = LoadParticle<Lanes>(scratch, j);
-  const Vec3 after = LoadParticle<Lanes>(scratch, j + 1);
-  const Lanes wBefore = Load<Lanes>(group.inverseMass[j - 1]);
-  const Lanes wMiddle = Load<Lanes>(group.inverseMass[j]);
-  const Lanes wAfter = Load<Lanes>(group.inverseMass[j + 1]);
+  const Vec3 before = LoadParticle<Lanes>(rows, j - 1);
+  const Vec3 middle = LoadParticle<Lanes>(rows, j);
+  const Vec3 after = LoadParticle<Lanes>(rows, j + 1);
+  const Lanes wBefore = Load<Lanes>(rows.inverseMass[j - 1]);
+  const Lanes wMiddle = Load<Lanes>(rows.inverseMass[j]);
+  const Lanes wAfter = Load<Lanes>(rows.inverseMass[j + 1]);
   const Lanes denominator =
       wMiddle * Broadcast<Lanes>(4.0f / 9.0f) + (wBefore + wAfter) * Broadcast<Lanes>(1.0f / 9.0f) + alphaTilde;
   const LaneMask<Lanes> bends =
@@ -74,21 +99,20 @@ template <class Lanes>
   const Vec3 step = (middle - (before + middle + after) * Broadcast<Lanes>(1.0f / 3.0f)) *
                     (Broadcast<Lanes>(1.0f) / denominator);
   StoreParticle(physics::Select<Lanes>(bends, middle - step * (wMiddle * Broadcast<Lanes>(2.0f / 3.0f)), middle),
-                scratch, j);
+                rows, j);
   StoreParticle(physics::Select<Lanes>(bends, before + step * (wBefore * Broadcast<Lanes>(1.0f / 3.0f)), before),
-                scratch, j - 1);
+                rows, j - 1);
   StoreParticle(physics::Select<Lanes>(bends, after + step * (wAfter * Broadcast<Lanes>(1.0f / 3.0f)), after),
-                scratch, j + 1);
+                rows, j + 1);
 }
 
 // The rows j > 0 with j mod 3 = rowClass, for the lanes in `wanted`.
 template <class Lanes>
-[[gnu::always_inline]] inline void ProjectBendClass(ChainSolver::Scratch& scratch, const ChainSolver::Group& group,
-                                                    std::uint32_t rowClass, LaneMask<Lanes> wanted, Lanes counts,
-                                                    Lanes alphaTilde) {
+[[gnu::always_inline]] inline void ProjectBendClass(const Rows& rows, std::uint32_t rowClass, LaneMask<Lanes> wanted,
+                                                    Lanes counts, Lanes alphaTilde) {
   constexpr std::uint32_t kColors = 3;
-  for (std::uint32_t j = rowClass == 0 ? kColors : rowClass; j < group.rows; j += kColors) {
-    ProjectBendRow(scratch, group, j, wanted, counts, alphaTilde);
+  for (std::uint32_t j = rowClass == 0 ? kColors : rowClass; j < rows.count; j += kColors) {
+    ProjectBendRow(rows, j, wanted, counts, alphaTilde);
   }
 }
 
@@ -99,24 +123,23 @@ template <class Lanes>
 // 1, 2, 0, 1, 2, which hold each lane's three in its order (offset 2 the first three, 1 the
 // middle three, 0 the last three), each lane bending in its own three.
 template <class Lanes>
-[[gnu::always_inline]] inline void ProjectBends(ChainSolver::Scratch& scratch, const ChainSolver::Group& group,
-                                                Lanes counts, Lanes alphaTilde) {
+[[gnu::always_inline]] inline void ProjectBends(const Rows& rows, Lanes counts, Lanes alphaTilde) {
   constexpr std::uint32_t kColors = 3;
-  if (group.sharedColorOffset >= 0) {
+  if (rows.sharedColorOffset >= 0) {
     const LaneMask<Lanes> all = (counts == counts) | (counts != counts);  // every lane, NaN or not
     for (std::uint32_t color = 0; color < kColors; ++color) {
-      const std::uint32_t rowClass = (color + kColors - static_cast<std::uint32_t>(group.sharedColorOffset)) % kColors;
-      ProjectBendClass(scratch, group, rowClass, all, counts, alphaTilde);
+      const std::uint32_t rowClass = (color + kColors - static_cast<std::uint32_t>(rows.sharedColorOffset)) % kColors;
+      ProjectBendClass(rows, rowClass, all, counts, alphaTilde);
     }
     return;
   }
-  const Lanes offsets = Load<Lanes>(group.colorOffsets);
+  const Lanes offsets = Load<Lanes>(rows.colorOffsets);
   constexpr std::uint32_t kSweeps = 2 * kColors - 1;
   for (std::uint32_t sweep = 0; sweep < kSweeps; ++sweep) {
     const auto firstOffset = static_cast<float>(2 - static_cast<int>(sweep));  // lanes from this offset...
     const auto lastOffset = static_cast<float>(4 - static_cast<int>(sweep));   // ...to this one bend here
     const LaneMask<Lanes> wanted = (offsets >= Broadcast<Lanes>(firstOffset)) & (offsets <= Broadcast<Lanes>(lastOffset));
-    ProjectBendClass(scratch, group, (sweep + 1) % kColors, wanted, counts, alphaTilde);
+    ProjectBendClass(rows, (sweep + 1) % kColors, wanted, counts, alphaTilde);
   }
 }
 
@@ -126,65 +149,63 @@ template <class Lanes>
 // stopped, get no coupling and no solution, so they change nothing. Returns, per lane, whether
 // any element's residual began outside the tolerance (relative to its rest length).
 template <class Lanes>
-[[gnu::always_inline]] inline LaneMask<Lanes> EliminateForward(ChainSolver::Scratch& scratch,
-                                                             const ChainSolver::Group& group, LaneMask<Lanes> active,
-                                                             Lanes counts, Lanes alphaTilde, float tolerance) {
-  const std::uint32_t rows = group.rows;
+[[gnu::always_inline]] inline LaneMask<Lanes> EliminateForward(const Rows& rows, LaneMask<Lanes> active, Lanes counts,
+                                                             Lanes alphaTilde, float tolerance) {
   using Vec3 = Vec3LanesOf<Lanes>;
   Vec3 previousDirection{Broadcast<Lanes>(1.0f), Lanes{}, Lanes{}};
   LaneMask<Lanes> outside{};
   Lanes previousInversePivot{};
-  for (std::uint32_t k = 0; k < rows; ++k) {
+  for (std::uint32_t k = 0; k < rows.count; ++k) {
     const LaneMask<Lanes> valid = active & (Broadcast<Lanes>(static_cast<float>(k)) < counts);
-    const Vec3 delta = Vec3{Load<Lanes>(scratch.x[k + 1]), Load<Lanes>(scratch.y[k + 1]), Load<Lanes>(scratch.z[k + 1])} -
-                       Vec3{Load<Lanes>(scratch.x[k]), Load<Lanes>(scratch.y[k]), Load<Lanes>(scratch.z[k])};
-    const Lanes w0 = Load<Lanes>(group.inverseMass[k]);
-    const Lanes rest = Load<Lanes>(group.rest[k]);
+    const Vec3 delta = Vec3{Load<Lanes>(rows.x[k + 1]), Load<Lanes>(rows.y[k + 1]), Load<Lanes>(rows.z[k + 1])} -
+                       Vec3{Load<Lanes>(rows.x[k]), Load<Lanes>(rows.y[k]), Load<Lanes>(rows.z[k])};
+    const Lanes w0 = Load<Lanes>(rows.inverseMass[k]);
+    const Lanes rest = Load<Lanes>(rows.rest[k]);
     const Lanes length = physics::Sqrt(physics::Dot(delta, delta));
     const Vec3 direction = physics::Select<Lanes>(length > Broadcast<Lanes>(kMinElementLength),
                                                   delta * (Broadcast<Lanes>(1.0f) / length), previousDirection);
-    Store(direction.x, scratch.directionX[k]);
-    Store(direction.y, scratch.directionY[k]);
-    Store(direction.z, scratch.directionZ[k]);
-    const Lanes rhs = -(length - rest) - alphaTilde * Load<Lanes>(scratch.lambda[k]);
+    Store(direction.x, rows.directionX[k]);
+    Store(direction.y, rows.directionY[k]);
+    Store(direction.z, rows.directionZ[k]);
+    const Lanes rhs = -(length - rest) - alphaTilde * Load<Lanes>(rows.lambda[k]);
     outside |= valid & (Abs(rhs) > tolerance * physics::Max(rest, Broadcast<Lanes>(kMinElementLength)));
-    Lanes pivot = w0 + Load<Lanes>(group.inverseMass[k + 1]) + alphaTilde;
+    Lanes pivot = w0 + Load<Lanes>(rows.inverseMass[k + 1]) + alphaTilde;
     Lanes reduced = rhs;
     if (k > 0) {
       const Lanes coupling = valid ? -w0 * physics::Dot(previousDirection, direction) : Lanes{};
       const Lanes upper = coupling * previousInversePivot;
-      Store(upper, scratch.modifiedUpper[k - 1]);
+      Store(upper, rows.modifiedUpper[k - 1]);
       pivot -= coupling * upper;
-      reduced -= coupling * Load<Lanes>(scratch.delta[k - 1]);
+      reduced -= coupling * Load<Lanes>(rows.delta[k - 1]);
     }
     previousInversePivot = Abs(pivot) < Broadcast<Lanes>(kMinPivot) ? Lanes{} : Broadcast<Lanes>(1.0f) / pivot;
-    Store(valid ? reduced * previousInversePivot : Lanes{}, scratch.delta[k]);
+    Store(valid ? reduced * previousInversePivot : Lanes{}, rows.delta[k]);
     previousDirection = direction;
   }
-  Store(Lanes{}, scratch.modifiedUpper[rows - 1]);
+  Store(Lanes{}, rows.modifiedUpper[rows.count - 1]);
   return outside;
 }
 
 // Back substitution, applying each element's correction as its multiplier is known.
 template <class Lanes>
-[[gnu::always_inline]] inline void SubstituteBack(ChainSolver::Scratch& scratch, const ChainSolver::Group& group) {
+[[gnu::always_inline]] inline void SubstituteBack(const Rows& rows) {
   Lanes next{};
-  for (std::uint32_t k = group.rows; k-- > 0;) {
-    const Lanes multiplier = Load<Lanes>(scratch.delta[k]) - Load<Lanes>(scratch.modifiedUpper[k]) * next;
+  for (std::uint32_t k = rows.count; k-- > 0;) {
+    const Lanes multiplier = Load<Lanes>(rows.delta[k]) - Load<Lanes>(rows.modifiedUpper[k]) * next;
     next = multiplier;
-    Store(Load<Lanes>(scratch.lambda[k]) + multiplier, scratch.lambda[k]);
-    const Vec3LanesOf<Lanes> correction = Vec3LanesOf<Lanes>{Load<Lanes>(scratch.directionX[k]),
-                                                             Load<Lanes>(scratch.directionY[k]),
-                                                             Load<Lanes>(scratch.directionZ[k])} *
+    Store(Load<Lanes>(rows.lambda[k]) + multiplier, rows.lambda[k]);
+    const Vec3LanesOf<Lanes> correction = Vec3LanesOf<Lanes>{Load<Lanes>(rows.directionX[k]),
+                                                             Load<Lanes>(rows.directionY[k]),
+                                                             Load<Lanes>(rows.directionZ[k])} *
                                           multiplier;
-    const Lanes w0 = Load<Lanes>(group.inverseMass[k]);
-    const Lanes w1 = Load<Lanes>(group.inverseMass[k + 1]);
-    Store(Load<Lanes>(scratch.x[k]) - correction.x * w0, scratch.x[k]);
-    Store(Load<Lanes>(scratch.y[k]) - correction.y * w0, scratch.y[k]);
-    Store(Load<Lanes>(scratch.z[k]) - correction.z * w0, scratch.z[k]);
-    Store(Load<Lanes>(scratch.x[k + 1]) + correction.x * w1, scratch.x[k + 1]);
-    Store(Load<Lanes>(scratch.y[k + 1]) + correction.y * w1, scratch.y[k + 1]);
-    Store(Load<Lanes>(scratch.z[k + 1]) + correction.z * w1, scratch.z[k + 1]);
+    const Lanes w0 = Load<Lanes>(rows.inverseMass[k]);
+    const Lanes w1 = Load<Lanes>(rows.inverseMass[k + 1]);
+    Store(Load<Lanes>(rows.x[k]) - correction.x * w0, rows.x[k]);
+    Store(Load<Lanes>(rows.y[k]) - correction.y * w0, rows.y[k]);
+    Store(Load<Lanes>(rows.z[k]) - correction.z * w0, rows.z[k]);
+    Store(Load<Lanes>(rows.x[k + 1]) + correction.x * w1, rows.x[k + 1]);
+    Store(Load<Lanes>(rows.y[k + 1]) + correction.y * w1, rows.y[k + 1]);
+    Store(Load<Lanes>(rows.z[k + 1]) + correction.z * w1, rows.z[k + 1]);
   }
 }
 
@@ -195,13 +216,14 @@ template <class Lanes>
                                                 const ChainSolver::Lanes& stretchAlphaTildes,
                                                 const ChainSolver::Lanes& bendAlphaTildes, int maxIterations,
                                                 float tolerance) {
-  const Lanes laneCounts = Load<Lanes>(group.counts);
-  ProjectBends(scratch, group, laneCounts, Load<Lanes>(bendAlphaTildes));
+  const Rows rows(scratch, group);
+  const Lanes laneCounts = Load<Lanes>(rows.counts);
+  ProjectBends(rows, laneCounts, Load<Lanes>(bendAlphaTildes));
   const Lanes alphaTilde = Load<Lanes>(stretchAlphaTildes);
   LaneMask<Lanes> active = laneCounts > Broadcast<Lanes>(0.0f);
   for (int iteration = 0; iteration < maxIterations && physics::LaneBits(active) != 0; ++iteration) {
-    const LaneMask<Lanes> beganOutside = EliminateForward(scratch, group, active, laneCounts, alphaTilde, tolerance);
-    SubstituteBack<Lanes>(scratch, group);
+    const LaneMask<Lanes> beganOutside = EliminateForward(rows, active, laneCounts, alphaTilde, tolerance);
+    SubstituteBack<Lanes>(rows);
     active &= beganOutside;
   }
 }
