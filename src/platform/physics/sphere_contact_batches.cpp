@@ -26,15 +26,14 @@ void StoreXY(double xy, glm::vec3& v) { std::memcpy(&v, &xy, sizeof(xy)); }
 
 // Four vec3s' x and y in, one register per axis out: they come in pairs and are shuffled apart,
 // about half the instructions of filling each lane on its own.
-Vec2Lanes GatherXY(const std::vector<glm::vec3>& column, const std::array<std::uint32_t, kLaneCount>& indices) {
+Vec2Lanes GatherXY(const glm::vec3* column, const std::array<std::uint32_t, kLaneCount>& indices) {
   static_assert(kLaneCount == 4, "the shuffles below are written for four lanes");
   const auto xy01 = compat::bit_cast<FloatLanes>(WordLanes{LoadXY(column[indices[0]]), LoadXY(column[indices[1]])});
   const auto xy23 = compat::bit_cast<FloatLanes>(WordLanes{LoadXY(column[indices[2]]), LoadXY(column[indices[3]])});
   return {__builtin_shufflevector(xy01, xy23, 0, 2, 4, 6), __builtin_shufflevector(xy01, xy23, 1, 3, 5, 7)};
 }
 
-void ScatterXY(const Vec2Lanes& lanes, const std::array<std::uint32_t, kLaneCount>& indices,
-               std::vector<glm::vec3>& column) {
+void ScatterXY(const Vec2Lanes& lanes, const std::array<std::uint32_t, kLaneCount>& indices, glm::vec3* column) {
   const auto xy01 = compat::bit_cast<WordLanes>(__builtin_shufflevector(lanes.x, lanes.y, 0, 4, 1, 5));
   const auto xy23 = compat::bit_cast<WordLanes>(__builtin_shufflevector(lanes.x, lanes.y, 2, 6, 3, 7));
   StoreXY(xy01[0], column[indices[0]]);
@@ -50,13 +49,13 @@ struct Axes;
 
 template <>
 struct Axes<Vec3Lanes> {
-  static Vec3Lanes Gather(const std::vector<glm::vec3>& column, const std::array<std::uint32_t, kLaneCount>& indices) {
+  static Vec3Lanes Gather(const glm::vec3* column, const std::array<std::uint32_t, kLaneCount>& indices) {
     const Vec2Lanes xy = GatherXY(column, indices);
     return {xy.x, xy.y,
             FloatLanes{column[indices[0]].z, column[indices[1]].z, column[indices[2]].z, column[indices[3]].z}};
   }
   static void Scatter(const Vec3Lanes& lanes, const std::array<std::uint32_t, kLaneCount>& indices,
-                      std::vector<glm::vec3>& column) {
+                      glm::vec3* column) {
     ScatterXY({lanes.x, lanes.y}, indices, column);
     for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
       column[indices[lane]].z = lanes.z[static_cast<int>(lane)];
@@ -74,11 +73,11 @@ struct Axes<Vec3Lanes> {
 
 template <>
 struct Axes<Vec2Lanes> {
-  static Vec2Lanes Gather(const std::vector<glm::vec3>& column, const std::array<std::uint32_t, kLaneCount>& indices) {
+  static Vec2Lanes Gather(const glm::vec3* column, const std::array<std::uint32_t, kLaneCount>& indices) {
     return GatherXY(column, indices);
   }
   static void Scatter(const Vec2Lanes& lanes, const std::array<std::uint32_t, kLaneCount>& indices,
-                      std::vector<glm::vec3>& column) {
+                      glm::vec3* column) {
     ScatterXY(lanes, indices, column);
   }
   static Vec2Lanes LoadOffset(const SphereContactBatches::BatchAnchors& anchors) {
@@ -124,7 +123,7 @@ template <class Lanes>
 struct WideAxes<Vec3LanesOf<Lanes>> {
   using Four = Axes<Vec3Lanes>;
   using Indices = std::array<std::uint32_t, kLaneCount>;
-  static WideVec3Lanes Gather(const std::vector<glm::vec3>& column, const Indices& first, const Indices& second) {
+  static WideVec3Lanes Gather(const glm::vec3* column, const Indices& first, const Indices& second) {
     const Vec3Lanes a = Four::Gather(column, first);
     const Vec3Lanes b = Four::Gather(column, second);
     return {JoinHalves<WideFloatLanes>(a.x, b.x), JoinHalves<WideFloatLanes>(a.y, b.y), JoinHalves<WideFloatLanes>(a.z, b.z)};
@@ -145,7 +144,7 @@ template <class Lanes>
 struct WideAxes<Vec2LanesOf<Lanes>> {
   using Four = Axes<Vec2Lanes>;
   using Indices = std::array<std::uint32_t, kLaneCount>;
-  static WideVec2Lanes Gather(const std::vector<glm::vec3>& column, const Indices& first, const Indices& second) {
+  static WideVec2Lanes Gather(const glm::vec3* column, const Indices& first, const Indices& second) {
     const Vec2Lanes a = Four::Gather(column, first);
     const Vec2Lanes b = Four::Gather(column, second);
     return {JoinHalves<WideFloatLanes>(a.x, b.x), JoinHalves<WideFloatLanes>(a.y, b.y)};
@@ -163,10 +162,10 @@ struct WideAxes<Vec2LanesOf<Lanes>> {
 // The same steps as ProjectContact, four lanes at once.
 template <class Vec>
 void SolveBatch(const SphereContactBatches::Batch& batch, SphereContactBatches::BatchAnchors& anchors,
-                SphereArrays& spheres, float friction) {
+                glm::vec3* positions, const glm::vec3* previous, float friction) {
   using A = Axes<Vec>;
-  Vec a = A::Gather(spheres.position, batch.a);
-  Vec b = A::Gather(spheres.position, batch.b);
+  Vec a = A::Gather(positions, batch.a);
+  Vec b = A::Gather(positions, batch.b);
   const FloatLanes radiusSum = Load(batch.radiusSum);
   // Clearly apart in every lane (see kApartMargin): every lane's move is exactly zero and no lane
   // is held. Pairs apart when the batches were built fill batches of their own, so this goes the
@@ -183,7 +182,7 @@ void SolveBatch(const SphereContactBatches::Batch& batch, SphereContactBatches::
   // The offsets at the start of the substep are needed only where a touching lane is not held.
   const unsigned touching = LaneBits(penetration > Broadcast<FloatLanes>(0.0f));
   const Vec start = (touching & ~LaneBits(held)) != 0
-                        ? A::Gather(spheres.previous, batch.b) - A::Gather(spheres.previous, batch.a)
+                        ? A::Gather(previous, batch.b) - A::Gather(previous, batch.a)
                         : heldOffset;
   MaskLanes sticks;
   const Vec correction =
@@ -192,8 +191,8 @@ void SolveBatch(const SphereContactBatches::Batch& batch, SphereContactBatches::
   b = b + correction * Load(batch.shareB);
   A::StoreOffset(b - a, anchors);
   StoreHeld(sticks, anchors);
-  A::Scatter(a, batch.a, spheres.position);
-  A::Scatter(b, batch.b, spheres.position);
+  A::Scatter(a, batch.a, positions);
+  A::Scatter(b, batch.b, positions);
 }
 
 // Two batches of one colour at once, eight lanes: they share no sphere, so this is SolveBatch on
@@ -205,17 +204,17 @@ template <class Vec4, class Wide>
                                                   SphereContactBatches::BatchAnchors& firstAnchors,
                                                   const SphereContactBatches::Batch& second,
                                                   SphereContactBatches::BatchAnchors& secondAnchors,
-                                                  SphereArrays& spheres, float friction) {
+                                                  glm::vec3* positions, const glm::vec3* previous, float friction) {
   using A = WideAxes<Wide>;
   using Four = Axes<Vec4>;
-  Wide a = A::Gather(spheres.position, first.a, second.a);
-  Wide b = A::Gather(spheres.position, first.b, second.b);
+  Wide a = A::Gather(positions, first.a, second.a);
+  Wide b = A::Gather(positions, first.b, second.b);
   const WideFloatLanes radiusSum = JoinHalves<WideFloatLanes>(Load(first.radiusSum), Load(second.radiusSum));
   const Wide delta = b - a;
   const unsigned near = LaneBits(Dot(delta, delta) < radiusSum * radiusSum * kApartMargin);
   if ((near & 0xFu) == 0 || (near >> 4) == 0) {
-    SolveBatch<Vec4>(first, firstAnchors, spheres, friction);
-    SolveBatch<Vec4>(second, secondAnchors, spheres, friction);
+    SolveBatch<Vec4>(first, firstAnchors, positions, previous, friction);
+    SolveBatch<Vec4>(second, secondAnchors, positions, previous, friction);
     return;
   }
   Wide normal;
@@ -228,8 +227,8 @@ template <class Vec4, class Wide>
     const WideMaskLanes halves = JoinHalves<WideMaskLanes>(MaskLanes{} + ((unheldTouching & 0xFu) != 0 ? -1 : 0),
                                                            MaskLanes{} + ((unheldTouching >> 4) != 0 ? -1 : 0));
     start = Select<WideFloatLanes>(halves,
-                                   A::Gather(spheres.previous, first.b, second.b) -
-                                       A::Gather(spheres.previous, first.a, second.a),
+                                   A::Gather(previous, first.b, second.b) -
+                                       A::Gather(previous, first.a, second.a),
                                    heldOffset);
   }
   WideMaskLanes sticks;
@@ -242,28 +241,28 @@ template <class Vec4, class Wide>
   Four::StoreOffset(A::Half(offset, true), secondAnchors);
   StoreHeld(FirstHalf<MaskLanes>(sticks), firstAnchors);
   StoreHeld(SecondHalf<MaskLanes>(sticks), secondAnchors);
-  Four::Scatter(A::Half(a, false), first.a, spheres.position);
-  Four::Scatter(A::Half(a, true), second.a, spheres.position);
-  Four::Scatter(A::Half(b, false), first.b, spheres.position);
-  Four::Scatter(A::Half(b, true), second.b, spheres.position);
+  Four::Scatter(A::Half(a, false), first.a, positions);
+  Four::Scatter(A::Half(a, true), second.a, positions);
+  Four::Scatter(A::Half(b, false), first.b, positions);
+  Four::Scatter(A::Half(b, true), second.b, positions);
 }
 
 // Colour by colour, its batches two at a time, a last odd one alone.
 template <class Vec4, class Wide>
 [[gnu::always_inline]] inline void SolveBatchPairs(std::span<const SphereContactBatches::Batch> batches,
                                                    std::span<SphereContactBatches::BatchAnchors> anchors,
-                                                   std::span<const std::uint32_t> colorEnds, SphereArrays& spheres,
-                                                   float friction) {
+                                                   std::span<const std::uint32_t> colorEnds, glm::vec3* positions,
+                                                   const glm::vec3* previous, float friction) {
   constexpr std::uint32_t kLanes = kLaneCount;
   std::size_t begin = 0;
   for (const std::uint32_t endLane : colorEnds) {
     const std::size_t end = (endLane + kLanes - 1) / kLanes;
     std::size_t i = begin;
     for (; i + 1 < end; i += 2) {
-      SolveBatchPair<Vec4, Wide>(batches[i], anchors[i], batches[i + 1], anchors[i + 1], spheres, friction);
+      SolveBatchPair<Vec4, Wide>(batches[i], anchors[i], batches[i + 1], anchors[i + 1], positions, previous, friction);
     }
     if (i < end) {
-      SolveBatch<Vec4>(batches[i], anchors[i], spheres, friction);
+      SolveBatch<Vec4>(batches[i], anchors[i], positions, previous, friction);
     }
     begin = end;
   }
@@ -272,16 +271,16 @@ template <class Vec4, class Wide>
 #if ROPEFALL_HAS_AVX2_BUILD
 ROPEFALL_AVX2 void SolveBatchPairsAvx2(std::span<const SphereContactBatches::Batch> batches,
                                        std::span<SphereContactBatches::BatchAnchors> anchors,
-                                       std::span<const std::uint32_t> colorEnds, SphereArrays& spheres,
-                                       float friction) {
-  SolveBatchPairs<Vec3Lanes, WideVec3Lanes>(batches, anchors, colorEnds, spheres, friction);
+                                       std::span<const std::uint32_t> colorEnds, glm::vec3* positions,
+                                       const glm::vec3* previous, float friction) {
+  SolveBatchPairs<Vec3Lanes, WideVec3Lanes>(batches, anchors, colorEnds, positions, previous, friction);
 }
 
 ROPEFALL_AVX2 void SolveBatchPairsInPlaneAvx2(std::span<const SphereContactBatches::Batch> batches,
                                               std::span<SphereContactBatches::BatchAnchors> anchors,
-                                              std::span<const std::uint32_t> colorEnds, SphereArrays& spheres,
-                                              float friction) {
-  SolveBatchPairs<Vec2Lanes, WideVec2Lanes>(batches, anchors, colorEnds, spheres, friction);
+                                              std::span<const std::uint32_t> colorEnds, glm::vec3* positions,
+                                              const glm::vec3* previous, float friction) {
+  SolveBatchPairs<Vec2Lanes, WideVec2Lanes>(batches, anchors, colorEnds, positions, previous, friction);
 }
 #endif
 
@@ -533,19 +532,24 @@ void SphereContactBatches::SetLane(Batch& batch, std::uint32_t lane, const Spher
   batch.shareB[lane] = pair.shareB;
 }
 
+// The kernels take the columns as plain pointers: their stores go through memcpy, which may alias
+// anything, so the compilers would otherwise load the columns' data pointers again after each.
 void SphereContactBatches::Solve(SphereArrays& spheres, float friction, bool planar) {
+  glm::vec3* positions = spheres.position.data();
+  const glm::vec3* previous = spheres.previous.data();
 #if ROPEFALL_HAS_AVX2_BUILD
   if (ActiveLaneInstructions() == LaneInstructions::kAvx2) {
-    (planar ? SolveBatchPairsInPlaneAvx2 : SolveBatchPairsAvx2)(batches_, batchAnchors_, colorEnds_, spheres, friction);
+    (planar ? SolveBatchPairsInPlaneAvx2 : SolveBatchPairsAvx2)(batches_, batchAnchors_, colorEnds_, positions, previous,
+                                                                friction);
   } else
 #endif
   if (planar) {
     for (std::size_t i = 0; i < batches_.size(); ++i) {
-      SolveBatch<Vec2Lanes>(batches_[i], batchAnchors_[i], spheres, friction);
+      SolveBatch<Vec2Lanes>(batches_[i], batchAnchors_[i], positions, previous, friction);
     }
   } else {
     for (std::size_t i = 0; i < batches_.size(); ++i) {
-      SolveBatch<Vec3Lanes>(batches_[i], batchAnchors_[i], spheres, friction);
+      SolveBatch<Vec3Lanes>(batches_[i], batchAnchors_[i], positions, previous, friction);
     }
   }
   for (std::size_t k = 0; k < overflow_.size(); ++k) {

@@ -43,19 +43,28 @@ void LimitSpeedsOf(glm::vec3* four, unsigned tooFast, float maxSpeed) {
 
 }  // namespace
 
+// The four-at-a-time loops read the columns through plain pointers: their stores go through
+// memcpy, which may alias anything, so the compilers would otherwise load every column's data
+// pointer again after each store.
 void IntegrateSpheres(SphereArrays& spheres, const glm::vec3& gravityStep, float h) {
   const FourVec3 gravity = RepeatFour(gravityStep);
   const std::size_t count = spheres.size();
+  const std::uint8_t* kinematic = spheres.kinematic.data();
+  const std::uint8_t* useGravity = spheres.useGravity.data();
+  const glm::vec3* linearMask = spheres.linearMask.data();
+  glm::vec3* velocities = spheres.velocity.data();
+  glm::vec3* positions = spheres.position.data();
+  glm::vec3* previous = spheres.previous.data();
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {
-    const MaskLanes falls = ~FourFlags(&spheres.kinematic[i]) & FourFlags(&spheres.useGravity[i]);
-    FourVec3 velocity = LoadFour(&spheres.velocity[i]);
+    const MaskLanes falls = ~FourFlags(&kinematic[i]) & FourFlags(&useGravity[i]);
+    FourVec3 velocity = LoadFour(&velocities[i]);
     velocity = Select(SpreadPerVector(falls), velocity + gravity, velocity);
-    velocity = velocity * LoadFour(&spheres.linearMask[i]);
-    const FourVec3 position = LoadFour(&spheres.position[i]);
-    StoreFour(velocity, &spheres.velocity[i]);
-    StoreFour(position, &spheres.previous[i]);
-    StoreFour(position + velocity * h, &spheres.position[i]);
+    velocity = velocity * LoadFour(&linearMask[i]);
+    const FourVec3 position = LoadFour(&positions[i]);
+    StoreFour(velocity, &velocities[i]);
+    StoreFour(position, &previous[i]);
+    StoreFour(position + velocity * h, &positions[i]);
   }
   for (; i < count; ++i) {
     IntegrateOne(spheres, i, gravityStep, h);
@@ -65,16 +74,20 @@ void IntegrateSpheres(SphereArrays& spheres, const glm::vec3& gravityStep, float
 void FinishSpheres(SphereArrays& spheres, float h, float maxSpeed) {
   const float inverseH = 1.0f / h;
   const std::size_t count = spheres.size();
+  const std::uint8_t* kinematic = spheres.kinematic.data();
+  const glm::vec3* linearMask = spheres.linearMask.data();
+  const glm::vec3* previousPositions = spheres.previous.data();
+  glm::vec3* velocities = spheres.velocity.data();
+  glm::vec3* positions = spheres.position.data();
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {
-    const FourVec3 previous = LoadFour(&spheres.previous[i]);
-    const FourVec3 position = previous + (LoadFour(&spheres.position[i]) - previous) * LoadFour(&spheres.linearMask[i]);
-    StoreFour(position, &spheres.position[i]);
+    const FourVec3 previous = LoadFour(&previousPositions[i]);
+    const FourVec3 position = previous + (LoadFour(&positions[i]) - previous) * LoadFour(&linearMask[i]);
+    StoreFour(position, &positions[i]);
     const FourVec3 velocity = (position - previous) * inverseH;
-    const MaskLanes dynamic = ~FourFlags(&spheres.kinematic[i]);
-    StoreFour(Select(SpreadPerVector(dynamic), velocity, LoadFour(&spheres.velocity[i])), &spheres.velocity[i]);
-    LimitSpeedsOf(&spheres.velocity[i], LaneBits(dynamic & (LengthsSquared(velocity) > maxSpeed * maxSpeed)),
-                  maxSpeed);
+    const MaskLanes dynamic = ~FourFlags(&kinematic[i]);
+    StoreFour(Select(SpreadPerVector(dynamic), velocity, LoadFour(&velocities[i])), &velocities[i]);
+    LimitSpeedsOf(&velocities[i], LaneBits(dynamic & (LengthsSquared(velocity) > maxSpeed * maxSpeed)), maxSpeed);
   }
   for (; i < count; ++i) {
     FinishOne(spheres, i, inverseH, maxSpeed);
