@@ -1,6 +1,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -344,8 +345,8 @@ std::size_t Scene::ObjectCount() const {
 }
 
 std::size_t Scene::NewTypeSlot() {
-  static std::size_t count = 0;
-  return count++;
+  static std::atomic<std::size_t> count{0};  // scenes of two engines may first look a type up at once
+  return count.fetch_add(1);
 }
 
 std::vector<Component*>::const_iterator Scene::FirstLoadedFrom(std::uint64_t loadIndex) const {
