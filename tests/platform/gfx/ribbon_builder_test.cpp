@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace gfx {
 namespace {
 
@@ -19,6 +21,26 @@ TEST(RibbonBuilder, TwoVerticesPerPointAndTwoTrianglesPerSegment) {
   AppendTrailRibbon(VerticalTrail(6), glm::vec3(0.0f, 0.0f, -10.0f), mesh);
   EXPECT_EQ(mesh.vertices.size(), 12u);
   EXPECT_EQ(mesh.indices.size(), 5u * 6u);
+}
+
+TEST(RibbonBuilder, ASecondTrailFollowsTheFirstAndIndexesItsOwnVertices) {
+  RibbonMesh mesh;
+  const glm::vec3 camera(0.0f, 0.0f, -10.0f);
+  AppendTrailRibbon(VerticalTrail(3), camera, mesh);
+  const RibbonMesh first = mesh;
+  TrailDesc second = VerticalTrail(4);
+  for (glm::vec3& point : second.points) point.x += 5.0f;
+  AppendTrailRibbon(second, camera, mesh);
+  ASSERT_EQ(mesh.vertices.size(), 6u + 8u);
+  ASSERT_EQ(mesh.indices.size(), 2u * 6u + 3u * 6u);
+  for (std::size_t i = 0; i < first.vertices.size(); ++i)
+    EXPECT_EQ(mesh.vertices[i].position, first.vertices[i].position) << i;
+  EXPECT_TRUE(std::equal(first.indices.begin(), first.indices.end(), mesh.indices.begin()));
+  EXPECT_NEAR(mesh.vertices[6].position.x, 5.0f, 1e-5f);
+  for (std::size_t i = first.indices.size(); i < mesh.indices.size(); ++i) {
+    EXPECT_GE(mesh.indices[i], 6u) << i;
+    EXPECT_LT(mesh.indices[i], 14u) << i;
+  }
 }
 
 TEST(RibbonBuilder, WidensAndBrightensTowardsTheNewestPoint) {
