@@ -131,7 +131,7 @@ void Mixer::PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, 
   if (volumeVariation > 0.0f) volume *= 1.0f + volumeVariation * variation_.Next();
   // Nobody has mixed for a while (no audio device): the oldest waiting voice makes room.
   if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
-  voices_.push_back({source, std::move(clip), volume, 0.0, step});
+  voices_.push_back({source, std::move(clip), volume, 0.0, step, 0});
 }
 
 void Mixer::SeedVariation(std::uint32_t seed) {
@@ -197,32 +197,31 @@ void Mixer::Mix(float* out, int frames) {
 void Mixer::Advance(int frames) {
   if (frames <= 0) return;
   std::lock_guard mixLock(mixMutex_);
-  MixVoices([&](Voice& voice, float gain) { SkipVoice(voice, gain, frames); });
+  // Positions grow with the frame count, so a voice that Mix would stop within these frames ends
+  // up past its end here too, and is dropped at the same call.
+  MixVoices([&](Voice& voice, float /*gain*/) { MoveOn(voice, frames); });
 }
 
 void Mixer::AddVoice(Voice& voice, float gain, float* out, int frames) const {
   const std::vector<float>& samples = voice.clip->samples;
   if (gain == 0.0f) {  // silent, but it keeps its place in time, as a muted speaker would
-    voice.position += voice.step * frames;
+    MoveOn(voice, frames);
     return;
   }
-  for (int frame = 0; frame < frames && voice.position < static_cast<double>(samples.size()); ++frame) {
+  const double end = static_cast<double>(samples.size());
+  for (int frame = 0; frame < frames && voice.position < end; ++frame) {
     const float value = SampleAt(samples, voice.position) * gain;
     float* slot = out + static_cast<std::size_t>(frame) * channels_;
     for (int channel = 0; channel < channels_; ++channel) slot[channel] += value;
-    voice.position += voice.step;
+    MoveOn(voice, 1);
   }
 }
 
-// AddVoice's steps through the clip, one addition a frame as there, so the voice ends at the same
-// frame.
-void Mixer::SkipVoice(Voice& voice, float gain, int frames) {
-  const double end = static_cast<double>(voice.clip->samples.size());
-  if (gain == 0.0f) {
-    voice.position += voice.step * frames;
-    return;
-  }
-  for (int frame = 0; frame < frames && voice.position < end; ++frame) voice.position += voice.step;
+// Each position is worked out from the frame count, not summed step by step, so rounding does not
+// pile up over a long clip.
+void Mixer::MoveOn(Voice& voice, std::int64_t frames) {
+  voice.played += frames;
+  voice.position = static_cast<double>(voice.played) * voice.step;
 }
 
 void Mixer::FinishOutput(float* out, int frames, float listenerVolume) const {

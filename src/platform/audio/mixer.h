@@ -56,8 +56,9 @@ class Mixer {
     SourceId source = 0;
     std::shared_ptr<const AudioClip> clip;
     float volumeScale = 1.0f;
-    double position = 0.0;  // in clip samples; advances at clip rate / output rate per frame
-    double step = 1.0;      // clip rate / output rate; muted voices advance too
+    double position = 0.0;    // in clip samples: played x step
+    double step = 1.0;        // clip rate / output rate; muted voices advance too
+    std::int64_t played = 0;  // output frames since it started
   };
 
   static const Source* FindSource(const std::vector<Source>& sources, SourceId id);
@@ -68,7 +69,7 @@ class Mixer {
   template <class EachVoice>
   float MixVoices(EachVoice&& eachVoice);
   void AddVoice(Voice& voice, float gain, float* out, int frames) const;
-  static void SkipVoice(Voice& voice, float gain, int frames);
+  static void MoveOn(Voice& voice, std::int64_t frames);
   void FinishOutput(float* out, int frames, float listenerVolume) const;
 
   mutable std::mutex mutex_;  // guards the members from here to mixMutex_

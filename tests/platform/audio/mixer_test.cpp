@@ -169,9 +169,8 @@ TEST(MixerAdvanceTest, LeavesEveryVoiceWhereMixWould) {
   std::vector<float> ramp(2000);
   for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 4000.0f;
   play(0, std::make_shared<const AudioClip>(AudioClip{"44.1 kHz", 44100, ramp}));
-  // 294 samples at 44.1 kHz end after 320 frames exactly, if the steps were exact: Mix's sum of
-  // 320 steps falls a hair short, so the voice lasts one frame more, and so must Advance's (320 times
-  // the step would not).
+  // 294 samples at 44.1 kHz end after 320 frames, at the end of the first chunk: whether the voice
+  // lasts into the next one rests on the rounding of 320 steps, and Advance must round as Mix does.
   play(0, std::make_shared<const AudioClip>(AudioClip{"44.1 kHz, short", 44100, std::vector<float>(294, 0.1f)}));
   play(1, RampClip(3000));
   play(2, ConstantClip(0.5f, 4000));
