@@ -1,8 +1,7 @@
-#include <unistd.h>
-
 #include "play_fixture.h"
 #include "engine/scene.h"
 #include "gameplay/high_score.h"
+#include "support/temp_folder.h"
 
 namespace play_testing {
 namespace {
@@ -11,10 +10,8 @@ namespace fs = std::filesystem;
 
 class StoredProgressTest : public PlayTest {
  protected:
-  fs::path folder = fs::temp_directory_path() / ("ropefall-progress-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override { fs::remove_all(folder); }
-  void TearDown() override { fs::remove_all(folder); }
+  test_support::TempFolder temp;
+  fs::path folder = temp.Path() / "data";
 };
 
 TEST_F(StoredProgressTest, FirstRunStoresTheDefaults) {
