@@ -6,10 +6,6 @@
 #include <string>
 #include <utility>
 
-namespace engine {
-class PreferenceStore;
-}
-
 namespace vesk::game {
 
 constexpr std::int32_t SaturateToInt32(std::int64_t exact) {
@@ -21,6 +17,9 @@ constexpr std::int32_t SaturateToInt32(std::int64_t exact) {
 constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
   return SaturateToInt32(static_cast<std::int64_t>(a) + b);
 }
+
+// A count (of sales, purchases, upgrades) one higher, held at the 32-bit maximum.
+constexpr std::int32_t CountUp(std::int32_t count) { return SaturatingAdd(count, 1); }
 
 constexpr std::int32_t SaturatingMul(std::int32_t a, std::int32_t b) {
   return SaturateToInt32(static_cast<std::int64_t>(a) * b);
@@ -41,8 +40,5 @@ class AmountCap {
   bool logged_ = false;
 };
 
-// Before amounts stopped at the maximum, one that ran past it was stored wrapped round below 0.
-// Such a stored amount under `key` is rewritten as the maximum it stood for, with a warning.
-void RepairWrappedAmount(engine::PreferenceStore& prefs, const char* key);
 
 }  // namespace vesk::game

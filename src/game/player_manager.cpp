@@ -52,7 +52,6 @@ void PlayerManager::StartSettings() {
       prefs.SetInt(key, absentValue);
     }
   };
-  RepairWrappedAmount(prefs, keys::kIncomeUpgradeCost);
   loadFloat(keys::kIncome, income, income);
   loadInt(keys::kIncomeUpgradeCost, incomeUpgradeCost, 10);
   loadInt(keys::kBallSpeedUpgradeCost, ballSpeedUpgradeCost, 10);

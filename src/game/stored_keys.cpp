@@ -10,7 +10,8 @@ const engine::StoredKeyRules& Rules() {
   using engine::StoredKeyRule;
   static const engine::StoredKeyRules rules = {
       StoredKeyRule::Float(kIncome),
-      StoredKeyRule::Int(kIncomeUpgradeCost),
+      // A price: it stops at the 32-bit maximum.
+      StoredKeyRule::Amount(kIncomeUpgradeCost),
       StoredKeyRule::Int(kBallSpeedUpgradeCost),
       StoredKeyRule::Float(kBallInitialSpeed),
       StoredKeyRule::Float(kBallClickedSpeed),
@@ -20,7 +21,8 @@ const engine::StoredKeyRules& Rules() {
       // The kind picks the ball's materials and value from lists of one entry per kind.
       StoredKeyRule::Int(kBallMassId, 0, kLastBallKind),
       StoredKeyRule::Int(kLevel, kFirstLevel),
-      StoredKeyRule::Int(kTotalCash),
+      // The player's cash: it stops at the 32-bit maximum and never runs below 0.
+      StoredKeyRule::Amount(kTotalCash),
       // The count of kinds bought becomes the kind in use.
       StoredKeyRule::Int(kBallBuyCount, 0, kLastBallKind),
       // A count of upgrades bought.

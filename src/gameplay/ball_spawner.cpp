@@ -118,6 +118,12 @@ void BallSpawner::SetBallId() {
 }
 
 void BallSpawner::SetBallMassId(int id) {
+  // The kind picks from lists of one entry per kind: one outside them is never taken or stored.
+  if (id < 0 || id > kLastBallKind) {
+    engine::Log::Warning("BallSpawner: ball kind " + std::to_string(id) + " is outside 0 to " +
+                         std::to_string(kLastBallKind) + "; kind " + std::to_string(ballMassId) + " stays");
+    return;
+  }
   ballMassId = id;
   engine().Prefs().SetInt(vesk::game::keys::kBallMassId, id);
 }

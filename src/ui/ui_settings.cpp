@@ -4,12 +4,10 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "framework/utility/wrapping_int32.h"
 #include "game/player_manager.h"
 #include "game/stored_keys.h"
 #include "gameplay/ball_spawner.h"
 
-using vesk::framework::utility::WrappingAdd;
 
 namespace {
 
@@ -126,7 +124,7 @@ void UiSettings::ShowAvailable(const engine::Ref<engine::Button>& button,
 }
 
 void UiSettings::GetUpgradeLevels() {
-  incomeLevel = WrappingAdd(_incomeUpgradeLevel, 1);
+  incomeLevel = vesk::game::CountUp(_incomeUpgradeLevel);
   if (engine::TextLabel* label = incomeUpgradeLevelText.Get()) label->text = "Lvl " + std::to_string(incomeLevel);
 }
 

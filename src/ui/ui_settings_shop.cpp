@@ -19,7 +19,6 @@
 #include "ui/level_id_text.h"
 
 namespace keys = vesk::game::keys;
-using vesk::framework::utility::WrappingAdd;
 using vesk::framework::utility::WrappingSub;
 
 namespace {
@@ -32,7 +31,6 @@ constexpr float kStoredIncomeIncreaseDefault = 0.02f;
 void UiSettings::StartShopSettings() {
   engine::PreferenceStore& prefs = engine().Prefs();
   if (!prefs.HasKey(keys::kLevel)) prefs.SetInt(keys::kLevel, keys::kFirstLevel);
-  vesk::game::RepairWrappedAmount(prefs, keys::kTotalCash);
   if (prefs.HasKey(keys::kTotalCash)) _totalCash = prefs.GetInt(keys::kTotalCash);
   if (prefs.HasKey(keys::kBallBuyCount)) {
     _ballBuyCount = prefs.GetInt(keys::kBallBuyCount);
@@ -99,9 +97,9 @@ void UiSettings::SellBall() {
   manager->canSellBalls = false;
   SendSaleEvents(ballCountValue, manager->currentRopeId);
   engine::PreferenceStore& prefs = engine().Prefs();
-  prefs.SetInt(keys::kLevel, WrappingAdd(prefs.GetInt(keys::kLevel), 1));
+  prefs.SetInt(keys::kLevel, vesk::game::CountUp(prefs.GetInt(keys::kLevel)));
   ResetPlayAfterSale();
-  ++_sales;
+  _sales = vesk::game::CountUp(_sales);
   if (auto* advertising = vesk::framework::core::ServiceAdvertisement::Instance()) advertising->ShowInter();
 }
 
@@ -141,8 +139,10 @@ void UiSettings::BuyBall() {
   const std::int32_t price = GetBuyAbleBallCost(spawner->ballMassId);
   if (!CanPay(price)) return;
   _totalCash = WrappingSub(_totalCash, price);
-  _ballBuyCount = WrappingAdd(_ballBuyCount, 1);
-  const std::int32_t kind = NextBallKind();
+  // The count of kinds bought is the kind now in use, so it stays among the kinds (a damaged save
+  // can pair a count of 19 with kind 0).
+  _ballBuyCount = NextBallKind();
+  const std::int32_t kind = _ballBuyCount;
   spawner->SetBallMassId(kind);
   ChangeBuyAbleBallPanel(kind);
   UpdateBallCost(kind);
@@ -155,7 +155,7 @@ void UiSettings::BuyBall() {
                                           {"cash", std::int64_t{_totalCash}}});
   const std::string level = LevelIdText(prefs.GetInt(keys::kLevel));
   sdk::analytics::NewDesignEvent("LevelID:Ball Upgrade Level:" + level,
-                                 static_cast<float>(WrappingAdd(prefs.GetInt(keys::kBallBuyCount), 1)));
+                                 static_cast<float>(static_cast<std::int64_t>(prefs.GetInt(keys::kBallBuyCount)) + 1));
 }
 
 void UiSettings::ChangeBuyAbleBallPanel(std::int32_t index) {
@@ -169,11 +169,11 @@ void UiSettings::ChangeBuyAbleBallPanel(std::int32_t index) {
 }
 
 std::int32_t UiSettings::NextBallKind() const {
-  // The new kind is the number of kinds bought; a stored count out of the kinds' range is kept
-  // inside it.
-  const std::int32_t kind = std::clamp(_ballBuyCount, std::int32_t{0}, BallSpawner::kLastBallKind);
-  if (kind != _ballBuyCount) {
-    engine::Log::Warning("UiSettings: " + std::to_string(_ballBuyCount) + " ball kinds bought is out of range; kind " +
+  // The new kind is the number of kinds bought, one more now; past the last kind it stays there.
+  const std::int32_t bought = vesk::game::CountUp(_ballBuyCount);
+  const std::int32_t kind = std::clamp(bought, std::int32_t{0}, BallSpawner::kLastBallKind);
+  if (kind != bought) {
+    engine::Log::Warning("UiSettings: " + std::to_string(bought) + " ball kinds bought is out of range; kind " +
                          std::to_string(kind) + " is used");
   }
   return kind;
@@ -185,7 +185,7 @@ void UiSettings::IncomeUpgrade() {
   const std::int32_t price = manager->incomeUpgradeCost;
   if (!CanPay(price)) return;
   _totalCash = WrappingSub(_totalCash, price);
-  _incomeUpgradeLevel = WrappingAdd(_incomeUpgradeLevel, 1);
+  _incomeUpgradeLevel = vesk::game::CountUp(_incomeUpgradeLevel);
   manager->UpdateIncomeUpgradeCost(_incomeUpgradeLevel);
   manager->income += IncomeIncreaseAmount();
   engine::PreferenceStore& prefs = engine().Prefs();

@@ -1,11 +1,15 @@
 // The shop's prices, its greying, the purchase of ball kinds and the income upgrades.
 #include <climits>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/preference_text.h"
 #include "shop_fixture.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
@@ -63,19 +67,102 @@ TEST_F(ShopTest, CashStopsAtTheThirtyTwoBitMaximum) {
   EXPECT_EQ(log.CountOf("The cash has reached the 32-bit limit and stays at 2147483647"), 1);
 }
 
-// What a save from before amounts stopped at the maximum holds: the cash and the income price
-// wrapped round below 0. They stood for more than the maximum.
-TEST_F(ShopTest, AStoredCashOrPriceWrappedBelowZeroIsReadAsTheMaximum) {
-  Launch();
-  prefs().SetInt(keys::kTotalCash, -2'147'164'708);
-  prefs().SetInt(keys::kIncomeUpgradeCost, -1'073'741'824);
+// A stored cash and income price below 0. Games from before the save's checksum let amounts run
+// past the maximum and stored them wrapped round below 0: such a save stands for the maximum. In a
+// save with a checksum a negative amount is damage: it is left out, and the shop starts afresh.
+struct NegativeAmountCase {
+  const char* name;
+  bool checksummed;
+  std::int32_t cash;       // what the shop then shows and stores
+  std::int32_t incomePrice;
+  const char* warning;  // part of the one warning
+  friend void PrintTo(const NegativeAmountCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class NegativeAmountTest : public ShopTest, public ::testing::WithParamInterface<NegativeAmountCase> {
+ protected:
+  NegativeAmountTest() { checkStoredKeys = true; }
+};
+
+TEST_P(NegativeAmountTest, IsTheMaximumBeforeTheChecksumAndDamageAfterIt) {
+  const NegativeAmountCase& c = GetParam();
+  const test_support::TempFolder folder;
+  engine::StoredValues values;
+  values.ints = {{keys::kTotalCash, -2'147'164'708}, {keys::kIncomeUpgradeCost, -5}, {keys::kLevel, 3}};
+  nlohmann::json save = nlohmann::json::parse(engine::WritePreferenceText(values));
+  if (!c.checksummed) save.erase("checksum");
+  std::ofstream(folder.Path() / "prefs.json") << save.dump();
+  Launch(folder.Path());
   Frames(2);
-  EXPECT_EQ(ui().TotalCash(), INT32_MAX);
-  EXPECT_EQ(ui().currencyText->text, "2147483647");
-  EXPECT_EQ(prefs().GetInt(keys::kTotalCash), INT32_MAX);
-  EXPECT_EQ(manager().incomeUpgradeCost, INT32_MAX);
-  EXPECT_EQ(prefs().GetInt(keys::kIncomeUpgradeCost), INT32_MAX);
-  EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 2u);
+  EXPECT_EQ(ui().TotalCash(), c.cash);
+  EXPECT_EQ(ui().currencyText->text, std::to_string(c.cash));
+  EXPECT_EQ(manager().incomeUpgradeCost, c.incomePrice);
+  EXPECT_EQ(ui().incomeUpgradeCostText->text, std::to_string(c.incomePrice));
+  EXPECT_EQ(prefs().GetInt(keys::kLevel), 3);
+  const std::vector<std::string> warnings = log.Texts(engine::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+  EXPECT_EQ(std::filesystem::exists(folder.Path() / "prefs.json.damaged-1"), c.checksummed);
+  Quit();
+  log.Clear();
+  engine::PreferenceStore reloaded(folder.Path(), keys::Rules());
+  EXPECT_TRUE(log.Lines().empty()) << "what the game wrote loads without a word";
+  EXPECT_EQ(reloaded.GetInt(keys::kTotalCash), c.checksummed ? 0 : INT32_MAX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, NegativeAmountTest,
+    ::testing::Values(NegativeAmountCase{"FromBeforeTheChecksum", false, INT32_MAX, INT32_MAX, "wrapped round below 0"},
+                      NegativeAmountCase{"WithAChecksum", true, 0, 10, "\"TotalCash\" is outside 0 to 2147483647"}),
+    test_support::CaseName());
+
+// Writes a save as the game would, checksum and all, holding `ints`.
+void WriteSave(const std::filesystem::path& folder, std::map<std::string, std::int32_t, std::less<>> ints) {
+  engine::StoredValues values;
+  values.ints = std::move(ints);
+  std::ofstream(folder / "prefs.json") << engine::WritePreferenceText(values);
+}
+
+// A damaged save can pair 19 kinds bought with kind 0 (its "BallMassId" of 59 is left out). The
+// purchase then gives the last kind, and the count stays among the kinds: what the game stores
+// loads again without a word.
+TEST_F(ShopTest, APurchaseNeverStoresACountOrAKindOutsideTheKinds) {
+  const test_support::TempFolder folder;
+  WriteSave(folder.Path(), {{keys::kBallBuyCount, 19}, {keys::kBallMassId, 59}, {keys::kTotalCash, 1'000'000}});
+  checkStoredKeys = true;
+  Launch(folder.Path());
+  ui().ballCostMultiplier = 10;
+  Frames(2);
+  ASSERT_EQ(spawner().ballMassId, 0);
+  ui().BuyBall();
+  EXPECT_EQ(spawner().ballMassId, 19);
+  EXPECT_EQ(ui().BallBuyCount(), 19);
+  EXPECT_EQ(prefs().GetInt(keys::kBallBuyCount), 19);
+  EXPECT_EQ(prefs().GetInt(keys::kBallMassId), 19);
+  Quit();
+  log.Clear();
+  const engine::PreferenceStore reloaded(folder.Path(), keys::Rules());
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+  EXPECT_EQ(reloaded.GetInt(keys::kBallBuyCount), 19);
+}
+
+// Counts of sales (the stored level) and of income upgrades stop at the 32-bit maximum instead of
+// wrapping round to a value the save may not hold.
+TEST_F(ShopTest, CountsStopAtTheThirtyTwoBitMaximum) {
+  checkStoredKeys = true;
+  Launch();
+  prefs().SetInt(keys::kLevel, INT32_MAX);
+  prefs().SetInt(keys::kIncomeUpgradeLevel, INT32_MAX);
+  prefs().SetInt(keys::kTotalCash, INT32_MAX);
+  Frames(2);
+  ui().IncomeUpgrade();
+  ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls && spawner().LiveBallCount() > 0; }));
+  ui().SellBall();
+  Frames(1);
+  EXPECT_EQ(prefs().GetInt(keys::kLevel), INT32_MAX);
+  EXPECT_EQ(prefs().GetInt(keys::kIncomeUpgradeLevel), INT32_MAX);
+  EXPECT_EQ(ui().incomeUpgradeLevelText->text, "Lvl 2147483647");
+  EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
 }
 
 TEST_F(ShopTest, TheIncomePriceStopsAtTheThirtyTwoBitMaximum) {

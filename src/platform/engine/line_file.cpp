@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
 
 namespace engine {
 namespace {
@@ -44,7 +44,7 @@ LineFile::~LineFile() {
 
 std::string LineFile::Open() {
   if (fd_ >= 0) return {};
-  const int fd = OpenForWriting(path_, O_APPEND);
+  const int fd = files::OpenForWriting(path_, O_APPEND);
   if (fd < 0) return OpenProblem(path_, errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -68,7 +68,7 @@ LineFile::Result LineFile::Append(std::string_view line) {
   std::string text(line);
   text.push_back('\n');
   std::size_t written = 0;
-  if (const int error = WriteAll(fd_, text, written); error != 0) {
+  if (const int error = files::WriteAll(fd_, text, written); error != 0) {
     if (written > 0 && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) size_ += written;  // could not take it back
     return {false, std::strerror(error)};
   }

@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -13,6 +14,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   bool toStderr = true;
+  std::function<void()> onStderrLost;
   std::optional<LineFile> file;
   std::uint64_t linesLost = 0;  // since the file last took a line
   std::string lossReason;
@@ -65,9 +67,13 @@ void Log::Write(LogLevel level, std::string_view message) {
     case LogLevel::Error: ++state.counts.errors; break;
   }
   const std::string_view name = LogLevelName(level);
-  if (state.toStderr) {
-    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
-                 static_cast<int>(message.size()), message.data());
+  if (state.toStderr &&
+      std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
+                   static_cast<int>(message.size()), message.data()) < 0 &&
+      errno == EPIPE) {
+    state.toStderr = false;
+    std::clearerr(stderr);
+    if (state.onStderrLost) state.onStderrLost();
   }
   if (state.file) {
     std::string line(1, '[');
@@ -95,6 +101,12 @@ void Log::SetStderr(bool enabled) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   state.toStderr = enabled;
+}
+
+void Log::OnStandardErrorLost(std::function<void()> handler) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.onStderrLost = std::move(handler);
 }
 
 int Log::AddSink(Sink sink) {

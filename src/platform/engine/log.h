@@ -43,6 +43,9 @@ class Log {
   static std::string OpenFile(const std::filesystem::path& path);
   static void CloseFile();
   static void SetStderr(bool enabled);
+  // Called once when standard error stops taking lines (its reader went away: EPIPE); the log
+  // then writes no more lines there. Runs under the log's lock: it may only flag something.
+  static void OnStandardErrorLost(std::function<void()> handler);
 
   static int AddSink(Sink sink);
   static void RemoveSink(int id);

@@ -8,17 +8,24 @@
 #include <cstring>
 
 #include "engine/log.h"
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
+#include "files/whole_file.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The same bytes under another name, flushed to disk: the last good copy where hard links fail.
-bool CopyAndSync(const fs::path& from, const fs::path& to) {
-  const RegularFileText file = ReadRegularFile(from, kMaxPreferenceFileBytes);
-  return file.text && WriteAndSync(to, *file.text).empty();
+// Makes the current file the last good copy: a hard link (or, where the file system has none, as
+// in the browser, a copy) renamed over the old copy, so prefs.json itself never disappears.
+void KeepLastGoodCopy(const fs::path& main, const fs::path& backup) {
+  const fs::path linked = files::FreshTemporaryName(backup);
+  if (!linked.empty() && ::link(main.c_str(), linked.c_str()) == 0) {
+    if (::rename(linked.c_str(), backup.c_str()) != 0) ::unlink(linked.c_str());
+    return;
+  }
+  const files::RegularFileText file = files::ReadRegularFile(main, kMaxPreferenceFileBytes);
+  if (file.text) files::WriteWholeFile(backup, *file.text, files::WholeFileOptions::Synced());
 }
 
 struct FileLoad {
@@ -27,7 +34,7 @@ struct FileLoad {
 };
 
 FileLoad LoadFile(const fs::path& path, const StoredKeyRules& rules) {
-  const RegularFileText file = ReadRegularFile(path, kMaxPreferenceFileBytes);
+  const files::RegularFileText file = files::ReadRegularFile(path, kMaxPreferenceFileBytes);
   FileLoad load;
   load.missing = file.missing;
   if (file.text) {
@@ -48,7 +55,7 @@ std::string ProblemList(const std::vector<std::string>& problems) {
 
 // Gives the file a second name beside it, "<name>.<reason>-<n>", so that it outlives whatever
 // replaces it. A hard link costs no space (a full disk may be why we are here), and the store
-// never writes into a file, it renames a new one over it; what cannot be linked (a folder) is
+// never writes into a file, it renames a new one over it; anything else (a FIFO, a folder) is
 // renamed. Answers what became of it, for the log line.
 std::string KeepAside(const fs::path& file, std::string_view reason) {
   constexpr int kMostKept = 99;
@@ -56,7 +63,9 @@ std::string KeepAside(const fs::path& file, std::string_view reason) {
     const fs::path aside = file.parent_path() / (file.filename().string() + "." + std::string(reason) + "-" + std::to_string(n));
     std::error_code ec;
     if (fs::exists(fs::symlink_status(aside, ec))) continue;
-    if (::link(file.c_str(), aside.c_str()) == 0 || ::rename(file.c_str(), aside.c_str()) == 0)
+    // Something other than a file (a FIFO, a folder) would still stand in the way if linked.
+    const bool regular = fs::is_regular_file(fs::symlink_status(file, ec));
+    if ((regular && ::link(file.c_str(), aside.c_str()) == 0) || ::rename(file.c_str(), aside.c_str()) == 0)
       return "kept aside as " + aside.filename().string();
     return std::string("could not be kept aside: ") + std::strerror(errno);
   }
@@ -80,19 +89,25 @@ float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
   return it != values_.floats.end() ? it->second : fallback;
 }
 
+bool PreferenceStore::MayHold(std::string_view key, StoredKind kind, double value, std::string_view valueText) {
+  std::string problem = std::isfinite(value) ? UnsoundValue(rules_, key, kind, value) : "it is not a finite number";
+  if (problem.empty()) return true;
+  if (refusalReported_.emplace(key).second)
+    Log::Error("preferences: \"" + std::string(key) + "\" was given " + std::string(valueText) + ", which a save may not hold (" +
+               problem + "); it keeps " + (HasKey(key) ? "its stored value" : "no value"));
+  return false;
+}
+
 void PreferenceStore::SetInt(std::string_view key, int value) {
+  if (!MayHold(key, StoredKind::Int, value, std::to_string(value))) return;
   values_.floats.erase(std::string(key));
   values_.ints[std::string(key)] = value;
   dirty_ = true;
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-  if (!std::isfinite(value)) {
-    if (nonFiniteReported_.emplace(key).second)
-      Log::Error("preferences: \"" + std::string(key) + "\" was given a value that is not a finite number; it keeps " +
-                 (HasKey(key) ? "its stored value" : "no value"));
+  if (!MayHold(key, StoredKind::Float, value, std::isfinite(value) ? std::to_string(value) : "a value that is not finite"))
     return;
-  }
   values_.ints.erase(std::string(key));
   values_.floats[std::string(key)] = value;
   dirty_ = true;
@@ -118,16 +133,11 @@ void PreferenceStore::Load() {
   if (folder_.empty()) return;
   const fs::path main = folder_ / kFileName;
   const fs::path backup = folder_ / kBackupName;
+  files::RemoveLeftTemporaries(main);
+  files::RemoveLeftTemporaries(backup);
   const FileLoad current = LoadFile(main, rules_);
   if (current.text.readable) {
-    values_ = current.text.values;
-    if (current.text.problems.empty()) {
-      mainIsSound_ = true;
-      return;
-    }
-    Log::Warning("preferences: " + main.string() + " " + ProblemList(current.text.problems) + "; " +
-                 KeepAside(main, current.text.newerVersion ? "newer" : "damaged") + "; using what is sound in it");
-    dirty_ = true;  // replace it with a sound file at the next write
+    LoadReadable(current.text, main, backup);
     return;
   }
   const FileLoad good = LoadFile(backup, rules_);
@@ -149,47 +159,62 @@ void PreferenceStore::Load() {
   Log::Warning(line);
 }
 
+void PreferenceStore::LoadReadable(const PreferenceText& current, const fs::path& main, const fs::path& backup) {
+  values_ = current.values;
+  if (!current.repairs.empty()) {
+    Log::Warning("preferences: " + main.string() + " " + ProblemList(current.repairs));
+    dirty_ = true;  // store what they stood for
+  }
+  if (current.problems.empty()) {
+    mainIsSound_ = true;
+    return;
+  }
+  dirty_ = true;  // replace it with a sound file at the next write
+  std::string line = "preferences: " + main.string() + " " + ProblemList(current.problems) + "; " +
+                     KeepAside(main, current.newerVersion ? "newer" : "damaged");
+  // Its values cannot be trusted, not even those that look sound: a sound last good copy wins.
+  if (current.checksumFailed) {
+    const FileLoad good = LoadFile(backup, rules_);
+    if (good.text.readable && good.text.problems.empty()) {
+      values_ = good.text.values;
+      Log::Warning(line + "; using the last good copy " + backup.string());
+      return;
+    }
+  }
+  Log::Warning(line + "; using what is sound in it");
+}
+
 bool PreferenceStore::Flush() {
   if (folder_.empty()) return false;
   if (!dirty_) return true;
   const std::string error = WriteAtomically(WritePreferenceText(values_));
   const fs::path main = folder_ / kFileName;
   if (!error.empty()) {
-    if (!writeFailureReported_) Log::Error("preferences: cannot write " + main.string() + ": " + error);
+    if (!writeFailureReported_) Log::Error("preferences: " + main.string() + " " + error);
+    lastWriteProblem_ = error;
     writeFailureReported_ = true;
     return false;
   }
   if (writeFailureReported_) Log::Info("preferences: " + main.string() + " written again");
   writeFailureReported_ = false;
+  lastWriteProblem_.clear();
   dirty_ = false;
   ++writeCount_;
   return true;
 }
 
 std::string PreferenceStore::WriteAtomically(const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
   const fs::path main = folder_ / kFileName;
   const fs::path backup = folder_ / kBackupName;
-  const fs::path temporary = folder_ / "prefs.json.tmp";
-  const fs::path backupTemporary = folder_ / "prefs.json.bak.tmp";
-  if (std::string error = WriteAndSync(temporary, text); !error.empty()) return error;
-  // Keep the current file as the last good copy, but only if it is sound: a hard link (or, where
-  // the file system has none, as in the browser, a copy) then a rename, so prefs.json itself
-  // never disappears.
-  if (mainIsSound_) {
-    fs::remove(backupTemporary, ec);
-    if (::link(main.c_str(), backupTemporary.c_str()) == 0 || CopyAndSync(main, backupTemporary))
-      fs::rename(backupTemporary, backup, ec);
-  }
-  fs::rename(temporary, main, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    return ec.message();
-  }
-  SyncFolder(folder_);
-  mainIsSound_ = true;
-  return {};
+  files::WholeFileOptions options;
+  options.sync = true;
+  // Only a sound file becomes the last good copy.
+  options.beforeReplace = [&] {
+    if (mainIsSound_) KeepLastGoodCopy(main, backup);
+  };
+  std::string error = files::WriteWholeFile(main, text, options);
+  if (error.empty()) mainIsSound_ = true;
+  return error;
 }
 
 }  // namespace engine

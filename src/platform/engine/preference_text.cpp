@@ -116,6 +116,8 @@ class Walker final : public nlohmann::json_sax<nlohmann::json> {
   bool sawFloats = false;
   std::optional<RawValue> version;
   std::optional<std::string> checksum;
+  bool checksumNotText = false;
+  std::vector<std::string> unknownMembers;  // top-level members this game never writes
   std::vector<RawEntry> entries;
 
   bool null() override { return Scalar(Other("null")); }
@@ -150,6 +152,7 @@ class Walker final : public nlohmann::json_sax<nlohmann::json> {
     if (depth_ == 1) {
       if (!topKeys_.insert(key).second) return Fail("has " + Quote(key) + " twice");
       topKey_ = key;
+      if (key != "version" && key != "checksum" && !IsValueObject()) unknownMembers.push_back(key);
     } else if (depth_ == 2 && section_ != Section::None) {
       entryKey_ = key;
     }
@@ -185,6 +188,8 @@ class Walker final : public nlohmann::json_sax<nlohmann::json> {
         (section_ == Section::Ints ? sawInts : sawFloats) = true;
       } else if (topKey_ == "version") {
         version = Other(isObject ? "an object" : "a list");
+      } else if (topKey_ == "checksum") {
+        checksumNotText = true;
       }
     } else if (depth_ == 2 && section_ != Section::None) {
       entries.push_back({section_, entryKey_, Other(isObject ? "an object" : "a list")});
@@ -202,6 +207,7 @@ class Walker final : public nlohmann::json_sax<nlohmann::json> {
     if (depth_ == 1) {
       if (IsValueObject()) return Fail(kNotOurLayout);
       if (topKey_ == "version") version = std::move(value);
+      if (topKey_ == "checksum" && !checksum) checksumNotText = true;
     } else if (depth_ == 2 && section_ != Section::None) {
       entries.push_back({section_, entryKey_, std::move(value)});
     }
@@ -215,33 +221,52 @@ class Walker final : public nlohmann::json_sax<nlohmann::json> {
   std::set<std::string, std::less<>> topKeys_;
 };
 
-// The entry's value if it is sound for its key, else why not.
-std::optional<std::string> JudgeInt(const RawEntry& entry, const StoredKeyRule* rule, StoredValues& out) {
+// Why `value` breaks the rule's range, as a problem text; empty when it keeps it.
+std::string OutOfRange(std::string_view key, const StoredKeyRule* rule, double value) {
+  if (!rule || (value >= rule->min && value <= rule->max)) return {};
+  return Quote(key) + " is outside " + RangeText(*rule);
+}
+
+// The entry's value if it is sound for its key, else why not. `beforeChecksum`: the file is one
+// of those written before the checksum.
+std::optional<std::string> JudgeInt(const RawEntry& entry, const StoredKeyRule* rule, bool beforeChecksum,
+                                    PreferenceText& result) {
   const RawValue& v = entry.value;
   if (v.type == RawValue::Type::Other) return Quote(entry.key) + " is " + v.text + ", not a number";
   const std::optional<std::int64_t> whole = v.AsWhole();
   if (!whole) return Quote(entry.key) + " is not a whole number";
   if (*whole < INT32_MIN || *whole > INT32_MAX) return Quote(entry.key) + " is outside the 32-bit range";
-  const auto value = static_cast<std::int32_t>(*whole);
-  if (rule && (value < rule->min || value > rule->max)) return Quote(entry.key) + " is outside " + RangeText(*rule);
-  out.ints[entry.key] = value;
+  auto value = static_cast<std::int32_t>(*whole);
+  if (rule && rule->wrappedBeforeChecksum && beforeChecksum && value < 0) {
+    const auto max = static_cast<std::int32_t>(rule->max);
+    result.repairs.push_back(Quote(entry.key) + " " + std::to_string(value) + " is an amount past " +
+                             std::to_string(max) + " that wrapped round below 0; it is read as " + std::to_string(max));
+    value = max;
+  }
+  if (std::string problem = OutOfRange(entry.key, rule, value); !problem.empty()) return problem;
+  result.values.ints[entry.key] = value;
   return std::nullopt;
 }
 
-std::optional<std::string> JudgeFloat(const RawEntry& entry, const StoredKeyRule* rule, StoredValues& out) {
+std::optional<std::string> JudgeFloat(const RawEntry& entry, const StoredKeyRule* rule, PreferenceText& result) {
   const RawValue& v = entry.value;
   if (v.type == RawValue::Type::Other) return Quote(entry.key) + " is " + v.text + ", not a number";
   const double wide = v.AsDouble();
   if (!(std::fabs(wide) <= static_cast<double>(FLT_MAX))) return Quote(entry.key) + " is beyond the float range";
   const auto value = static_cast<float>(wide);
-  if (rule && (static_cast<double>(value) < rule->min || static_cast<double>(value) > rule->max))
-    return Quote(entry.key) + " is outside " + RangeText(*rule);
-  out.floats[entry.key] = value;
+  if (std::string problem = OutOfRange(entry.key, rule, value); !problem.empty()) return problem;
+  result.values.floats[entry.key] = value;
   return std::nullopt;
 }
 
+std::string WrongKind(std::string_view key, StoredKind ruled) {
+  return Quote(key) + (ruled == StoredKind::Int ? " should be a whole number, not a float"
+                                                : " should be a float, not a whole number");
+}
+
 // Keeps the sound entries; every other one becomes a problem and is left out.
-void Judge(const std::vector<RawEntry>& entries, const StoredKeyRules& rules, PreferenceText& result) {
+void Judge(const std::vector<RawEntry>& entries, const StoredKeyRules& rules, bool beforeChecksum,
+           PreferenceText& result) {
   std::map<std::pair<Section, std::string>, std::vector<const RawEntry*>> byKey;
   for (const RawEntry& entry : entries) byKey[{entry.section, entry.key}].push_back(&entry);
   const auto count = [&](Section section, const std::string& key) {
@@ -260,11 +285,10 @@ void Judge(const std::vector<RawEntry>& entries, const StoredKeyRules& rules, Pr
       if (section == Section::Ints) result.problems.push_back(Quote(key) + " is stored both as a whole number and as a float");
       continue;
     } else if (rule && rule->kind != kind) {
-      problem = Quote(key) + (rule->kind == StoredKind::Int ? " should be a whole number, not a float"
-                                                            : " should be a float, not a whole number");
+      problem = WrongKind(key, rule->kind);
     } else {
-      problem = section == Section::Ints ? JudgeInt(*list.front(), rule, result.values)
-                                         : JudgeFloat(*list.front(), rule, result.values);
+      problem = section == Section::Ints ? JudgeInt(*list.front(), rule, beforeChecksum, result)
+                                         : JudgeFloat(*list.front(), rule, result);
     }
     if (problem) result.problems.push_back(std::move(*problem));
   }
@@ -282,6 +306,14 @@ void JudgeVersion(const Walker& walker, PreferenceText& result) {
     result.problems.push_back("was written by a newer version of the game (format " + std::to_string(number) + ")");
   } else if (number < kPreferenceFormatVersion) {
     result.problems.push_back("has no valid version (" + std::to_string(number) + ")");
+  } else if (walker.checksumNotText) {
+    result.problems.emplace_back("has a checksum that is not text (edited or damaged)");
+    result.checksumFailed = true;
+  } else if (!walker.unknownMembers.empty()) {
+    // Perhaps the checksum under another name: the file cannot vouch for itself.
+    result.problems.push_back("has " + Quote(walker.unknownMembers.front()) +
+                              ", which this game never writes (edited or damaged)");
+    result.checksumFailed = true;
   } else if (walker.checksum) {
     std::vector<const RawEntry*> sorted;
     for (const RawEntry& entry : walker.entries) sorted.push_back(&entry);
@@ -290,7 +322,10 @@ void JudgeVersion(const Walker& walker, PreferenceText& result) {
     });
     Checksum sum;
     for (const RawEntry* entry : sorted) sum.Add(entry->section, entry->key, entry->value.text);
-    if (*walker.checksum != sum.Text()) result.problems.emplace_back("does not match its checksum (edited or damaged)");
+    if (*walker.checksum != sum.Text()) {
+      result.problems.emplace_back("does not match its checksum (edited or damaged)");
+      result.checksumFailed = true;
+    }
   }
 }
 
@@ -304,6 +339,12 @@ std::string WritePreferenceText(const StoredValues& values) {
   const nlohmann::json root = {
       {"version", kPreferenceFormatVersion}, {"ints", ints}, {"floats", floats}, {"checksum", ChecksumOf(values)}};
   return root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::string UnsoundValue(const StoredKeyRules& rules, std::string_view key, StoredKind kind, double value) {
+  const StoredKeyRule* rule = FindRule(rules, key);
+  if (rule && rule->kind != kind) return WrongKind(key, rule->kind);
+  return OutOfRange(key, rule, value);
 }
 
 PreferenceText ReadPreferenceText(std::string_view text, const StoredKeyRules& rules) {
@@ -329,7 +370,8 @@ PreferenceText ReadPreferenceText(std::string_view text, const StoredKeyRules& r
   result.readable = true;
   if (body.size() < text.size()) result.problems.emplace_back("has NUL bytes after its end");
   JudgeVersion(walker, result);
-  Judge(walker.entries, rules, result);
+  const bool beforeChecksum = !walker.checksum && !walker.checksumNotText && walker.unknownMembers.empty();
+  Judge(walker.entries, rules, beforeChecksum, result);
   return result;
 }
 

@@ -37,9 +37,18 @@ struct PreferenceText {
   StoredValues values;
   // Empty when the text is exactly what this game writes (or wrote before the checksum).
   std::vector<std::string> problems;
+  // The checksum says the file was edited or damaged: it does not match, it is not text, or a
+  // member this game never writes stands where it may have been renamed.
+  bool checksumFailed = false;
+  // Values of a file from before the checksum that were read as what they stood for (an amount
+  // wrapped round below 0); each says so. Not damage: the game wrote them so.
+  std::vector<std::string> repairs;
 };
 
 std::string WritePreferenceText(const StoredValues& values);
+// Why a value may not be stored under `key` (its rule's kind or range), as loading would say it;
+// empty when it may.
+std::string UnsoundValue(const StoredKeyRules& rules, std::string_view key, StoredKind kind, double value);
 PreferenceText ReadPreferenceText(std::string_view text, const StoredKeyRules& rules);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,9 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
-namespace engine {
+namespace files {
 
 RegularFileText ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
   RegularFileText result;
@@ -66,42 +65,4 @@ int WriteAll(int fd, std::string_view text, std::size_t& written) {
   return 0;
 }
 
-std::string WriteAndSync(const std::filesystem::path& path, std::string_view bytes) {
-  ::unlink(path.c_str());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  std::size_t written = 0;
-  int error = WriteAll(fd, bytes, written);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) return {};
-  ::unlink(path.c_str());
-  return std::strerror(error);
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-std::string WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  fs::create_directories(folder, ec);
-  if (fs::is_directory(fs::symlink_status(path, ec))) return "is a folder, not a file";
-  const fs::path temporary = fs::path(path).concat(".tmp");
-  if (std::string error = WriteAndSync(temporary, bytes); !error.empty()) return error;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    const std::string error = ec.message();
-    fs::remove(temporary, ec);
-    return error;
-  }
-  SyncFolder(folder);
-  return {};
-}
-
-}  // namespace engine
+}  // namespace files

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace files {
 
 struct RegularFileText {
   std::optional<std::string> text;  // the whole file, when it could be read
@@ -28,15 +28,4 @@ int OpenForWriting(const std::filesystem::path& path, int flags);
 // much got there either way.
 int WriteAll(int fd, std::string_view text, std::size_t& written);
 
-// Writes all bytes to a fresh file at path (whatever was there is replaced) and flushes them to
-// disk; empty, else the reason it could not. A failed attempt leaves nothing behind, so a full
-// disk gets its space back.
-std::string WriteAndSync(const std::filesystem::path& path, std::string_view bytes);
-// Flushes a folder's entries (a rename in it) to disk.
-void SyncFolder(const std::filesystem::path& folder);
-// A file written whole or not at all: the bytes go to a temporary file beside path, flushed to
-// disk, which then takes path's place; a kill at any moment leaves the old file or the new one.
-// Empty, else the reason it could not be written (the old file, if any, is then still there).
-std::string WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
-
-}  // namespace engine
+}  // namespace files

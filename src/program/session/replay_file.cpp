@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "compat/bit_cast.h"
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
 #include "engine/scene_hash.h"
 #include "game/stored_keys.h"
 
@@ -327,7 +327,7 @@ ReplayRead DecodeReplay(std::string_view bytes, const std::string& build) {
 }
 
 ReplayRead ReadReplayFile(const std::filesystem::path& path, const std::string& build) {
-  const engine::RegularFileText file = engine::ReadRegularFile(path, kMaxReplayFileBytes);
+  const files::RegularFileText file = files::ReadRegularFile(path, kMaxReplayFileBytes);
   if (!file.text) return Problem(file.problem);
   return DecodeReplay(*file.text, build);
 }

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
+#include "files/whole_file.h"
 
 namespace program {
 namespace {
@@ -44,6 +45,8 @@ SessionFiles::SessionFiles(const fs::path& dataDir) {
   current_ = folder / (std::string(kPrefix) + std::to_string(next) + std::string(kExtension));
 }
 
-std::string SessionFiles::Write(std::string_view bytes) const { return engine::WriteWholeFile(current_, bytes); }
+std::string SessionFiles::Write(std::string_view bytes) const {
+  return files::WriteWholeFile(current_, bytes, files::WholeFileOptions::Synced());
+}
 
 }  // namespace program

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
+#include "files/whole_file.h"
 
 namespace program {
 
@@ -43,7 +44,7 @@ void SessionKeeper::WriteSessionFile(const std::string& bytes) {
   if (!files_) return;
   const std::string problem = files_->Write(bytes);
   if (!problem.empty() && !failureSaid_)
-    engine::Log::Warning("session: cannot write " + files_->Current().string() + ": " + problem +
+    engine::Log::Warning("session: " + files_->Current().string() + " " + problem +
                          "; the game plays on without keeping it");
   failureSaid_ = !problem.empty();
 }
@@ -52,7 +53,7 @@ std::string SessionKeeper::Finish() {
   const std::string bytes = recorder_.Bytes();
   WriteSessionFile(bytes);
   if (keeping_.recordFile.empty()) return {};
-  return engine::WriteWholeFile(keeping_.recordFile, bytes);
+  return files::WriteWholeFile(keeping_.recordFile, bytes, files::WholeFileOptions::Synced());
 }
 
 }  // namespace program

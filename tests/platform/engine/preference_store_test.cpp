@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "engine/log.h"
 #include "engine/preference_store.h"
+#include "engine/preference_text.h"
 #include "support/build_limits.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
@@ -19,9 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A kind id that indexes lists of five, and a float with no range of its own.
+// A kind id that indexes lists of five, a float with no range of its own, and an amount.
 const StoredKeyRules kRules = {StoredKeyRule::Int("Kind", 0, 4), StoredKeyRule::Float("Speed"),
-                               StoredKeyRule::Int("Level", 1)};
+                               StoredKeyRule::Int("Level", 1), StoredKeyRule::Amount("Savings")};
+
+// A save with a checksum that matches, as the game writes it, holding these ints.
+std::string ChecksummedSave(std::map<std::string, std::int32_t, std::less<>> ints) {
+  StoredValues values;
+  values.ints = std::move(ints);
+  return WritePreferenceText(values);
+}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -67,6 +76,82 @@ TEST_F(PreferenceStoreTest, CountsOnlyTheFlushesThatWrite) {
   store.SetInt("Level", 2);
   ASSERT_TRUE(store.Flush());
   EXPECT_EQ(store.WriteCount(), 2u);
+}
+
+// Games before the checksum stored an amount past the 32-bit maximum wrapped round below 0.
+TEST_F(PreferenceStoreTest, AWrappedAmountFromBeforeTheChecksumIsReadAsTheMaximumItStoodFor) {
+  WriteMain(R"({"version": 1, "ints": {"Level": 4, "Savings": -20}, "floats": {}})");
+  PreferenceStore store(folder, kRules);
+  EXPECT_EQ(store.GetInt("Savings"), INT32_MAX);
+  EXPECT_EQ(store.GetInt("Level"), 4);
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_NE(Warnings()[0].find("\"Savings\" -20 is an amount past 2147483647 that wrapped round below 0"),
+            std::string::npos)
+      << Warnings()[0];
+  EXPECT_FALSE(fs::exists(folder / "prefs.json.damaged-1")) << "the game wrote it so: not damage";
+  ASSERT_TRUE(store.Flush());
+  log.Clear();
+  EXPECT_EQ(PreferenceStore(folder, kRules).GetInt("Savings"), INT32_MAX);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+// When the checksum shows the file damaged, none of its values can be trusted: a sound last good
+// copy beside it wins. Damage the checksum does not see (a value out of range in a file the game
+// wrote) keeps the file's other values.
+struct BackupCase {
+  const char* name;
+  std::string damaged;
+  bool backupWins;
+  friend void PrintTo(const BackupCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DamagedSaveBesideAGoodCopy : public PreferenceStoreTest, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(DamagedSaveBesideAGoodCopy, TakesTheCopyWhenTheChecksumShowsTheDamage) {
+  {
+    PreferenceStore store(folder, kRules);
+    store.SetInt("Level", 3);
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("Level", 4);
+    ASSERT_TRUE(store.Flush());  // prefs.json.bak now holds Level 3
+  }
+  WriteMain(GetParam().damaged);
+  PreferenceStore store(folder, kRules);
+  EXPECT_EQ(store.GetInt("Level"), GetParam().backupWins ? 3 : 999);
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_NE(Warnings()[0].find(GetParam().backupWins ? "; using the last good copy" : "; using what is sound in it"),
+            std::string::npos)
+      << Warnings()[0];
+  EXPECT_TRUE(fs::exists(folder / "prefs.json.damaged-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSaveBesideAGoodCopy,
+    ::testing::Values(
+        BackupCase{"ChecksumDoesNotMatch",
+                   R"({"checksum": "fnv1a64:0000000000000000", "version": 1, "ints": {"Level": 999}, "floats": {}})", true},
+        BackupCase{"ChecksumIsANumber", R"({"checksum": 5, "version": 1, "ints": {"Level": 999}, "floats": {}})", true},
+        BackupCase{"ChecksumRenamed",
+                   R"({"check": "fnv1a64:0000000000000000", "version": 1, "ints": {"Level": 999}, "floats": {}})", true},
+        BackupCase{"ValueOutOfRangeTheChecksumVouchesFor", ChecksummedSave({{"Level", 999}, {"Kind", 7}}), false}),
+    test_support::CaseName());
+
+// A write stopped half way (a kill) leaves its temporary behind, and anything may stand where
+// older games kept theirs: neither blocks a save.
+TEST_F(PreferenceStoreTest, NothingWhereATemporaryBelongsBlocksASave) {
+  fs::create_directories(folder / "prefs.json.tmp");
+  fs::create_directories(folder / "prefs.json.bak.tmp");
+  std::ofstream(folder / "prefs.json.tmp-Ab12Cd") << "half a write";
+  PreferenceStore store(folder, kRules);
+  EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp-Ab12Cd")) << "a left temporary is cleared at load";
+  for (int level = 2; level <= 3; ++level) {
+    store.SetInt("Level", level);
+    ASSERT_TRUE(store.Flush()) << level;
+  }
+  EXPECT_EQ(PreferenceStore(folder, kRules).GetInt("Level"), 3);
+  EXPECT_EQ(ReadAll(folder / "prefs.json.bak").find("\"Level\": 2") != std::string::npos, true);
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.json.tmp-")) << entry.path();
 }
 
 TEST_F(PreferenceStoreTest, FilesWrittenBeforeTheChecksumStillLoadWithoutAWord) {
@@ -172,7 +257,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "prefs.json.damaged-1"},
         DamageCase{"EditedAfterTheGameWroteIt",
                    R"({"checksum": "fnv1a64:0000000000000000", "version": 1, "ints": {"Level": 3}, "floats": {}})",
-                   {{"Level", 3}}, "does not match its checksum", "prefs.json.damaged-1"}),
+                   {{"Level", 3}}, "does not match its checksum", "prefs.json.damaged-1"},
+        DamageCase{"ChecksumThatIsNotText", R"({"checksum": 5, "version": 1, "ints": {"Level": 999}, "floats": {}})",
+                   {{"Level", 999}}, "has a checksum that is not text", "prefs.json.damaged-1"},
+        DamageCase{"RenamedChecksum",
+                   R"({"checksun": "fnv1a64:0000000000000000", "version": 1, "ints": {"Level": 999}, "floats": {}})",
+                   {{"Level", 999}}, "has \"checksun\", which this game never writes", "prefs.json.damaged-1"},
+        DamageCase{"NegativeAmountWithAChecksum", ChecksummedSave({{"Savings", -5}, {"Level", 3}}),
+                   {{"Savings", std::nullopt}, {"Level", 3}}, "\"Savings\" is outside 0 to 2147483647",
+                   "prefs.json.damaged-1"}),
     test_support::CaseName());
 
 TEST_F(PreferenceStoreTest, UnreadableFileFallsBackToTheLastGoodCopyWithOneLogLine) {
@@ -250,15 +343,31 @@ TEST_F(PreferenceStoreTest, SomethingOtherThanAFileWhereTheSaveBelongsIsRefusedA
   ::alarm(0);
 }
 
-TEST_F(PreferenceStoreTest, NonFiniteFloatIsReportedOnceAndNotStored) {
+// What the store keeps always loads again: a value its loading would reject is not stored.
+TEST_F(PreferenceStoreTest, AValueASaveMayNotHoldIsReportedOnceAndNotStored) {
   PreferenceStore store(folder, kRules);
   store.SetFloat("Speed", 2.0f);
   store.SetFloat("Speed", std::numeric_limits<float>::infinity());
   store.SetFloat("Speed", std::numeric_limits<float>::quiet_NaN());
   EXPECT_FLOAT_EQ(store.GetFloat("Speed"), 2.0f);
-  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  store.SetInt("Kind", 4);
+  store.SetInt("Kind", 5);
+  store.SetInt("Kind", -1);
+  EXPECT_EQ(store.GetInt("Kind"), 4);
+  store.SetFloat("Level", 2.0f);
+  store.SetInt("Savings", -1);
+  EXPECT_FALSE(store.HasKey("Level"));
+  EXPECT_FALSE(store.HasKey("Savings"));
+  const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 4u) << "once per key";
+  EXPECT_EQ(errors[1], "preferences: \"Kind\" was given 5, which a save may not hold (\"Kind\" is outside 0 to 4); "
+                       "it keeps its stored value");
   ASSERT_TRUE(store.Flush());
-  EXPECT_FLOAT_EQ(PreferenceStore(folder, kRules).GetFloat("Speed"), 2.0f);
+  log.Clear();
+  const PreferenceStore reloaded(folder, kRules);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_FLOAT_EQ(reloaded.GetFloat("Speed"), 2.0f);
+  EXPECT_EQ(reloaded.GetInt("Kind"), 4);
 }
 
 TEST_F(PreferenceStoreTest, FailedWritesAreReportedOnceAndRetriedUntilTheyWork) {
