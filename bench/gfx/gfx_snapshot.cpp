@@ -94,7 +94,10 @@ int main(int argc, char** argv) {
     context->SwapBuffers();
   }
   const gfx::FrameStats stats = renderer.LastFrameStats();
-  if (!gfx::WritePng(options.out, renderer.ReadPixels())) return 1;
+  if (const std::string problem = gfx::WritePng(options.out, renderer.ReadPixels()); !problem.empty()) {
+    std::fprintf(stderr, "gfx_snapshot: %s %s\n", options.out.c_str(), problem.c_str());
+    return 1;
+  }
   std::printf(
       "%s: %dx%d, %zu balls, %zu ropes, %d draw calls, %lld triangles, %.2f ms CPU "
       "(video driver %s)\n",

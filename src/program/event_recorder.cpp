@@ -6,6 +6,17 @@
 
 namespace program {
 
+void EventRecorder::BeginSession(engine::Engine& engine, double playSecondsBefore, int session, std::uint32_t seed,
+                                 double breakSeconds) {
+  Attach(engine, playSecondsBefore);
+  Record("sessionStart", {{"session", std::int64_t{session}}, {"seed", std::int64_t{seed}}, {"breakSeconds", breakSeconds}});
+}
+
+void EventRecorder::EndSession(engine::Engine& engine, int session) {
+  Record("sessionEnd", {{"session", std::int64_t{session}}});
+  Detach(engine);
+}
+
 void EventRecorder::Attach(engine::Engine& engine, double playSecondsBefore) {
   engine_ = &engine;
   before_ = playSecondsBefore;

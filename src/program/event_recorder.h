@@ -29,17 +29,20 @@ class EventRecorder {
   // Why the stream cannot be written; empty while it can.
   const std::string& Problem() const { return file_.Problem(); }
 
-  // Records the play events of this engine, whose clock starts playSecondsBefore into the run.
-  void Attach(engine::Engine& engine, double playSecondsBefore);
-  void Detach(engine::Engine& engine);
-
-  // An event of the program itself (a session's start or end).
-  void Record(std::string_view name, std::initializer_list<engine::PlayEventField> fields = {});
+  // A session of the run begins on this engine, whose clock starts playSecondsBefore into the run:
+  // records "sessionStart" (its number, its seed, the break before it) and then the engine's play
+  // events until EndSession.
+  void BeginSession(engine::Engine& engine, double playSecondsBefore, int session, std::uint32_t seed,
+                    double breakSeconds);
+  void EndSession(engine::Engine& engine, int session);
 
   // Writes the stream in the file's place: empty, else why not.
   std::string Finish() { return file_.Commit(); }
 
  private:
+  void Attach(engine::Engine& engine, double playSecondsBefore);
+  void Detach(engine::Engine& engine);
+  void Record(std::string_view name, std::initializer_list<engine::PlayEventField> fields = {});
   void Write(std::string_view name, double playSeconds, double gameSeconds,
              std::initializer_list<engine::PlayEventField> fields);
 

@@ -1,6 +1,5 @@
 #include "program/headless_run.h"
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "program/game_engine_settings.h"
 #include "program/game_report.h"
 #include "program/game_start.h"
+#include "program/output_files.h"
 #include "program/program_options.h"
 #include "program/replay_verdict.h"
 #include "program/run_plan.h"
@@ -77,6 +77,7 @@ int RunHeadless(const Options& options, std::unique_ptr<GameStart>& ioGame, cons
   std::uint64_t stepsDone = 0;
   std::uint64_t framesDone = 0;
   double breakBefore = 0.0;
+  bool lostSave = false;
   GameWatch watch;
   host::TickTimes ticks;
   for (int session = 0;; ++session) {
@@ -94,12 +95,8 @@ int RunHeadless(const Options& options, std::unique_ptr<GameStart>& ioGame, cons
     if (plan.replay)
       player.emplace(*plan.replay, plan.replayLastStep, [&] { keeper ? keeper->Sold() : void(); },
                      [&](std::uint64_t steps) { keeper ? keeper->Away(steps) : void(); });
-    if (events) {
-      events->Attach(engine, static_cast<double>(stepsDone) * step);
-      events->Record("sessionStart", {{"session", std::int64_t{session}},
-                                      {"seed", std::int64_t{SessionSeed(options.seed, session)}},
-                                      {"breakSeconds", breakBefore}});
-    }
+    if (events) events->BeginSession(engine, static_cast<double>(stepsDone) * step, session,
+                                     SessionSeed(options.seed, session), breakBefore);
     host::HeadlessHost* live = nullptr;
     host::HostHooks hooks;
     // A replay plays its steps; a bot, if any, plays on after them.
@@ -137,12 +134,11 @@ int RunHeadless(const Options& options, std::unique_ptr<GameStart>& ioGame, cons
     stepsDone += host.StepCount();
     framesDone += host.FrameCount();
     ticks.Merge(host.Ticks());
-    if (events) {
-      events->Record("sessionEnd", {{"session", std::int64_t{session}}});
-      events->Detach(engine);
-    }
+    if (events) events->EndSession(engine, session);
     const bool last = !sessions.InSessions() || host::StopSignalled() || (totalSteps > 0 && stepsDone >= totalSteps);
     if (!last) {
+      // The next session starts from the save: one that cannot be written loses this session's play.
+      if (!KeepTheSave(engine.Prefs())) lostSave = true;
       breakBefore = sessions.NextBreak();
       engine::Log::Info("Session " + std::to_string(session + 1) + " ends; the game starts again from its save");
       continue;
@@ -150,14 +146,14 @@ int RunHeadless(const Options& options, std::unique_ptr<GameStart>& ioGame, cons
     const int verdict = player ? ReplayVerdict(*player, engine) : 0;
     if (keeper) {
       if (const std::string problem = keeper->Finish(); !problem.empty()) {
-        std::fprintf(stderr, "ropefall: cannot write the replay %s: %s\n", options.record.c_str(), problem.c_str());
-        return 2;
+        ReportUnwrittenOutput("--record", options.record, problem);
+        return kUsageStatus;
       }
     }
     if (events) {
       if (const std::string problem = events->Finish(); !problem.empty()) {
-        std::fprintf(stderr, "ropefall: cannot write the events %s: %s\n", options.events.c_str(), problem.c_str());
-        return 2;
+        ReportUnwrittenOutput("--events", options.events, problem);
+        return kUsageStatus;
       }
     }
     if (!options.report.empty()) {
@@ -168,11 +164,11 @@ int RunHeadless(const Options& options, std::unique_ptr<GameStart>& ioGame, cons
       if (player) report["replay"] = ReplayFigures(*player);
       report["sessions"] = session + 1;
       if (const std::string problem = WriteReport(options.report, report); !problem.empty()) {
-        std::fprintf(stderr, "ropefall: cannot write the report %s: %s\n", options.report.c_str(), problem.c_str());
-        return 2;
+        ReportUnwrittenOutput("--report", options.report, problem);
+        return kUsageStatus;
       }
     }
-    return verdict;
+    return lostSave && verdict == 0 ? kLostSaveStatus : verdict;
   }
 }
 

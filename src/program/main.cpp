@@ -14,14 +14,14 @@
 #include "program/game_engine_settings.h"
 #include "program/game_start.h"
 #include "program/headless_run.h"
-#include "program/output_paths.h"
+#include "program/output_files.h"
 #include "program/program_options.h"
 #include "program/replay_verdict.h"
 #include "program/run_plan.h"
-#include "program/run_report.h"
 #include "program/run_tuning.h"
 #include "program/session/replay_file.h"
 #include "program/session/session_recorder.h"
+#include "program/standard_streams.h"
 #include "program/windowed_run.h"
 #include "services/sdk_setup.h"
 
@@ -52,7 +52,7 @@ class ScratchFolder {
 
 int Refuse(const std::string& line) {
   std::fprintf(stderr, "ropefall: %s\n", line.c_str());
-  return 2;
+  return program::kUsageStatus;
 }
 
 // The replay to play, with where it stops; the problem with it in `problem`.
@@ -78,6 +78,7 @@ std::optional<program::RunPlan> PlanReplay(const program::Options& options, std:
 }  // namespace
 
 int main(int argc, char** argv) {
+  program::KeepStandardStreamsOpen();
   const program::ParseResult parsed = program::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return Refuse(parsed.error);
   const program::Options& options = parsed.options;
@@ -101,11 +102,6 @@ int main(int argc, char** argv) {
   if (const program::Profile* profile = options.bot.empty() ? nullptr : tuning.FindProfile(options.bot);
       profile && profile->settings.sessionMaxSeconds > 0.0 && (!options.record.empty() || !options.replay.empty()))
     return Refuse("--bot " + options.bot + " plays sessions, each a start of the game; a recording holds one");
-  for (const auto& [flag, path] : {std::pair{"--report", options.report}, std::pair{"--record", options.record}}) {
-    if (path.empty()) continue;
-    if (const std::string problem = program::CheckReportPath(path); !problem.empty())
-      return Refuse(std::string(flag) + " '" + path.string() + "' " + problem);
-  }
   std::optional<program::RunPlan> replayPlan;
   if (!options.replay.empty()) {
     std::string problem;
@@ -117,19 +113,19 @@ int main(int argc, char** argv) {
   // a data folder, one given with --data-dir.
   const std::filesystem::path dataDir =
       !options.dataDir.empty() ? options.dataDir : (replayPlan ? std::filesystem::path() : program::DefaultDataDir());
+  if (const std::string problem = program::CheckOutputFlags(options, dataDir); !problem.empty()) return Refuse(problem);
   if (!dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) return Refuse("cannot create the data folder " + dataDir.string() + ": " + ec.message());
-    const std::filesystem::path logFile = dataDir / "ropefall.log";
+    const std::filesystem::path logFile = dataDir / program::kLogFileName;
     if (const std::string problem = engine::Log::OpenFile(logFile); !problem.empty())
       std::fprintf(stderr, "ropefall: the log %s %s; logging to standard error only\n", logFile.c_str(), problem.c_str());
   }
-  if (!options.events.empty()) {
-    if (const std::string problem = program::CheckEventsPath(options.events, options.report, dataDir); !problem.empty())
-      return Refuse("--events '" + options.events.string() + "' " + problem);
-  }
+  // Ctrl-C, SIGTERM, SIGHUP and a standard error nobody reads any more all end the run the same
+  // way: the frame ends, the save and the report are written.
   host::ListenForStopSignals();
+  engine::Log::OnStandardErrorLost(host::SignalStop);
 
   std::optional<ScratchFolder> scratch;
   if (replayPlan) scratch.emplace();
@@ -153,24 +149,16 @@ int main(int argc, char** argv) {
     }
   });
 
+  const bool replaying = plan.replay.has_value();
+  int status = 0;
   if (options.headless || !program::HasWindowHost()) {
     if (!options.headless) engine::Log::Info("this build has no window host; running headless");
-    return program::RunHeadless(options, game, plan, tuning, dataDir);
+    status = program::RunHeadless(options, game, plan, tuning, dataDir);
+  } else {
+    status = program::RunWindowed(options, game->Engine(), plan);
   }
-  // A window's event stream: the one session the window plays.
-  std::optional<program::EventRecorder> events;
-  if (!options.events.empty()) {
-    events.emplace(options.events);
-    events->Attach(game->Engine(), 0.0);
-    events->Record("sessionStart",
-                   {{"session", std::int64_t{0}}, {"seed", std::int64_t{settings.seed}}, {"breakSeconds", 0.0}});
-  }
-  const int status = program::RunWindowed(options, game->Engine(), plan);
-  if (events) {
-    events->Record("sessionEnd", {{"session", std::int64_t{0}}});
-    events->Detach(game->Engine());
-    if (const std::string problem = events->Finish(); !problem.empty())
-      return Refuse("cannot write the events " + options.events.string() + ": " + problem);
-  }
+  // A replay plays on a scratch save of its own; any other run keeps the player's, in the engine it
+  // ends with (a profile that plays sessions starts the game again for each).
+  if (!replaying && !program::KeepTheSave(game->Engine().Prefs()) && status == 0) status = program::kLostSaveStatus;
   return status;
 }

@@ -42,12 +42,31 @@ using Apply = std::function<std::string(Options&, const std::string& value)>;
 
 struct Flag {
   std::string name;
+  ModeSet modes;          // where it works; anywhere else it is an error
   std::string valueName;  // empty: the flag takes no value
   std::string help;
   std::string defaultText;  // shown as "(default ...)"
   std::string environment;  // read when the flag is not on the command line
   Apply apply;
+  // The file the run writes when the flag is given (output_files.h); none for other flags.
+  std::filesystem::path Options::*output = nullptr;
 };
+
+constexpr ModeSet kWindow = Modes(RunMode::Window);
+constexpr ModeSet kHeadless = Modes(RunMode::Headless);
+constexpr ModeSet kScreenshot = Modes(RunMode::Screenshot);
+constexpr ModeSet kPrintTuning = Modes(RunMode::PrintTuning);
+
+// How an error names the mode a flag was given in.
+std::string ModePhrase(RunMode mode) {
+  switch (mode) {
+    case RunMode::Window: return "in a window (without --headless or --screenshot)";
+    case RunMode::Headless: return "with --headless";
+    case RunMode::Screenshot: return "with --screenshot";
+    case RunMode::PrintTuning: return "with --print-tuning (it prints the tables and exits; --tuning goes with it)";
+  }
+  return {};
+}
 
 Apply Switch(bool Options::*field) {
   return [field](Options& o, const std::string&) {
@@ -79,9 +98,9 @@ std::vector<Flag> MakeFlags() {
   using vesk::framework::utility::FloatText;
   const std::string stepRange = FloatText(kMinFixedStep) + " to " + FloatText(kMaxFixedStep);
   return std::vector<Flag>{
-      {"--headless", "", "no window, no sound; one step per frame, as fast as the machine goes", "", "",
+      {"--headless", kHeadless, "", "no window, no sound; one step per frame, as fast as the machine goes", "", "",
        Switch(&Options::headless)},
-      {"--seconds", "S", "stop after S simulated seconds, at most " + maxSeconds, "", "",
+      {"--seconds", kWindow | RunMode::Headless, "S", "stop after S simulated seconds, at most " + maxSeconds, "", "",
        [maxSeconds](Options& o, const std::string& v) {
          const auto seconds = ParseNumber<double>(v);
          if (!seconds || !(*seconds > 0.0 && *seconds <= kMaxSeconds))
@@ -89,27 +108,29 @@ std::vector<Flag> MakeFlags() {
          o.seconds = *seconds;
          return std::string();
        }},
-      {"--fixed-step", "DT", "the game's step in seconds, " + stepRange + ", whatever the screen's rate", "1/60", "",
+      {"--fixed-step", kEveryRun, "DT", "the game's step in seconds, " + stepRange + ", whatever the screen's rate", "1/60",
+       "",
        [stepRange](Options& o, const std::string& v) {
          const auto step = ParseNumber<float>(v);
          if (!step || !(*step >= kMinFixedStep && *step <= kMaxFixedStep)) return "a step in seconds from " + stepRange;
          o.fixedStep = *step;
          return std::string();
        }},
-      {"--seed", "N", "seed of the random generator", "1", "",
+      {"--seed", kEveryRun, "N", "seed of the random generator", "1", "",
        [](Options& o, const std::string& v) {
          const auto seed = ParseNumber<std::uint32_t>(v);
          if (!seed) return std::string("a whole number from 0 to 4294967295");
          o.seed = *seed;
          return std::string();
        }},
-      {"--data-dir", "DIR", "where preferences and logs live", "$XDG_DATA_HOME/ropefall or ~/.local/share/ropefall", "",
+      {"--data-dir", kEveryRun, "DIR", "where preferences and logs live", "$XDG_DATA_HOME/ropefall or ~/.local/share/ropefall", "",
        Path(&Options::dataDir, "a folder path")},
-      {"--report", "FILE", "write a JSON report of the run at exit", "", "", Path(&Options::report, "a file path")},
-      {"--events", "FILE",
+      {"--report", kHeadless, "FILE", "write a JSON report of the run at exit", "", "", Path(&Options::report, "a file path"),
+       &Options::report},
+      {"--events", kWindow | RunMode::Headless, "FILE",
        "write the play's events (tears, sales, purchases, records, ...) as JSON lines in play time when the run ends",
-       "", "", Path(&Options::events, "a file path")},
-      {"--bot", "NAME",
+       "", "", Path(&Options::events, "a file path"), &Options::events},
+      {"--bot", kHeadless, "NAME",
        "headless player profile: idle (never taps), tapper (taps every 0.2 s), player (taps, sells at the cap, buys "
        "all it can), casual (bursts of taps, late sales, sessions of a few minutes, each a restart from the save), "
        "engaged (steady taps, sells by a rule, skips upgrades that pay nothing)",
@@ -119,43 +140,46 @@ std::vector<Flag> MakeFlags() {
          o.bot = v;
          return std::string();
        }},
-      {"--tuning", "FILE", "JSON object of scene values and profile settings that override the defaults for this run",
-       "", "", Path(&Options::tuning, "a file path")},
-      {"--print-tuning", "", "print every scene value and profile setting (with --tuning: the values in force) and exit",
-       "", "", Switch(&Options::printTuning)},
-      {"--ad-fail", "", "every ad load fails", "", "",
+      {"--tuning", kEveryMode, "FILE",
+       "JSON object of scene values and profile settings that override the defaults for this run", "", "",
+       Path(&Options::tuning, "a file path")},
+      {"--print-tuning", kPrintTuning, "",
+       "print every scene value and profile setting (with --tuning: the values in force) and exit", "", "",
+       Switch(&Options::printTuning)},
+      {"--ad-fail", kEveryRun, "", "every ad load fails", "", "",
        [](Options& o, const std::string&) {
          o.sdk.ads.loadsFail = true;
          return std::string();
        }},
-      {"--social-fail", "", "the social network's initialisation fails", "", "",
+      {"--social-fail", kEveryRun, "", "the social network's initialisation fails", "", "",
        [](Options& o, const std::string&) {
          o.sdk.socialFails = true;
          return std::string();
        }},
-      {"--banner-unit", "ID", "banner ad unit", AdSettings::kDefaultBannerUnit, "ROPEFALL_BANNER_UNIT",
+      {"--banner-unit", kEveryRun, "ID", "banner ad unit", AdSettings::kDefaultBannerUnit, "ROPEFALL_BANNER_UNIT",
        AdUnit(&AdSettings::bannerUnit)},
-      {"--interstitial-unit", "ID", "interstitial ad unit", AdSettings::kDefaultInterstitialUnit,
+      {"--interstitial-unit", kEveryRun, "ID", "interstitial ad unit", AdSettings::kDefaultInterstitialUnit,
        "ROPEFALL_INTERSTITIAL_UNIT", AdUnit(&AdSettings::interstitialUnit)},
-      {"--rewarded-unit", "ID", "rewarded ad unit", AdSettings::kDefaultRewardedUnit, "ROPEFALL_REWARDED_UNIT",
+      {"--rewarded-unit", kEveryRun, "ID", "rewarded ad unit", AdSettings::kDefaultRewardedUnit, "ROPEFALL_REWARDED_UNIT",
        AdUnit(&AdSettings::rewardedUnit)},
-      {"--screenshot", "FILE", "draw offscreen (no display needed) and write the frame as a PNG", "", "",
-       Path(&Options::screenshot, "a PNG file path")},
-      {"--frames", "N", "frames (one step each) to run before the screenshot", std::to_string(kDefaultScreenshotFrames), "",
+      {"--screenshot", kScreenshot, "FILE", "draw offscreen (no display needed) and write the frame as a PNG", "", "",
+       Path(&Options::screenshot, "a PNG file path"), &Options::screenshot},
+      {"--frames", kScreenshot, "N", "frames (one step each) to run before the screenshot",
+       std::to_string(kDefaultScreenshotFrames), "",
        [](Options& o, const std::string& v) {
          const auto frames = ParseNumber<std::uint64_t>(v);
          if (!frames || *frames == 0) return std::string("a positive whole number of frames");
          o.frames = *frames;
          return std::string();
        }},
-      {"--screenshot-state", "NAME", "the moment to draw: " + Joined(ScreenshotScript::StateNames()),
+      {"--screenshot-state", kScreenshot, "NAME", "the moment to draw: " + Joined(ScreenshotScript::StateNames()),
        Options().screenshotState, "",
        [](Options& o, const std::string& v) {
          if (!ScreenshotScript::Make(v, 1)) return "one of " + Joined(ScreenshotScript::StateNames());
          o.screenshotState = v;
          return std::string();
        }},
-      {"--display-rate", "HZ",
+      {"--display-rate", kHeadless, "HZ",
        "with --headless: frames a second of a screen to stand in for; the game still advances by --fixed-step",
        "", "",
        [](Options& o, const std::string& v) {
@@ -164,7 +188,7 @@ std::vector<Flag> MakeFlags() {
          o.displayRate = *rate;
          return std::string();
        }},
-      {"--display-jitter", "SECONDS", "with --display-rate: each frame up to this much longer or shorter, at random",
+      {"--display-jitter", kHeadless, "SECONDS", "with --display-rate: each frame up to this much longer or shorter, at random",
        "", "",
        [](Options& o, const std::string& v) {
          const auto jitter = ParseNumber<double>(v);
@@ -172,21 +196,21 @@ std::vector<Flag> MakeFlags() {
          o.displayJitter = *jitter;
          return std::string();
        }},
-      {"--record", "FILE", "write the session's replay (its start and every input) at exit", "", "",
-       Path(&Options::record, "a file path")},
-      {"--replay", "FILE",
+      {"--record", kEveryRun, "FILE", "write the session's replay (its start and every input) at exit", "", "",
+       Path(&Options::record, "a file path"), &Options::record},
+      {"--replay", kEveryRun, "FILE",
        "play a recorded session again (in the window, or with --headless), ending in its state; status 1 if the game "
        "differs (the step is said), 2 for a damaged file or another build's; with --bot, NAME plays on after it",
        "", "", Path(&Options::replay, "a replay file")},
-      {"--until", "SECONDS", "with --replay: stop at this game time (with --screenshot: draw that moment)", "", "",
+      {"--until", kEveryRun, "SECONDS", "with --replay: stop at this game time (with --screenshot: draw that moment)", "", "",
        [](Options& o, const std::string& v) {
          const auto seconds = ParseNumber<double>(v);
          if (!seconds || !(*seconds >= 0.0 && *seconds <= kMaxSeconds)) return std::string("a game time in seconds");
          o.until = *seconds;
          return std::string();
        }},
-      {"--version", "", "print the version and exit", "", "", Switch(&Options::showVersion)},
-      {"--help", "", "print this text and exit", "", "", Switch(&Options::showHelp)},
+      {"--version", kEveryMode, "", "print the version and exit", "", "", Switch(&Options::showVersion)},
+      {"--help", kEveryMode, "", "print this text and exit", "", "", Switch(&Options::showHelp)},
   };
 }
 
@@ -228,18 +252,12 @@ std::string HelpEntry(const Flag& flag) {
   return entry + line + "\n";
 }
 
-// A flag that the mode of the run would ignore is an error, not a silent no-op.
-std::string ModeProblem(const Options& options, const std::set<std::string, std::less<>>& given) {
+// Beyond the modes of the table: a flag that means something only beside another, and what a
+// replay takes from its recording instead of the command line. An error, not a silent no-op.
+std::string CombinationProblem(const std::set<std::string, std::less<>>& given) {
   const auto has = [&](std::string_view flag) { return given.contains(flag); };
-  if (has("--display-rate") && !options.headless)
-    return "--display-rate stands in for a screen in a headless run: add --headless (a window runs at its screen's rate)";
   if (has("--display-jitter") && !has("--display-rate")) return "--display-jitter needs --display-rate";
   if (has("--until") && !has("--replay")) return "--until stops a replay: add --replay FILE";
-  if (options.printTuning)
-    for (const std::string& name : given)
-      if (name != "--print-tuning" && name != "--tuning")
-        return "--print-tuning prints the tables and exits; only --tuning goes with it, not " + name;
-  if (has("--events") && has("--screenshot")) return "--events records a game played; a --screenshot run plays none";
   if (has("--tuning") && (has("--record") || has("--replay")))
     return "--tuning: a recording keeps no tuning, so a tuned game is neither recorded nor replayed";
   if (!has("--replay")) return {};
@@ -248,7 +266,6 @@ std::string ModeProblem(const Options& options, const std::set<std::string, std:
     if (has(flag)) return std::string(flag) + ": a replay plays with what it was recorded with";
   for (const char* flag : {"--screenshot-state", "--frames"})
     if (has(flag)) return std::string(flag) + ": a replay's screenshot draws where it stops (--until SECONDS)";
-  if (has("--bot") && !options.headless) return "--bot plays on after a replay in a headless run: add --headless";
   if (has("--seconds") && !has("--bot"))
     return "--seconds: a replay ends where its session did (--until stops it earlier; --bot NAME plays on after it)";
   return {};
@@ -296,7 +313,14 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments, const Enviro
       return fail(name + " '" + value + "': expected " + expected);
     given.insert(name);
   }
-  if (std::string problem = ModeProblem(result.options, given); !problem.empty()) return fail(std::move(problem));
+  const Options& options = result.options;
+  if (!options.showHelp && !options.showVersion) {
+    const RunMode mode = options.Mode();
+    for (const Flag& flag : Flags())
+      if (given.contains(flag.name) && (flag.modes & Modes(mode)) == 0)
+        return fail(flag.name + " does not work " + ModePhrase(mode));
+  }
+  if (std::string problem = CombinationProblem(given); !problem.empty()) return fail(std::move(problem));
   for (const Flag& flag : Flags()) {
     if (flag.environment.empty() || given.contains(flag.name) || !environment) continue;
     const std::optional<std::string> value = environment(flag.environment);
@@ -305,6 +329,30 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments, const Enviro
       return fail(flag.environment + " '" + *value + "': expected " + expected);
   }
   return result;
+}
+
+RunMode Options::Mode() const {
+  if (printTuning) return RunMode::PrintTuning;
+  if (!screenshot.empty()) return RunMode::Screenshot;
+  return headless ? RunMode::Headless : RunMode::Window;
+}
+
+std::vector<std::string> FlagNames() {
+  std::vector<std::string> names;
+  for (const Flag& flag : Flags()) names.push_back(flag.name);
+  return names;
+}
+
+ModeSet FlagModes(std::string_view name) {
+  const Flag* flag = FindFlag(name);
+  return flag ? flag->modes : 0;
+}
+
+std::vector<OutputFlag> OutputFlags(const Options& options) {
+  std::vector<OutputFlag> outputs;
+  for (const Flag& flag : Flags())
+    if (flag.output && !(options.*flag.output).empty()) outputs.push_back({flag.name, options.*flag.output});
+  return outputs;
 }
 
 std::string HelpText() {

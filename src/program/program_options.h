@@ -4,6 +4,10 @@
 // wrong flag or value is an error with a clear message; the program then exits with status 2.
 // A flag that takes a value never takes the next flag as it: "--banner-unit --headless" is an
 // error (a value that starts with "--" is written "--banner-unit=--x").
+//
+// Every flag of the table states the modes it works in (a window, a headless run, a screenshot
+// run, or printing the tuning tables); given in any other mode it is an error, never ignored. A flag that names a file the run
+// writes says so in the table too, and every such file keeps the rule of output_files.h.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,6 +33,18 @@ inline constexpr double kMinDisplayRate = 1.0;
 inline constexpr double kMaxDisplayRate = 1000.0;
 inline constexpr double kMaxDisplayJitter = 1.0;
 
+// What the program does: play in a window, headless or for a screenshot, or print the tuning
+// tables and exit (--print-tuning, which comes first). It follows from --print-tuning,
+// --screenshot and --headless.
+enum class RunMode : unsigned { Window = 1, Headless = 2, Screenshot = 4, PrintTuning = 8 };
+using ModeSet = unsigned;
+constexpr ModeSet Modes(RunMode mode) { return static_cast<ModeSet>(mode); }
+constexpr ModeSet operator|(RunMode a, RunMode b) { return Modes(a) | Modes(b); }
+constexpr ModeSet operator|(ModeSet a, RunMode b) { return a | Modes(b); }
+// The modes that play a game, and all of them.
+inline constexpr ModeSet kEveryRun = RunMode::Window | RunMode::Headless | RunMode::Screenshot;
+inline constexpr ModeSet kEveryMode = kEveryRun | RunMode::PrintTuning;
+
 struct Options {
   bool headless = false;
   std::optional<double> seconds;  // stop after this many simulated seconds
@@ -51,6 +67,14 @@ struct Options {
   SdkSettings sdk;  // ad units (flag, else environment variable, else default), failing SDKs
   bool showHelp = false;
   bool showVersion = false;
+
+  RunMode Mode() const;
+};
+
+// A file the run writes because a flag named it.
+struct OutputFlag {
+  std::string flag;  // "--report"
+  std::filesystem::path path;
 };
 
 struct ParseResult {
@@ -64,6 +88,12 @@ std::optional<std::string> ProcessEnvironment(std::string_view name);
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments, const Environment& environment = ProcessEnvironment);
 std::string HelpText();
+
+// Every flag's name, in the table's order, and the modes it works in (0 for an unknown name).
+std::vector<std::string> FlagNames();
+ModeSet FlagModes(std::string_view name);
+// The files that flags given in `options` make the run write, in the table's order.
+std::vector<OutputFlag> OutputFlags(const Options& options);
 
 // $XDG_DATA_HOME/ropefall, else ~/.local/share/ropefall, else ./ropefall-data.
 std::filesystem::path DefaultDataDir();

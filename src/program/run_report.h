@@ -14,10 +14,7 @@ namespace program {
 // the CPU time of its steps, the log's warning and error counts and the fingerprint of the scene.
 nlohmann::json BaseReport(std::uint64_t frames, std::uint64_t steps, double simulatedSeconds, const host::TickTimes& ticks,
                           const engine::LogCounts& log, std::uint64_t stateHash);
-// Whether a report can be written at path, checked before a run: empty, else why not. No file is
-// left at a path where there was none (its folder is made, as the report's writing would).
-std::string CheckReportPath(const std::filesystem::path& path);
-// Writes the report; empty, else why it could not be written (a full disk, /dev/full, ...).
+// Writes the report whole (files/whole_file.h); empty, else why it could not be written.
 std::string WriteReport(const std::filesystem::path& path, const nlohmann::json& report);
 
 }  // namespace program

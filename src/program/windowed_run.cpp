@@ -11,7 +11,9 @@
 #include "gfx/png_writer.h"
 #include "host/sdl/sdl_host.h"
 #include "program/away_play.h"
+#include "program/event_recorder.h"
 #include "program/game_controls.h"
+#include "program/output_files.h"
 #include "program/program_options.h"
 #include "program/replay_verdict.h"
 #include "program/run_plan.h"
@@ -85,8 +87,8 @@ int Play(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, settings, std::move(hooks), error);
   if (!host) {
     std::fprintf(stderr,
-                 "ropefall: cannot open the game window: %s\n"
-                 "  (no display here? --headless plays without one; --screenshot FILE draws offscreen)\n",
+                 "ropefall: cannot open the game window: %s; --headless plays without one, --screenshot FILE "
+                 "draws offscreen\n",
                  error.c_str());
     return 1;
   }
@@ -96,19 +98,40 @@ int Play(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   } else if (options.seconds) {
     host->StopAfterSteps(StepsIn(*options.seconds, engine.GetTime().FixedStep()));
   }
+  // The window's event stream: the one session it plays.
+  std::optional<EventRecorder> events;
+  if (!options.events.empty()) {
+    events.emplace(options.events);
+    events->BeginSession(engine, 0.0, 0, plan.start.seed, 0.0);
+  }
   host->Run();
+  if (events) events->EndSession(engine, 0);
   const int verdict = player ? ReplayVerdict(*player, engine) : 0;
   if (keeper) {
     if (const std::string problem = keeper->Finish(); !problem.empty()) {
-      std::fprintf(stderr, "ropefall: cannot write the replay %s: %s\n", options.record.c_str(), problem.c_str());
-      return 2;
+      ReportUnwrittenOutput("--record", options.record, problem);
+      return kUsageStatus;
+    }
+  }
+  if (events) {
+    if (const std::string problem = events->Finish(); !problem.empty()) {
+      ReportUnwrittenOutput("--events", options.events, problem);
+      return kUsageStatus;
     }
   }
   return verdict;
 }
 
-int WriteShot(const Options& options, const host::SdlHost& host) {
-  if (!gfx::WritePng(options.screenshot, host.Screenshot())) return 1;
+// The picture of a screenshot run that reached its moment (`captured`), written whole.
+int WriteShot(const Options& options, const host::SdlHost& host, bool captured) {
+  if (!captured) {
+    ReportUnwrittenOutput("--screenshot", options.screenshot, "was not taken: the run was stopped first");
+    return 1;
+  }
+  if (const std::string problem = gfx::WritePng(options.screenshot, host.Screenshot()); !problem.empty()) {
+    ReportUnwrittenOutput("--screenshot", options.screenshot, problem);
+    return kUsageStatus;
+  }
   const gfx::FrameStats& stats = host.LastFrameStats();
   engine::Log::Info("screenshot " + options.screenshot.string() + " after " + std::to_string(host.StepCount()) +
                     " steps: " + std::to_string(stats.drawCalls) + " draw calls");
@@ -139,8 +162,7 @@ int ReplayScreenshot(const Options& options, engine::Engine& engine, const RunPl
   host->StopAfterSteps(player.LastStep());
   host->Run();
   if (const int verdict = ReplayVerdict(player, engine); verdict != 0) return verdict;
-  if (!captured) return 1;
-  return WriteShot(options, *host);
+  return WriteShot(options, *host, captured);
 }
 
 int ScriptedScreenshot(const Options& options, engine::Engine& engine, const RunPlan& plan) {
@@ -175,12 +197,11 @@ int ScriptedScreenshot(const Options& options, engine::Engine& engine, const Run
   host->Run();
   if (keeper) {
     if (const std::string problem = keeper->Finish(); !problem.empty()) {
-      std::fprintf(stderr, "ropefall: cannot write the replay %s: %s\n", options.record.c_str(), problem.c_str());
-      return 2;
+      ReportUnwrittenOutput("--record", options.record, problem);
+      return kUsageStatus;
     }
   }
-  if (!captured) return 1;
-  return WriteShot(options, *host);
+  return WriteShot(options, *host, captured);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // Runs the real program, as a player or CI would.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -29,6 +33,8 @@ namespace fs = std::filesystem;
 constexpr const char* kPlayerBotStateHash = "863757154405810554";
 
 using HeadlessRunTest = program_testing::ProgramRunTest;
+using program_testing::RunningProgram;
+using program_testing::WithOffscreenWindow;
 
 // Keeps every core busy while it lives, so a run that took its timing from the machine would
 // come out different.
@@ -107,22 +113,34 @@ TEST_F(HeadlessRunTest, AShortRunSeesTheSocialNetworksActivation) {
   EXPECT_EQ(nlohmann::json::parse(lines.front())["event"], "activate_app");
 }
 
-// The windowed game (SDL's offscreen video driver, so no display is needed) ends cleanly on
-// Ctrl-C and on SIGTERM: it finishes its frame, writes the preferences and exits with 0.
-class StopSignalTest : public HeadlessRunTest, public ::testing::WithParamInterface<int> {};
+// Ctrl-C, SIGTERM and SIGHUP (the terminal went away) end the game properly, in a window (SDL's
+// offscreen video driver, so no display is needed) and headless: it finishes its frame, writes the
+// save and the report, and exits with 0.
+struct StopCase {
+  const char* name;
+  int signal;
+  bool headless;
+  friend void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+};
 
-TEST_P(StopSignalTest, EndsTheWindowedGameCleanlyWithThePreferencesWritten) {
+class StopSignalTest : public HeadlessRunTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopSignalTest, EndsTheGameProperlyWithTheSaveAndTheReport) {
   const fs::path data = folder / "data";
-  const pid_t child = StartWindowed({"--data-dir", data.string()});
-  ASSERT_GE(child, 0);
-  // Once the game has played a little (its log says the level manager started), signal it.
-  WaitForText(data / "ropefall.log", "LevelManager Start", 20);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(StopAndWait(child, GetParam()), 0) << "the game did not stop cleanly on signal " << GetParam() << "\n"
-                                               << Output();
+  std::vector<std::string> arguments = {"--data-dir", data.string()};
+  if (GetParam().headless) arguments.insert(arguments.end(), {"--headless", "--report", (folder / "r.json").string()});
+  RunningProgram game(arguments, GetParam().headless ? std::function<void()>() : WithOffscreenWindow, true);
+  // Once the game plays (its log says the level manager started), signal it.
+  ASSERT_TRUE(game.WaitFor("LevelManager Start")) << game.Output();
+  game.Signal(GetParam().signal);
+  EXPECT_EQ(game.Finish(), 0) << game.Output();
   std::ifstream prefs(data / "prefs.json");
   ASSERT_TRUE(prefs.good());
   EXPECT_TRUE(nlohmann::json::parse(prefs).dump().find("Level") != std::string::npos);
+  if (GetParam().headless) {
+    EXPECT_GT(Report(folder / "r.json")["frames"].get<int>(), 0);
+    return;
+  }
   // The session, played at the window's own uneven frame times, is kept and plays again headless.
   const fs::path session = data / "sessions" / "session-1.replay";
   ASSERT_TRUE(fs::is_regular_file(session));
@@ -130,8 +148,35 @@ TEST_P(StopSignalTest, EndsTheWindowedGameCleanlyWithThePreferencesWritten) {
   EXPECT_NE(Output().find("replay: the same game as its session"), std::string::npos) << Output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGINT, SIGTERM),
-                         [](const ::testing::TestParamInfo<int>& signal) { return signal.param == SIGINT ? "CtrlC" : "Sigterm"; });
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
+                         ::testing::Values(StopCase{"CtrlCInAWindow", SIGINT, false},
+                                           StopCase{"SigtermInAWindow", SIGTERM, false},
+                                           StopCase{"HangUpInAWindow", SIGHUP, false},
+                                           StopCase{"HangUpHeadless", SIGHUP, true}),
+                         test_support::CaseName());
+
+// Standard error with nobody reading it (`2>&1 | head -1` once head has gone) ends the run as a
+// stop signal would, with its save and its report, instead of killing it with SIGPIPE.
+TEST_F(HeadlessRunTest, LosingTheReaderOfStandardErrorEndsTheRunWithItsReport) {
+  const fs::path data = folder / "data";
+  RunningProgram game({"--headless", "--data-dir", data.string(), "--report", (folder / "r.json").string()}, {}, false);
+  EXPECT_EQ(game.Finish(), 0);
+  EXPECT_GT(Report(folder / "r.json")["frames"].get<int>(), 0);
+  EXPECT_TRUE(fs::is_regular_file(data / "ropefall.log")) << "the log goes on in its file";
+}
+
+// Started with standard error closed (`2>&-`), the game does not hand its number to a file it
+// opens: the log would take every line twice, once as the log and once as standard error.
+TEST_F(HeadlessRunTest, AClosedStandardErrorTakesNoFileOfTheGame) {
+  const fs::path data = folder / "data";
+  RunningProgram game({"--headless", "--seconds", "2", "--data-dir", data.string(), "--report",
+                       (folder / "r.json").string()},
+                      [] { ::close(2); }, true);
+  EXPECT_EQ(game.Finish(), 0) << game.Output();
+  const std::vector<std::string> lines = test_support::TempFolder::ReadLines(data / "ropefall.log");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "[info] LevelManager Start"), 1);
+  EXPECT_EQ(Report(folder / "r.json")["frames"], 120);
+}
 
 // A command line the program cannot use: one line on standard error saying why (the last one,
 // after the game's own log of a run that took place), and status 2.
@@ -164,13 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "--fixed-step '1e-9': expected a step in seconds from 0.001 to 0.1"},
         CommandLineCase{"AdUnitFollowedByAFlag", "--banner-unit --headless --seconds 1",
                         "--banner-unit needs a value, not the option '--headless' after it"},
-        CommandLineCase{"ReportOnAFullDevice", "--headless --seconds 1 --report /dev/full",
-                        "cannot write the report /dev/full: No space left on device"},
+        CommandLineCase{"ReportOntoADevice", "--headless --seconds 1 --report /dev/full",
+                        "--report '/dev/full' is not a regular file"},
         CommandLineCase{"ReportOntoAFolder", "--headless --seconds 1 --report /tmp", "--report '/tmp' is a folder, not a file"},
         CommandLineCase{"RecordOntoAFolder", "--headless --seconds 1 --record /tmp", "--record '/tmp' is a folder, not a file"},
         CommandLineCase{"DisplayRateInAWindow", "--display-rate 144",
-                        "--display-rate stands in for a screen in a headless run: add --headless (a window runs at "
-                        "its screen's rate)"},
+                        "--display-rate does not work in a window (without --headless or --screenshot)"},
         CommandLineCase{"DisplayRateOfNone", "--headless --display-rate 0",
                         "--display-rate '0': expected frames a second from 1 to 1000"},
         CommandLineCase{"JitterWithoutARate", "--headless --display-jitter 0.01", "--display-jitter needs --display-rate"},
@@ -183,9 +227,139 @@ INSTANTIATE_TEST_SUITE_P(
                         "--seconds: a replay ends where its session did (--until stops it earlier; --bot NAME plays on "
                         "after it)"},
         CommandLineCase{"ReplayAndABotInAWindow", "--replay x.replay --bot player",
-                        "--bot plays on after a replay in a headless run: add --headless"},
+                        "--bot does not work in a window (without --headless or --screenshot)"},
+        CommandLineCase{"ReportOfAWindow", "--seconds 1 --report r.json",
+                        "--report does not work in a window (without --headless or --screenshot)"},
+        CommandLineCase{"ScreenshotOfAHeadlessRun", "--headless --screenshot s.png",
+                        "--headless does not work with --screenshot"},
         CommandLineCase{"ReplayThatIsMissing", "--headless --replay /nonexistent/x.replay",
                         "--replay '/nonexistent/x.replay' is missing"}),
+    test_support::CaseName());
+
+// Every file the program writes keeps one rule: it is a regular file, written whole or not at
+// all, never one of the game's own files unless it is meant to be; a failure is one line and a
+// status other than 0, and what stood at the path before is left as it was.
+struct OutputCase {
+  const char* name;
+  std::string arguments;  // {dir}: the test's folder; {data}: the data folder in it
+  std::function<void()> inChild;  // runs in the program's process before it starts
+  int status;
+  std::string line;  // the last line, after "ropefall: "
+  // Lays out what the run meets; answers the files whose bytes must survive the run.
+  std::function<std::vector<fs::path>(const fs::path& dir)> prepare;
+  friend void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+};
+
+std::string Placed(std::string text, const fs::path& dir) {
+  for (const auto& [mark, path] : {std::pair<std::string, fs::path>{"{data}", dir / "data"}, {"{dir}", dir}})
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), path.string());
+  return text;
+}
+
+std::vector<fs::path> Written(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+  return {file};
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class EveryFileTheProgramWrites : public HeadlessRunTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(EveryFileTheProgramWrites, IsWholeOrNotAtAllAndEveryFailureIsOneLine) {
+  const OutputCase& c = GetParam();
+  std::map<fs::path, std::string> kept;
+  if (c.prepare)
+    for (const fs::path& file : c.prepare(folder)) kept[file] = Bytes(file);
+  std::vector<std::string> arguments;
+  std::istringstream words(Placed(c.arguments, folder));
+  for (std::string word; words >> word;) arguments.push_back(word);
+  const Ran run = RunToTheEnd(arguments, c.inChild);
+  EXPECT_EQ(run.status, c.status) << run.output;
+  const std::string& output = run.output;
+  EXPECT_TRUE(output.ends_with("ropefall: " + Placed(c.line, folder) + "\n")) << output;
+  for (const auto& [file, bytes] : kept) EXPECT_EQ(Bytes(file), bytes) << file;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << entry.path();
+}
+
+// Stands in for a full disk that a run meets: no file of the program's may grow past `bytes`.
+std::function<void()> DiskFullPast(rlim_t bytes) {
+  return [bytes] {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the program
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  };
+}
+
+void WithoutADisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) ::unsetenv(name);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the GL driver's start-up allocations outlive it
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EveryFileTheProgramWrites,
+    ::testing::Values(
+        OutputCase{"ReportOntoTheSave", "--headless --seconds 1 --data-dir {data} --report {data}/prefs.json", {}, 2,
+                   "--report '{data}/prefs.json' would write over the save",
+                   [](const fs::path& dir) { return Written(dir / "data" / "prefs.json", "the player's save"); }},
+        OutputCase{"ReportOntoTheLog", "--headless --seconds 1 --data-dir {data} --report {data}/ropefall.log", {}, 2,
+                   "--report '{data}/ropefall.log' would write over the log",
+                   [](const fs::path& dir) { return Written(dir / "data" / "ropefall.log", "[info] a line\n"); }},
+        OutputCase{"ReportThroughALinkToTheSave", "--headless --seconds 1 --data-dir {data} --report {dir}/r.json", {},
+                   2, "--report '{dir}/r.json' would write over the save",
+                   [](const fs::path& dir) {
+                     const std::vector<fs::path> save = Written(dir / "data" / "prefs.json", "the player's save");
+                     fs::create_symlink(dir / "data" / "prefs.json", dir / "r.json");
+                     return save;
+                   }},
+        OutputCase{"ReportOntoAHardLinkOfTheSave", "--headless --seconds 1 --data-dir {data} --report {dir}/r.json",
+                   {}, 2, "--report '{dir}/r.json' would write over the save",
+                   [](const fs::path& dir) {
+                     const std::vector<fs::path> save = Written(dir / "data" / "prefs.json", "the player's save");
+                     fs::create_hard_link(dir / "data" / "prefs.json", dir / "r.json");
+                     return save;
+                   }},
+        OutputCase{"ReportOntoAFifo", "--headless --seconds 1 --data-dir {data} --report {dir}/r.json", {}, 2,
+                   "--report '{dir}/r.json' is not a regular file",
+                   [](const fs::path& dir) {
+                     ::mkfifo((dir / "r.json").c_str(), 0644);
+                     return std::vector<fs::path>{};
+                   }},
+        OutputCase{"ReportCutShortByAFullDisk",
+                   "--headless --bot player --seconds 120 --seed 2 --data-dir {data} --report {dir}/r.json",
+                   DiskFullPast(2048), 2, "--report '{dir}/r.json' cannot be written: File too large",
+                   [](const fs::path& dir) { return Written(dir / "r.json", "the last report"); }},
+        OutputCase{"RecordOntoTheSave", "--headless --seconds 1 --data-dir {data} --record {data}/prefs.json", {}, 2,
+                   "--record '{data}/prefs.json' would write over the save",
+                   [](const fs::path& dir) { return Written(dir / "data" / "prefs.json", "the player's save"); }},
+        OutputCase{"RecordOntoAKeptSession",
+                   "--headless --seconds 1 --data-dir {data} --record {data}/sessions/session-1.replay", {}, 2,
+                   "--record '{data}/sessions/session-1.replay' would write over a kept session",
+                   [](const fs::path& dir) { return Written(dir / "data" / "sessions" / "session-1.replay", "a session"); }},
+        OutputCase{"RecordOntoTheReport", "--headless --seconds 1 --data-dir {data} --report {dir}/r.json --record {dir}/r.json",
+                   {}, 2, "--record '{dir}/r.json' is the file of --report too",
+                   [](const fs::path& dir) { return Written(dir / "r.json", "the last report"); }},
+        OutputCase{"ScreenshotOntoTheSave", "--screenshot {data}/prefs.json --data-dir {data}", {}, 2,
+                   "--screenshot '{data}/prefs.json' would write over the save",
+                   [](const fs::path& dir) { return Written(dir / "data" / "prefs.json", "the player's save"); }},
+        OutputCase{"ScreenshotOntoAFolder", "--screenshot {dir} --data-dir {data}", {}, 2,
+                   "--screenshot '{dir}' is a folder, not a file", nullptr},
+        OutputCase{"SaveOnADiskFullForTheWholeRun", "--headless --seconds 1 --data-dir {data}", DiskFullPast(0), 1,
+                   "the save {data}/prefs.json cannot be written: File too large; this run's progress is not kept",
+                   nullptr},
+        OutputCase{"SaveInAFolderOfTheKernel", "--headless --seconds 1 --data-dir /proc", {}, 1,
+                   "the save /proc/prefs.json cannot be written: No such file or directory; this run's progress is "
+                   "not kept",
+                   nullptr},
+        OutputCase{"WindowWithoutADisplay", "--seconds 1 --data-dir {data}", WithoutADisplay, 1,
+                   "cannot open the game window: there is no display to show it on (SDL fell back to its offscreen "
+                   "driver); --headless plays without one, --screenshot FILE draws offscreen",
+                   nullptr}),
     test_support::CaseName());
 
 TEST_F(HeadlessRunTest, VersionAndHelpExitWithStatusZero) {

@@ -289,41 +289,4 @@ TEST_F(PlayRecordTest, ASessionRestartedInTheProcessPlaysAsAFreshLaunchFromTheSa
   for (std::size_t i = 0; i < launched.size(); ++i) EXPECT_EQ(Comparable(second[static_cast<long>(i)]), Comparable(launched[i]));
 }
 
-// Where the event stream cannot go: one line and status 2, before anything is played.
-struct RefusedEventsCase {
-  const char* name;
-  std::string arguments;  // FOLDER stands for the test's folder
-  std::string line;
-  friend void PrintTo(const RefusedEventsCase& c, std::ostream* out) { *out << c.name; }
-};
-
-class RefusedEvents : public PlayRecordTest, public ::testing::WithParamInterface<RefusedEventsCase> {};
-
-TEST_P(RefusedEvents, GivesOneClearLineAndStatusTwo) {
-  auto expand = [&](std::string text) {
-    for (std::size_t at; (at = text.find("FOLDER")) != std::string::npos;) text.replace(at, 6, folder.string());
-    return text;
-  };
-  fs::create_directories(folder / "data");
-  std::ofstream(folder / "data" / "prefs.json") << "{}";
-  EXPECT_EQ(Run("--headless --seconds 1 --data-dir " + (folder / "data").string() + " " + expand(GetParam().arguments)), 2);
-  EXPECT_EQ(Output(), "ropefall: " + expand(GetParam().line) + "\n");
-  EXPECT_EQ(test_support::TempFolder::ReadLines(folder / "data" / "prefs.json"), std::vector<std::string>{"{}"});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedEvents,
-    ::testing::Values(
-        RefusedEventsCase{"OntoTheSave", "--events FOLDER/data/prefs.json",
-                          "--events 'FOLDER/data/prefs.json' is one of the game's own files"},
-        RefusedEventsCase{"OntoTheReport", "--events FOLDER/r.json --report FOLDER/r.json",
-                          "--events 'FOLDER/r.json' is also the --report file"},
-        RefusedEventsCase{"OntoAFolder", "--events FOLDER", "--events 'FOLDER' is a folder, not a file"},
-        RefusedEventsCase{"OntoADevice", "--events /dev/full", "--events '/dev/full' is not a regular file"},
-        RefusedEventsCase{"WithAScreenshot", "--events FOLDER/e.jsonl --screenshot FOLDER/s.png",
-                          "--events records a game played; a --screenshot run plays none"},
-        RefusedEventsCase{"PrintTuningWithARun", "--print-tuning",
-                          "--print-tuning prints the tables and exits; only --tuning goes with it, not --data-dir"}),
-    test_support::CaseName());
-
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -26,10 +27,10 @@ ParseResult Parse(const std::vector<std::string>& arguments, Variables variables
 
 TEST(ProgramOptions, ReadsEveryOption) {
   const ParseResult r = Parse({"--headless", "--seconds", "300", "--fixed-step=0.02", "--seed", "7", "--data-dir", "D",
-                               "--report", "r.json", "--bot", "tapper", "--ad-fail", "--social-fail", "--frames", "9",
-                               "--screenshot", "s.png", "--screenshot-state", "tear"});
+                               "--report", "r.json", "--bot", "tapper", "--ad-fail", "--social-fail"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.Mode(), RunMode::Headless);
   EXPECT_DOUBLE_EQ(*r.options.seconds, 300.0);
   EXPECT_FLOAT_EQ(r.options.fixedStep, 0.02f);
   EXPECT_EQ(r.options.seed, 7u);
@@ -38,9 +39,72 @@ TEST(ProgramOptions, ReadsEveryOption) {
   EXPECT_EQ(r.options.bot, "tapper");
   EXPECT_TRUE(r.options.sdk.ads.loadsFail);
   EXPECT_TRUE(r.options.sdk.socialFails);
-  EXPECT_EQ(r.options.frames, 9u);
-  EXPECT_EQ(r.options.screenshot, "s.png");
-  EXPECT_EQ(r.options.screenshotState, "tear");
+  const ParseResult shot = Parse({"--frames", "9", "--screenshot", "s.png", "--screenshot-state", "tear"});
+  ASSERT_EQ(shot.error, "");
+  EXPECT_EQ(shot.options.Mode(), RunMode::Screenshot);
+  EXPECT_EQ(shot.options.frames, 9u);
+  EXPECT_EQ(shot.options.screenshot, "s.png");
+  EXPECT_EQ(shot.options.screenshotState, "tear");
+  EXPECT_EQ(Parse({}).options.Mode(), RunMode::Window);
+  const ParseResult events = Parse({"--events", "e.jsonl", "--tuning", "t.json"});
+  ASSERT_EQ(events.error, "");
+  EXPECT_EQ(events.options.events, "e.jsonl");
+  EXPECT_EQ(events.options.tuning, "t.json");
+  const ParseResult print = Parse({"--tuning", "t.json", "--print-tuning"});
+  ASSERT_EQ(print.error, "");
+  EXPECT_TRUE(print.options.printTuning);
+  EXPECT_EQ(print.options.Mode(), RunMode::PrintTuning);
+}
+
+// Every flag of the table, given in every mode: where the table says it works it is taken, in any
+// other mode it is an error that says so. A flag added to the table needs an example value here.
+TEST(ProgramOptions, EveryFlagWorksInTheModesItStatesAndIsAnErrorInTheOthers) {
+  const std::map<std::string, std::vector<std::string>> examples = {
+      {"--headless", {}}, {"--seconds", {"5"}}, {"--fixed-step", {"0.02"}}, {"--seed", {"3"}},
+      {"--data-dir", {"D"}}, {"--report", {"r.json"}}, {"--bot", {"idle"}}, {"--ad-fail", {}},
+      {"--social-fail", {}}, {"--banner-unit", {"b"}}, {"--interstitial-unit", {"i"}}, {"--rewarded-unit", {"r"}},
+      {"--screenshot", {"s.png"}}, {"--frames", {"3"}}, {"--screenshot-state", {"tear"}}, {"--version", {}},
+      {"--help", {}}, {"--display-rate", {"144"}}, {"--display-jitter", {"0.01", "--display-rate", "60"}},
+      {"--record", {"s.replay"}}, {"--replay", {"s.replay"}}, {"--until", {"3", "--replay", "s.replay"}},
+      {"--events", {"e.jsonl"}}, {"--tuning", {"t.json"}}, {"--print-tuning", {}}};
+  const std::vector<std::pair<RunMode, std::vector<std::string>>> modes = {
+      {RunMode::Window, {}},
+      {RunMode::Headless, {"--headless"}},
+      {RunMode::Screenshot, {"--screenshot", "shot.png"}},
+      {RunMode::PrintTuning, {"--print-tuning"}}};
+  for (const std::string& flag : FlagNames()) {
+    const auto example = examples.find(flag);
+    ASSERT_NE(example, examples.end()) << "no example value for " << flag;
+    ASSERT_NE(FlagModes(flag), 0u) << flag << " states no mode";
+    for (const auto& [baseMode, base] : modes) {
+      std::vector<std::string> arguments = base;
+      arguments.push_back(flag);
+      arguments.insert(arguments.end(), example->second.begin(), example->second.end());
+      const Options given = Parse(arguments).options;
+      // --print-tuning decides the mode first, then --screenshot, then --headless.
+      const auto sets = [&](RunMode m, const char* name) { return baseMode == m || flag == name; };
+      const RunMode mode = sets(RunMode::PrintTuning, "--print-tuning") ? RunMode::PrintTuning
+                           : sets(RunMode::Screenshot, "--screenshot")  ? RunMode::Screenshot
+                           : sets(RunMode::Headless, "--headless")      ? RunMode::Headless
+                                                                        : RunMode::Window;
+      EXPECT_EQ(given.Mode(), mode);
+      const std::string error = Parse(arguments).error;
+      // The flag under test may change the mode, and then another flag given is the stray one: the
+      // first in the table's order that does not work in the mode.
+      std::string stray;
+      for (const std::string& name : FlagNames())
+        if (std::find(arguments.begin(), arguments.end(), name) != arguments.end() &&
+            (FlagModes(name) & Modes(mode)) == 0 && stray.empty())
+          stray = name;
+      const bool works = stray.empty() || given.showHelp || given.showVersion;
+      SCOPED_TRACE(flag + " in mode " + std::to_string(Modes(mode)));
+      if (works) {
+        EXPECT_EQ(error, "");
+      } else {
+        EXPECT_TRUE(error.starts_with(stray + " does not work ")) << error;
+      }
+    }
+  }
 }
 
 struct RefusalCase {
@@ -81,7 +145,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SeedWithLetters", {"--seed", "12x"}, "--seed '12x': expected a whole number from 0 to 4294967295"},
         RefusalCase{"SwitchWithAValue", {"--headless=yes"}, "--headless takes no value"},
         RefusalCase{"EmptyAdUnit", {"--interstitial-unit="}, "--interstitial-unit '': expected an ad unit id"},
-        RefusalCase{"UnknownBot", {"--bot", "genius"}, "--bot 'genius': expected one of idle, tapper, player, casual, engaged"}),
+        RefusalCase{"UnknownBot", {"--headless", "--bot", "genius"},
+                    "--bot 'genius': expected one of idle, tapper, player, casual, engaged"},
+        RefusalCase{"ReportInAWindow", {"--report", "r.json"},
+                    "--report does not work in a window (without --headless or --screenshot)"},
+        RefusalCase{"BotInAWindow", {"--bot", "player"},
+                    "--bot does not work in a window (without --headless or --screenshot)"},
+        RefusalCase{"ScreenshotOfAHeadlessRun", {"--headless", "--screenshot", "s.png"},
+                    "--headless does not work with --screenshot"},
+        RefusalCase{"ReportOfAScreenshot", {"--screenshot", "s.png", "--report", "r.json"},
+                    "--report does not work with --screenshot"},
+        RefusalCase{"FramesOfAHeadlessRun", {"--headless", "--frames", "3"}, "--frames does not work with --headless"},
+        RefusalCase{"SecondsOfAScreenshot", {"--screenshot", "s.png", "--seconds", "3"},
+                    "--seconds does not work with --screenshot"},
+        RefusalCase{"EventsOfAScreenshot", {"--screenshot", "s.png", "--events", "e.jsonl"},
+                    "--events does not work with --screenshot"},
+        RefusalCase{"PrintTuningWithARun", {"--print-tuning", "--data-dir", "D"},
+                    "--data-dir does not work with --print-tuning (it prints the tables and exits; --tuning goes with it)"},
+        RefusalCase{"PrintTuningOfAHeadlessRun", {"--headless", "--print-tuning"},
+                    "--headless does not work with --print-tuning (it prints the tables and exits; --tuning goes with it)"},
+        RefusalCase{"TuningOfAReplay", {"--headless", "--replay", "s.replay", "--tuning", "t.json"},
+                    "--tuning: a recording keeps no tuning, so a tuned game is neither recorded nor replayed"}),
     test_support::CaseName());
 
 TEST(ProgramOptions, TheEdgesOfTheStepAndTheRunLengthAreAccepted) {

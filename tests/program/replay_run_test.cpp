@@ -145,14 +145,13 @@ TEST_F(ReplayRunTest, UntilStopsTheReplayThereAndABotPlaysOnFromIt) {
 
 TEST_F(ReplayRunTest, AReplayInTheWindowEndsInItsSessionsStateAndHoldsItsPicture) {
   Record(3);
-  const pid_t child = StartWindowed({"--replay", replay.string()});
-  ASSERT_GE(child, 0);
-  ASSERT_TRUE(WaitForText(folder / "out.txt", "replay: at its end; the picture stays until the window is closed", 30))
-      << Output();
-  EXPECT_EQ(StopAndWait(child, SIGTERM), 0) << Output();
-  EXPECT_NE(Output().find("replay: the same game as its session to step 180 (3 s; fingerprints compared: 1)"),
+  program_testing::RunningProgram game({"--replay", replay.string()}, program_testing::WithOffscreenWindow);
+  ASSERT_TRUE(game.WaitFor("replay: at its end; the picture stays until the window is closed")) << game.Output();
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Finish(), 0) << game.Output();
+  EXPECT_NE(game.Output().find("replay: the same game as its session to step 180 (3 s; fingerprints compared: 1)"),
             std::string::npos)
-      << Output();
+      << game.Output();
 }
 
 TEST_F(ReplayRunTest, AScreenshotDrawsTheMomentAReplayStopsAt) {

@@ -1,12 +1,13 @@
 #pragma once
-// Writes screenshots as PNG files (stb_image_write).
+// Writes screenshots as PNG files (stb_image_write), whole or not at all (files/whole_file.h).
 #include <filesystem>
+#include <string>
 
 #include "gfx/image_rgba.h"
 
 namespace gfx {
 
-// False, after a log line, when the image is empty or the file cannot be written.
-bool WritePng(const std::filesystem::path& path, const ImageRgba& image);
+// Empty once written; else why not ("the image is empty", "is a folder, not a file", ...).
+std::string WritePng(const std::filesystem::path& path, const ImageRgba& image);
 
 }  // namespace gfx

@@ -30,7 +30,13 @@ double WallSeconds() {
 void ListenForStopSignals() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+#ifdef SIGHUP
+  std::signal(SIGHUP, OnStopSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
+
+void SignalStop() { stopSignalled = 1; }
 
 bool StopSignalled() { return stopSignalled != 0; }
 

@@ -158,9 +158,13 @@ class Host {
   std::atomic<bool> stopRequested_{false};
 };
 
-// Ctrl-C and SIGTERM ask every host to stop (see Host::StopRequested). The program calls this
-// once at start; a host ends its frame, writes the preferences and returns from Run.
+// Ctrl-C, SIGTERM and SIGHUP (the terminal went away) ask every host to stop (see
+// Host::StopRequested). The program calls this once at start; a host ends its frame, writes the
+// preferences and returns from Run. SIGPIPE is ignored: a write to a pipe nobody reads fails
+// instead of killing the game before it has kept anything.
 void ListenForStopSignals();
+// Asks every host to stop, as a stop signal does. Safe from any thread and a signal handler.
+void SignalStop();
 bool StopSignalled();
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "log_capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -53,12 +54,12 @@ TEST(WavWriterTest, SamplesAreRoundedAndClampedToSixteenBits) {
 
 TEST(WavWriterTest, WritesTheEncodedBytesAndReportsAnUnwritablePath) {
   const AudioClip clip{"x", 48000, {0.25f, -0.25f}};
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "ropefall-wav-writer-test.wav";
+  const test_support::TempFolder temp;
+  const std::filesystem::path path = temp.Path() / "clip.wav";
   ASSERT_TRUE(audio::WriteWav16(path, clip));
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(written, audio::EncodeWav16(clip));
-  std::filesystem::remove(path);
 
   audio::testing::AudioLogCapture log;
   EXPECT_FALSE(audio::WriteWav16(path / "no-such-folder" / "x.wav", clip));

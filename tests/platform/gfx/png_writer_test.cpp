@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "gfx_test_support.h"
+#include "support/temp_folder.h"
 
 namespace gfx {
 namespace {
@@ -23,10 +24,10 @@ ImageRgba Gradient(int width, int height) {
 }
 
 TEST(PngWriter, WritesWhatReadsBackTopRowFirst) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "ropefall_png_writer_test.png";
+  const test_support::TempFolder temp;
+  const std::filesystem::path path = temp.Path() / "shot.png";
   const ImageRgba image = Gradient(5, 3);
-  ASSERT_TRUE(WritePng(path, image));
+  ASSERT_EQ(WritePng(path, image), "");
   int width = 0, height = 0, channels = 0;
   unsigned char* read = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
   ASSERT_NE(read, nullptr);
@@ -37,14 +38,14 @@ TEST(PngWriter, WritesWhatReadsBackTopRowFirst) {
   std::filesystem::remove(path);
 }
 
-TEST(PngWriter, RefusesEmptyImagesAndUnwritablePaths) {
-  testing::LogCollector log;
-  EXPECT_FALSE(WritePng(std::filesystem::temp_directory_path() / "empty.png", ImageRgba{}));
+TEST(PngWriter, RefusesEmptyImagesAndPathsItCannotWrite) {
+  const test_support::TempFolder temp;
+  EXPECT_EQ(WritePng(temp.Path() / "empty.png", ImageRgba{}), "the image is empty");
   ImageRgba wrongSize = Gradient(2, 2);
   wrongSize.pixels.pop_back();
-  EXPECT_FALSE(WritePng(std::filesystem::temp_directory_path() / "short.png", wrongSize));
-  EXPECT_FALSE(WritePng("/nonexistent/folder/shot.png", Gradient(2, 2)));
-  EXPECT_TRUE(log.Contains("/nonexistent/folder/shot.png"));
+  EXPECT_EQ(WritePng(temp.Path() / "short.png", wrongSize), "the image is empty");
+  EXPECT_EQ(WritePng(temp.Path(), Gradient(2, 2)), "is a folder, not a file");
+  EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "nothing is left behind";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/log.h"
 #include "gfx/renderer.h"
 #include "host/portrait_fit.h"
@@ -13,6 +16,14 @@ namespace {
 
 // While minimised the loop sleeps in the event wait this long at most between checks.
 constexpr int kPausedWaitMilliseconds = 100;
+
+// SDL falls back to drivers that show nothing when there is no display; a window there would play
+// unseen until killed. They stay usable when asked for by name (SDL_VIDEODRIVER), as tests do.
+bool ShowsOnADisplay(const std::string& driver) {
+  if (driver != "offscreen" && driver != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && driver == asked;
+}
 
 }  // namespace
 
@@ -33,6 +44,11 @@ bool SdlHost::Start(std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   context_ = SdlGlContext::Create(settings_.window, error);
   if (!context_) return false;
+  if (!settings_.offscreen && !ShowsOnADisplay(context_->VideoDriver())) {
+    error = "there is no display to show it on (SDL fell back to its " + context_->VideoDriver() + " driver)";
+    context_.reset();
+    return false;
+  }
   SDL_SetWindowMinimumSize(context_->Window(), settings_.window.width / 4, settings_.window.height / 4);
   renderer_ = std::make_unique<gfx::Renderer>();
   gfx::RendererSettings rendererSettings;
