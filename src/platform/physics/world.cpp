@@ -29,6 +29,16 @@ World::World(const WorldDef& def) : def_(def) { def_.substeps = ValidSubsteps(de
 
 void World::SetSubsteps(int substeps) { def_.substeps = ValidSubsteps(substeps); }
 
+int World::StepsIn(float dt) const {
+  if (!(def_.maxStep > 0.0f) || !(dt > 0.0f)) return 1;
+  // The slack keeps a step of exactly maxStep in one despite rounding; the cap keeps a huge step
+  // from asking for billions.
+  constexpr double kRoundingSlack = 1e-4;
+  constexpr double kMostSteps = 1 << 16;
+  const double ratio = static_cast<double>(dt) / static_cast<double>(def_.maxStep);
+  return std::max(1, static_cast<int>(std::ceil(std::min(ratio, kMostSteps) - kRoundingSlack)));
+}
+
 SphereId World::CreateSphere(const SphereDef& def) {
   SphereDef checked = def;
   if (!(checked.radius > 0.0f) || !std::isfinite(checked.radius)) {

@@ -68,6 +68,9 @@ class World {
   // between the world's; without one only spheres and boxes take part.
   void Step(float dt, StepCoupling* coupling = nullptr);
 
+  // How many equal steps a step of dt is taken as, so that none is longer than the def's maxStep
+  // (the callers that step the world, WorldComponent and rope::Solver, split theirs so).
+  int StepsIn(float dt) const;
   int Substeps() const { return def_.substeps; }
   void SetSubsteps(int substeps);
   const glm::vec3& Gravity() const { return def_.gravity; }

@@ -18,6 +18,10 @@ struct WorldDef {
   // Speed cap. At 1/60 s and 8 substeps a ball moves at most 60/480 = 0.125 units per
   // substep, less than a ball radius plus a rope radius, so it cannot step across a rope.
   float maxSpeed = 60.0f;
+  // The longest step the solver holds: the pairs found at its start cover what its substeps can
+  // meet, and no substep is longer than 1/480 s. A caller with a longer step takes it as
+  // StepsIn(dt) equal steps (see World::StepsIn), so a run at any step keeps the balls on the ropes.
+  float maxStep = 1.0f / 60.0f;
 };
 
 }  // namespace physics

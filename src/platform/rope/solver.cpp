@@ -207,8 +207,12 @@ void Solver::RemoveContactListener(int id) {
 }
 
 void Solver::Step(float dt) {
-  world_.Step(dt, this);
-  RaiseContactEvent();
+  // A step longer than the solver holds is taken as several, each with its contact event.
+  const int steps = world_.StepsIn(dt);
+  for (int i = 0; i < steps; ++i) {
+    world_.Step(dt / static_cast<float>(steps), this);
+    RaiseContactEvent();
+  }
 }
 
 void Solver::RaiseContactEvent() {

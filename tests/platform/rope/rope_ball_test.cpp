@@ -40,15 +40,48 @@ INSTANTIATE_TEST_SUITE_P(Launches, FastBall,
                                            FastBallCase{200.0f, -0.51f}));
 
 // Volleys of balls fired straight down across the whole empty stack, at the game's fast launch
-// and at the speed cap: every ball is still there at the count, and the top rope caught it.
-TEST(FastDrop, NoBallPassesTheTopRope) {
-  for (const float speed : {testing::ShaftLayout::kFastLaunchSpeed, physics::WorldDef{}.maxSpeed}) {
-    testing::FastDropSettings settings;
-    settings.speed = speed;
-    const testing::FastDropResult result = testing::RunFastDrop(settings);
-    EXPECT_EQ(result.counted, settings.volleys * settings.ballsPerVolley) << speed << " units/s";
-    EXPECT_EQ(result.passed, 0) << speed << " units/s";
-    EXPECT_TRUE(result.allFinite);
+// and at the speed cap, at the game's step and at longer ones up to the longest the program
+// accepts (--fixed-step 0.1): every ball is still there at the count, and the top rope caught it.
+struct FastDropCase {
+  float dt;
+  float speed;
+  friend void PrintTo(const FastDropCase& c, std::ostream* out) { *out << c.speed << " units/s, step " << c.dt << " s"; }
+};
+
+class FastDrop : public ::testing::TestWithParam<FastDropCase> {};
+
+TEST_P(FastDrop, NoBallPassesTheTopRope) {
+  testing::FastDropSettings settings;
+  settings.speed = GetParam().speed;
+  settings.dt = GetParam().dt;
+  const testing::FastDropResult result = testing::RunFastDrop(settings);
+  EXPECT_EQ(result.counted, settings.volleys * settings.ballsPerVolley);
+  EXPECT_EQ(result.passed, 0);
+  EXPECT_TRUE(result.allFinite);
+}
+
+constexpr float kGameStep = 1.0f / 60.0f;
+constexpr float kLongestStep = 0.1f;
+constexpr float kCap = physics::WorldDef{}.maxSpeed;
+
+INSTANTIATE_TEST_SUITE_P(Steps, FastDrop,
+                         ::testing::Values(FastDropCase{kGameStep, testing::ShaftLayout::kFastLaunchSpeed},
+                                           FastDropCase{kGameStep, kCap}, FastDropCase{1.0f / 30.0f, kCap},
+                                           FastDropCase{0.05f, testing::ShaftLayout::kFastLaunchSpeed},
+                                           FastDropCase{kLongestStep, testing::ShaftLayout::kFastLaunchSpeed},
+                                           FastDropCase{kLongestStep, kCap}));
+
+// A step longer than the solver holds is taken as equal steps no longer than that, and no more
+// of them than needed.
+TEST(WorldSteps, ALongStepIsTakenAsAsManyAsKeepEachWithinTheLongestTheSolverHolds) {
+  const physics::World world;
+  const float longest = world.Def().maxStep;
+  EXPECT_EQ(world.StepsIn(kGameStep), 1);
+  EXPECT_EQ(world.StepsIn(0.001f), 1);
+  for (const float dt : {1.0f / 30.0f, 0.05f, 0.07f, kLongestStep}) {
+    const int steps = world.StepsIn(dt);
+    EXPECT_LE(dt / static_cast<float>(steps), longest * 1.0001f) << dt;
+    EXPECT_GT(dt / static_cast<float>(steps - 1), longest) << dt << ": no more than needed";
   }
 }
 

@@ -30,9 +30,13 @@ void WorldComponent::Decouple(WorldCoupling& coupling) {
 void WorldComponent::FixedStep(float deltaTime) {
   for (RigidBody* body : bodies_) body->PushTransformIfKinematic();
   WorldCoupling* coupling = coupling_;
-  if (coupling) coupling->BeforeStep();
-  world_->Step(deltaTime, coupling ? &coupling->Stages() : nullptr);
-  if (coupling) coupling->AfterStep();
+  // A step longer than the solver holds is taken as several, each with its events.
+  const int steps = world_->StepsIn(deltaTime);
+  for (int i = 0; i < steps; ++i) {
+    if (coupling) coupling->BeforeStep();
+    world_->Step(deltaTime / static_cast<float>(steps), coupling ? &coupling->Stages() : nullptr);
+    if (coupling) coupling->AfterStep();
+  }
   for (RigidBody* body : bodies_) body->PullTransform();
 }
 

@@ -28,8 +28,11 @@ float RopeHeightAt(const SimScene& scene, float x) {
 }  // namespace
 
 FastDropResult RunFastDrop(const FastDropSettings& settings) {
-  SimScene scene(FastDropScene());
-  scene.Steps(FastDropScene().settleSteps);
+  SceneDesc desc = FastDropScene();
+  const float settleSeconds = static_cast<float>(desc.settleSteps) * desc.dt;
+  desc.dt = settings.dt;
+  SimScene scene(desc);
+  scene.Steps(static_cast<int>(std::lround(settleSeconds / desc.dt)));
   FastDropResult result;
   const float inner = ShaftLayout::kWallInnerX - ShaftLayout::kBallRadius;
   const float spacing = 2.0f * inner / static_cast<float>(settings.ballsPerVolley);

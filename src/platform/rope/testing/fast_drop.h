@@ -14,6 +14,7 @@ struct FastDropSettings {
   int ballsPerVolley = 20;
   float height = 4.0f;  // above the top rope's anchors
   float volleySeconds = 1.5f;  // from firing to the count; the balls are removed afterwards
+  float dt = 1.0f / 60.0f;     // the step the scene is run at
 };
 
 struct FastDropResult {

@@ -25,7 +25,39 @@ struct WorldPlacementCase {
   friend void PrintTo(const WorldPlacementCase& c, std::ostream* out) { *out << c.name; }
 };
 
-// A rope across x = -2..2, pinned at both ends at y = 0 and sagging, and a ball dropped onto it.
+// A rope across x = -2..2 under the solver's object, pinned at both ends at y = 0 and sagging.
+SimulatedRope& AddRope(engine::Scene& scene, engine::SceneObject& solverObject) {
+  RopeBlueprintDef def;
+  def.path = {{-2.0f, 0.0f, 0.0f}, {0.0f, -0.3f, 0.0f}, {2.0f, 0.0f, 0.0f}};
+  def.particleCount = 40;
+  engine::SceneObject& ropeObject = scene.CreateObject("Rope");
+  ropeObject.transform().SetParent(&solverObject.transform());
+  SimulatedRope& rope = ropeObject.Add<SimulatedRope>(std::make_shared<RopeBlueprint>(def));
+  for (const auto& [group, x] : {std::pair{0, -2.0f}, std::pair{6, 2.0f}}) {
+    engine::SceneObject& end = scene.CreateObject("End");
+    end.transform().SetPosition({x, 0.0f, 0.0f});
+    ropeObject.Add<RopeAttachment>().Point(&end.transform(), group);
+  }
+  return rope;
+}
+
+physics::SphereCollider& AddBall(engine::Scene& scene, glm::vec3 position) {
+  engine::SceneObject& ballObject = scene.CreateObject("Ball");
+  ballObject.transform().SetPosition(position);
+  physics::SphereCollider& ball = ballObject.Add<physics::SphereCollider>();
+  ballObject.Add<physics::RigidBody>().SetConstraints(physics::Constraints::FreezePositionZ);
+  return ball;
+}
+
+// The height of the solver's particle nearest `at`.
+glm::vec3 NearestParticle(SolverComponent& solver, glm::vec3 at) {
+  glm::vec3 nearest = glm::vec3(solver.RenderablePositions().front());
+  for (const glm::vec4& p : solver.RenderablePositions())
+    if (glm::distance(glm::vec3(p), at) < glm::distance(nearest, at)) nearest = glm::vec3(p);
+  return nearest;
+}
+
+// The rope and a ball dropped onto it.
 class SolverComponentTest : public test_support::EngineTest,
                             public ::testing::WithParamInterface<WorldPlacementCase> {
  protected:
@@ -36,21 +68,8 @@ class SolverComponentTest : public test_support::EngineTest,
     solver->onCollision.Add({this, {}}, [this](const SolverComponent& sender, std::span<const Contact> contacts) {
       for (const Contact& contact : contacts) touched.push_back(sender.ColliderOwner(contact.colliderIndex));
     });
-    RopeBlueprintDef def;
-    def.path = {{-2.0f, 0.0f, 0.0f}, {0.0f, -0.3f, 0.0f}, {2.0f, 0.0f, 0.0f}};
-    def.particleCount = 40;
-    engine::SceneObject& ropeObject = scene().CreateObject("Rope");
-    ropeObject.transform().SetParent(&solverObject.transform());
-    rope = &ropeObject.Add<SimulatedRope>(std::make_shared<RopeBlueprint>(def));
-    for (const auto& [group, x] : {std::pair{0, -2.0f}, std::pair{6, 2.0f}}) {
-      engine::SceneObject& end = scene().CreateObject("End");
-      end.transform().SetPosition({x, 0.0f, 0.0f});
-      ropeObject.Add<RopeAttachment>().Point(&end.transform(), group);
-    }
-    engine::SceneObject& ballObject = scene().CreateObject("Ball");
-    ballObject.transform().SetPosition({0.1f, 1.0f, 0.0f});
-    ball = &ballObject.Add<physics::SphereCollider>();
-    ballObject.Add<physics::RigidBody>().SetConstraints(physics::Constraints::FreezePositionZ);
+    rope = &AddRope(scene(), solverObject);
+    ball = &AddBall(scene(), {0.1f, 1.0f, 0.0f});
   }
 
   SolverComponent* solver = nullptr;
@@ -67,9 +86,7 @@ TEST_P(SolverComponentTest, TheRopeHoldsABallOfTheSceneWorld) {
   Frames(180);
   // The ball lies on the rope: touching its nearest particle, from above.
   const glm::vec3 at = ball->transform().Position();
-  glm::vec3 nearest = glm::vec3(solver->RenderablePositions().front());
-  for (const glm::vec4& p : solver->RenderablePositions())
-    if (glm::distance(glm::vec3(p), at) < glm::distance(nearest, at)) nearest = glm::vec3(p);
+  const glm::vec3 nearest = NearestParticle(*solver, at);
   EXPECT_NEAR(glm::distance(nearest, at), ball->radius + rope->Blueprint()->Thickness(), 0.01f);
   EXPECT_GT(at.y, nearest.y);
   EXPECT_NE(std::find(touched.begin(), touched.end(), ball), touched.end());
@@ -80,6 +97,31 @@ INSTANTIATE_TEST_SUITE_P(Worlds, SolverComponentTest,
                          ::testing::Values(WorldPlacementCase{"WorldOfTheScene", true},
                                            WorldPlacementCase{"WorldMadeByTheSolver", false}),
                          test_support::CaseName{});
+
+// The game's own path through the scene's world at the longest step the program accepts
+// (--fixed-step 0.1), with balls thrown down at the speed cap: the world takes each step as several
+// the solver holds, and the rope catches every ball.
+TEST(SceneWorldAtTheLongestStep, TheRopeCatchesBallsThrownAtTheSpeedCap) {
+  engine::EngineSettings settings;
+  settings.fixedStep = 0.1f;
+  engine::Engine engine(settings);
+  engine::Scene& scene = engine.GetScene();
+  engine::SceneObject& solverObject = scene.CreateObject("Solver");
+  SolverComponent& solver = solverObject.Add<SolverComponent>();
+  AddRope(scene, solverObject);
+  engine.Tick(0.1);
+  std::vector<physics::SphereCollider*> balls;
+  for (int i = 0; i < 9; ++i) {
+    physics::SphereCollider& ball = AddBall(scene, {-1.2f + 0.3f * static_cast<float>(i), 4.0f, 0.0f});
+    ball.object().Find<physics::RigidBody>()->SetVelocity({0.0f, -physics::WorldDef{}.maxSpeed, 0.0f});
+    balls.push_back(&ball);
+  }
+  for (int frame = 0; frame < 10; ++frame) engine.Tick(0.1);
+  for (const physics::SphereCollider* ball : balls) {
+    const glm::vec3 at = ball->transform().Position();
+    EXPECT_GT(at.y, NearestParticle(solver, at).y) << "the ball at x " << at.x << " went through";
+  }
+}
 
 }  // namespace
 }  // namespace rope
