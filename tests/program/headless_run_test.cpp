@@ -331,8 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::vector<fs::path>{};
                    }},
         OutputCase{"ReportCutShortByAFullDisk",
-                   "--headless --bot player --seconds 120 --seed 2 --data-dir {data} --report {dir}/r.json",
-                   DiskFullPast(2048), 2, "--report '{dir}/r.json' cannot be written: File too large",
+                   "--headless --bot player --seconds 60 --seed 2 --data-dir {data} --report {dir}/r.json",
+                   DiskFullPast(1024), 2, "--report '{dir}/r.json' cannot be written: File too large",
                    [](const fs::path& dir) { return Written(dir / "r.json", "the last report"); }},
         OutputCase{"RecordOntoTheSave", "--headless --seconds 1 --data-dir {data} --record {data}/prefs.json", {}, 2,
                    "--record '{data}/prefs.json' would write over the save",

@@ -18,10 +18,8 @@ namespace host_testing {
 namespace {
 
 constexpr int kMaxFramesToFirstBall = 120;  // the first ball drops half a second in
-// Milliseconds the disk driver waits between buffers: faster than real time, so a short wait
-// plays the drop through.
+// Milliseconds the disk driver waits between buffers: faster than real time.
 constexpr const char* kDiskDelayMs = "2";
-constexpr auto kPlayThrough = std::chrono::milliseconds(250);
 constexpr float kAudible = 0.01f;
 
 class DiskAudioTest : public GameHostTest {
@@ -41,12 +39,14 @@ class DiskAudioTest : public GameHostTest {
     ASSERT_EQ(host->AudioDriver(), "disk");
   }
 
-  // Plays until the first ball has dropped (with its sound), lets the device write it out, closes
-  // the device and answers the loudest sample written.
+  // Plays until the first ball has dropped (with its sound), lets the device play it through,
+  // closes the device and answers the loudest sample written.
   float LoudestAfterTheFirstDrop() {
     EXPECT_TRUE(FramesUntil([&] { return Balls().LiveBallCount() >= 1; }, kMaxFramesToFirstBall));
     Frames(2);
-    std::this_thread::sleep_for(kPlayThrough);
+    // The device's thread pulls at its own pace, however busy the machine: the drop has played
+    // through (muted or not, a voice keeps its place in time) once no voice is left.
+    while (engine->Mixer().ActiveVoices() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     host.reset();
     std::ifstream file(data.File("device.raw"), std::ios::binary);
     std::vector<float> samples;
