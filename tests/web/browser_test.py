@@ -243,6 +243,44 @@ class Play:
         assert colours >= PICTURE_COLOURS, f"the canvas shows {colours} colours"
         return f"{colours} colours, kept as {path}"
 
+    def sell_once(self):
+        """Taps until there is something to sell, closing any house ad, and sells with S."""
+        def play_and_sell():
+            close = self.browser.state()["pressPoints"]["houseAdClose"]
+            if close:
+                self.browser.click(close)
+                return
+            self.tap()
+            self.browser.key("KeyS", "s")
+        sales = self.browser.state()["sales"]
+        return self.browser.wait_for("a sale", lambda s: s["sales"] > sales, 60, between=0.1, act=play_and_sell)
+
+    def refused_saves_are_said_once_and_shown(self):
+        # The browser's storage refuses every write, as a full quota does: two saves fail, the
+        # console says so once and the page tells the player; then it takes them again.
+        notice = "return document.getElementById('saves').hidden ? null : document.getElementById('saves').textContent;"
+        refusals = "return Module.ropefallSaveFailures || 0;"
+        self.browser.read_console()
+        assert self.browser.script(notice) is None, "the notice shows while the saves are kept"
+        self.browser.script("window.ropefallPut = IDBObjectStore.prototype.put;"
+                            "IDBObjectStore.prototype.put = function() {"
+                            " throw new DOMException('the test fills the storage', 'QuotaExceededError'); };")
+        for refused in (1, 2):
+            self.sell_once()
+            deadline = time.monotonic() + 10
+            while self.browser.script(refusals) < refused and time.monotonic() < deadline:
+                time.sleep(0.05)
+            assert self.browser.script(refusals) >= refused, f"save {refused} was not refused"
+        shown = self.browser.script(notice)
+        assert shown == "Progress is not being saved", f"the page shows {shown!r}"
+        said = [text for _, text in self.browser.read_console() if "cannot write to the browser storage" in text]
+        assert len(said) == 1, f"the console said it {len(said)} times: {said}"
+        self.browser.script("IDBObjectStore.prototype.put = window.ropefallPut;")
+        self.sell_once()
+        self.wait_for_saves()
+        assert self.browser.script(notice) is None, "the notice stays once the saves are kept again"
+        return f"{self.browser.script(refusals)} refused writes said once: {said[0]!r}; shown, then gone"
+
     def no_errors_in_the_console(self):
         self.browser.read_console()
         # The console is really read: the game's own start-up line is there.
@@ -268,6 +306,7 @@ CHECKS = [
     ("a new browser keeps cash and ball kind", Play.a_new_browser_keeps_them),
     ("the canvas is a real picture", Play.a_real_picture),
     ("no error in the console", Play.no_errors_in_the_console),
+    ("refused saves are said once and shown on the page", Play.refused_saves_are_said_once_and_shown),
 ]
 
 

@@ -106,7 +106,8 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-  if (!MayHold(key, StoredKind::Float, value, std::isfinite(value) ? std::to_string(value) : "a value that is not finite"))
+  if (!MayHold(key, StoredKind::Float, static_cast<double>(value),
+               std::isfinite(value) ? std::to_string(value) : "a value that is not finite"))
     return;
   values_.ints.erase(std::string(key));
   values_.floats[std::string(key)] = value;

@@ -254,7 +254,7 @@ std::optional<std::string> JudgeFloat(const RawEntry& entry, const StoredKeyRule
   const double wide = v.AsDouble();
   if (!(std::fabs(wide) <= static_cast<double>(FLT_MAX))) return Quote(entry.key) + " is beyond the float range";
   const auto value = static_cast<float>(wide);
-  if (std::string problem = OutOfRange(entry.key, rule, value); !problem.empty()) return problem;
+  if (std::string problem = OutOfRange(entry.key, rule, static_cast<double>(value)); !problem.empty()) return problem;
   result.values.floats[entry.key] = value;
   return std::nullopt;
 }

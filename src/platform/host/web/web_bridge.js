@@ -4,17 +4,34 @@
 mergeInto(LibraryManager.library, {
   // Saves: a folder of the virtual file system kept in IndexedDB. Writes that overlap are
   // coalesced: one runs, and one more follows it if anything asked meanwhile. `asked` counts the
-  // writes asked for, `done` how many of them the storage holds.
-  $RopefallSaves: {folder: null, writing: false, again: false, asked: 0, done: 0},
+  // writes asked for, `done` how many of them the storage holds. While the storage refuses them
+  // (a full quota, a private window) the console says so once and the page tells the player that
+  // progress is not being kept (Module.onSavesKept), until a write goes through again;
+  // Module.ropefallSaveFailures counts the refused writes.
+  $RopefallSaves: {folder: null, writing: false, again: false, asked: 0, done: 0, failing: false},
 
-  ropefall_saves_open__deps: ['$RopefallSaves', '$FS', '$IDBFS'],
+  $ropefallSavesKept__deps: ['$RopefallSaves'],
+  $ropefallSavesKept: function(kept, why) {
+    var saves = RopefallSaves;
+    if (!kept) Module['ropefallSaveFailures'] = (Module['ropefallSaveFailures'] || 0) + 1;
+    if (kept === !saves.failing) return;
+    saves.failing = !kept;
+    if (kept) {
+      out('[info] saves: the browser storage takes the saves again');
+    } else {
+      err('[warning] saves: ' + why + '; progress is not kept until the browser storage takes it again');
+    }
+    if (Module['onSavesKept']) Module['onSavesKept'](kept);
+  },
+
+  ropefall_saves_open__deps: ['$RopefallSaves', '$FS', '$IDBFS', '$ropefallSavesKept'],
   ropefall_saves_open: function(folder, done, user) {
     var path = UTF8ToString(folder);
     try {
       FS.mkdirTree(path);
       FS.mount(IDBFS, {}, path);
     } catch (error) {
-      err('[warning] saves: cannot keep ' + path + ' in the browser storage (' + error + '); this visit is not saved');
+      ropefallSavesKept(false, 'cannot keep ' + path + ' in the browser storage (' + error + ')');
       {{{ makeDynCall('vii', 'done') }}}(user, 0);
       return;
     }
@@ -25,7 +42,7 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  ropefall_saves_write__deps: ['$RopefallSaves', '$FS'],
+  ropefall_saves_write__deps: ['$RopefallSaves', '$FS', '$ropefallSavesKept'],
   ropefall_saves_write: function() {
     var saves = RopefallSaves;
     if (!saves.folder) return;
@@ -39,9 +56,10 @@ mergeInto(LibraryManager.library, {
     FS.syncfs(false, function(error) {
       saves.writing = false;
       if (error) {
-        err('[warning] saves: cannot write to the browser storage (' + error + ')');
+        ropefallSavesKept(false, 'cannot write to the browser storage (' + error + ')');
       } else {
         saves.done = asked;
+        ropefallSavesKept(true);
       }
       if (saves.again) {
         saves.again = false;

@@ -1,8 +1,9 @@
 #pragma once
 // The data folder kept in the browser's storage (IndexedDB): mounted and loaded before the game
 // starts, then written back whenever the preference store has written its file and whenever the
-// page is hidden or left. Without the storage (private windows may refuse it) the game runs on
-// the in-memory folder and says so once in the log.
+// page is hidden or left. Without the storage (private windows may refuse it), or while it
+// refuses writes (a full quota), the game runs on the in-memory folder: the log says so once and
+// the page shows the player that progress is not being kept (web_bridge.js).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
