@@ -118,7 +118,11 @@ class Play:
         assert state["drawable"] == [round(width * ratio), round(height * ratio)], \
             f"drawable {state['drawable']} is not the CSS size {width}x{height} times the pixel ratio {ratio}"
         assert state["drawCalls"] > 0, "nothing drawn"
-        # At the top of the shaft the page around the canvas is the installed app's theme colour.
+        # At the top of the shaft the page around the canvas is the installed app's theme colour. The
+        # start-up scene before the game's has no shaft and greys the page: wait for a frame of the
+        # game scene (its shop is in the state) instead of racing the scene change.
+        shown = self.browser.wait_for("the game scene", lambda s: "cash" in s, FIRST_FRAME_SECONDS)["frames"]
+        self.browser.wait_for("a frame of the game scene", lambda s: s["frames"] > shown, FIRST_FRAME_SECONDS)
         page = self.browser.script("return getComputedStyle(document.body).backgroundColor;")
         theme = json.loads((self.site.folder / "manifest.webmanifest").read_text())["theme_color"]
         assert page == css_rgb(theme), f"the page around the canvas is {page}, the manifest's theme {theme}"
