@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
+#include "files/whole_file.h"
 
 namespace lab {
 namespace {
@@ -57,7 +58,7 @@ std::string WriteReportHtml(const Sweep& sweep, const std::vector<Row>& curves, 
   std::string page;
   std::string libraries;
   for (const char* name : {"report_template.html", "vega.min.js", "vega-lite.min.js", "vega-embed.min.js"}) {
-    const engine::RegularFileText file = engine::ReadRegularFile(filesFolder / name, kMaxLibraryBytes);
+    const files::RegularFileText file = files::ReadRegularFile(filesFolder / name, kMaxLibraryBytes);
     if (!file.text)
       return (filesFolder / name).string() + " " + file.problem +
              " (the report's chart library: scripts/setup lab installs it, the build copies it)";
@@ -80,7 +81,7 @@ std::string WriteReportHtml(const Sweep& sweep, const std::vector<Row>& curves, 
   };
   if (!Replace(page, "<!--LIBRARIES-->", libraries) || !Replace(page, "/*DATA*/", JsonInScript(data.dump())))
     return (filesFolder / "report_template.html").string() + " lacks its marks";
-  return engine::WriteWholeFile(path, page);
+  return files::WriteWholeFile(path, page);
 }
 
 }  // namespace lab

@@ -5,7 +5,8 @@
 #include <limits>
 #include <map>
 
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
+#include "files/whole_file.h"
 #include "lab/charts.h"
 #include "lab/report_html.h"
 #include "lab/run_summary.h"
@@ -140,7 +141,7 @@ std::vector<std::string> ConfigurationColumns(const Sweep& sweep) {
 }
 
 std::string ReadText(const std::filesystem::path& path, std::string& outText) {
-  const engine::RegularFileText file = engine::ReadRegularFile(path, kMaxTableBytes);
+  const files::RegularFileText file = files::ReadRegularFile(path, kMaxTableBytes);
   if (!file.text) return path.filename().string() + " " + file.problem;
   outText = *file.text;
   return {};
@@ -170,7 +171,7 @@ std::string WriteResults(const Sweep& sweep, const Shard& shard, const Results& 
       {"sweep.json", sweepFile.dump(2) + "\n"},
   };
   for (const auto& [name, text] : tables)
-    if (std::string problem = engine::WriteWholeFile(out / name, text); !problem.empty())
+    if (std::string problem = files::WriteWholeFile(out / name, text); !problem.empty())
       return name + std::string(" ") + problem;
   if (std::string problem = WriteReportHtml(sweep, curves, milestones, out / "report.html", files.folder); !problem.empty())
     return "report.html: " + problem;

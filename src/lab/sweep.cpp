@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
 
 namespace lab {
 namespace {
@@ -184,7 +184,7 @@ std::string ParseSweep(const Json& source, Sweep& outSweep) {
 }
 
 std::string ReadSweep(const std::filesystem::path& path, Sweep& outSweep) {
-  const engine::RegularFileText file = engine::ReadRegularFile(path, kMaxSweepBytes);
+  const files::RegularFileText file = files::ReadRegularFile(path, kMaxSweepBytes);
   if (!file.text) return file.problem;
   Json source;
   try {

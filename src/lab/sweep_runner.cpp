@@ -6,7 +6,8 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
+#include "files/whole_file.h"
 #include "lab/process_pool.h"
 #include "lab/progress.h"
 #include "lab/run_summary.h"
@@ -23,7 +24,7 @@ std::string RunName(int index) {
 }
 
 std::string LastLine(const fs::path& file) {
-  const engine::RegularFileText text = engine::ReadRegularFile(file, 64 << 20);
+  const files::RegularFileText text = files::ReadRegularFile(file, 64 << 20);
   std::string all = text.text.value_or("");
   while (!all.empty() && (all.back() == '\n' || all.back() == '\r')) all.pop_back();
   const auto at = all.rfind('\n');
@@ -62,7 +63,7 @@ std::string CheckTunings(const SweepRunOptions& o, const fs::path& tuningFolder,
   for (const Configuration& c : sweep.configurations) {
     if (c.tuning.empty()) continue;
     const fs::path file = tuningFolder / ("configuration-" + RunName(c.index) + ".json");
-    if (std::string problem = engine::WriteWholeFile(file, c.tuning.dump(2) + "\n"); !problem.empty())
+    if (std::string problem = files::WriteWholeFile(file, c.tuning.dump(2) + "\n"); !problem.empty())
       return file.string() + " " + problem;
     outFiles[static_cast<std::size_t>(c.index)] = file;
     checks.push_back({{o.ropefall.string(), "--tuning", file.string(), "--print-tuning"},
@@ -82,7 +83,7 @@ std::string CheckTunings(const SweepRunOptions& o, const fs::path& tuningFolder,
     return (c ? "configuration " + std::to_string(c->index) + " (" + c->Label() + "): " : std::string()) +
            (said.empty() ? "the game program's check " + outcomes[i].Text() : said);
   }
-  const engine::RegularFileText tables = engine::ReadRegularFile(tablesFile, 4 << 20);
+  const files::RegularFileText tables = files::ReadRegularFile(tablesFile, 4 << 20);
   const std::vector<std::string> known = KnownProfiles(tables.text.value_or(""));
   for (const Configuration& c : sweep.configurations)
     if (std::find(known.begin(), known.end(), c.profile) == known.end()) {
@@ -113,8 +114,8 @@ RunSummary Summarise(const Sweep& sweep, const Run& run, const fs::path& folder,
   std::string status = outcome.Text();
   if (!outcome.Succeeded() && outcome.kind == ChildOutcome::Kind::Exited)
     if (const std::string said = LastLine(folder / "output.txt"); !said.empty()) status += ": " + said;
-  const engine::RegularFileText events = engine::ReadRegularFile(folder / "events.jsonl", std::size_t{1} << 31);
-  const engine::RegularFileText report = engine::ReadRegularFile(folder / "report.json", 64 << 20);
+  const files::RegularFileText events = files::ReadRegularFile(folder / "events.jsonl", std::size_t{1} << 31);
+  const files::RegularFileText report = files::ReadRegularFile(folder / "report.json", 64 << 20);
   const nlohmann::json reportJson =
       report.text ? nlohmann::json::parse(*report.text, nullptr, false) : nlohmann::json();
   if (outcome.Succeeded() && !events.text) status = "no events";

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "engine/play_events.h"
-#include "engine/whole_file.h"
+#include "files/whole_file.h"
 
 namespace engine {
 class Engine;
@@ -46,7 +46,7 @@ class EventRecorder {
   void Write(std::string_view name, double playSeconds, double gameSeconds,
              std::initializer_list<engine::PlayEventField> fields);
 
-  engine::WholeFile file_;
+  files::WholeFile file_;
   engine::Engine* engine_ = nullptr;
   double before_ = 0.0;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/regular_file.h"
+#include "files/regular_file.h"
 
 namespace program {
 namespace {
@@ -69,7 +69,7 @@ std::string ApplyTuning(const nlohmann::json& tuning, RunTuning& ioTuning) {
 }
 
 std::string ReadTuningFile(const std::filesystem::path& path, RunTuning& ioTuning) {
-  const engine::RegularFileText file = engine::ReadRegularFile(path, kMaxTuningFileBytes);
+  const files::RegularFileText file = files::ReadRegularFile(path, kMaxTuningFileBytes);
   if (!file.text) return file.problem;
   nlohmann::json tuning;
   try {

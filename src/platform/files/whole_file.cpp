@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "files/regular_file.h"
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::string_view kTemporaryPattern = "XXXXXX";
+// What a WholeFile holds before it writes to its temporary.
+constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
 
 std::string Failed(std::string_view what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
@@ -66,33 +69,82 @@ fs::path WriteTarget(const fs::path& path) {
   return ec ? path : resolved;
 }
 
-std::string WriteWholeFile(const fs::path& path, std::string_view bytes, const WholeFileOptions& options) {
-  const fs::path target = WriteTarget(path);
-  if (std::string problem = InTheWay(target); !problem.empty()) return problem;
-  if (std::string problem = MakeFolderOf(target); !problem.empty()) return problem;
-  std::string temporary;
-  const int fd = OpenTemporary(target, temporary);
-  if (fd < 0) return Failed("cannot be written", errno);
+WholeFile::WholeFile(fs::path path, WholeFileOptions options)
+    : path_(std::move(path)), target_(WriteTarget(path_)), options_(std::move(options)) {
+  std::string problem = InTheWay(target_);
+  if (problem.empty()) problem = MakeFolderOf(target_);
+  if (problem.empty() && (fd_ = OpenTemporary(target_, temporary_)) < 0) problem = Failed("cannot be written", errno);
+  if (!problem.empty()) {
+    Fail(std::move(problem));
+    return;
+  }
   // A replaced file keeps its permissions; a new one gets the usual ones (mkostemp's are 0600).
   struct stat old {};
-  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  ::fchmod(fd, mode);
+  ::fchmod(fd_, ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+}
+
+WholeFile::~WholeFile() { Discard(); }
+
+void WholeFile::Write(std::string_view bytes) {
+  if (!problem_.empty() || committed_) return;
+  if (buffer_.size() + bytes.size() < kBufferBytes) {
+    buffer_.append(bytes);
+    return;
+  }
+  WriteOut(buffer_);
+  buffer_.clear();
+  WriteOut(bytes);
+}
+
+void WholeFile::WriteOut(std::string_view bytes) {
+  if (!problem_.empty() || bytes.empty()) return;
   std::size_t written = 0;
-  int error = WriteAll(fd, bytes, written);
-  if (error == 0 && options.sync && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());  // a full disk gets its space back
-    return Failed("cannot be written", error);
+  if (const int error = WriteAll(fd_, bytes, written); error != 0) Fail(Failed("cannot be written", error));
+}
+
+std::string WholeFile::Commit() {
+  if (committed_) return {};
+  WriteOut(buffer_);
+  buffer_.clear();
+  if (problem_.empty() && options_.sync && ::fsync(fd_) != 0) Fail(Failed("cannot be written", errno));
+  if (problem_.empty()) {
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) Fail(Failed("cannot be written", errno));
   }
-  if (options.beforeReplace) options.beforeReplace();
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    error = errno;
-    ::unlink(temporary.c_str());
-    return Failed("cannot be replaced", error);
+  if (problem_.empty()) {
+    if (std::string problem = InTheWay(target_); !problem.empty()) Fail(std::move(problem));
   }
-  if (options.sync) SyncFolder(target);
+  if (!problem_.empty()) return problem_;
+  if (options_.beforeReplace) options_.beforeReplace();
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Fail(Failed("cannot be replaced", errno));
+    return problem_;
+  }
+  temporary_.clear();
+  committed_ = true;
+  if (options_.sync) SyncFolder(target_);
   return {};
+}
+
+// The first failure is the one to tell; the temporary goes at once, so a full disk gets its
+// space back.
+void WholeFile::Fail(std::string problem) {
+  if (problem_.empty()) problem_ = std::move(problem);
+  Discard();
+}
+
+void WholeFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  buffer_.clear();
+}
+
+std::string WriteWholeFile(const fs::path& path, std::string_view bytes, const WholeFileOptions& options) {
+  WholeFile file(path, options);
+  file.Write(bytes);
+  return file.Commit();
 }
 
 std::string CheckWholeFile(const fs::path& path) {

@@ -8,7 +8,9 @@
 //     never replaced; a link is followed, and the file it points at is replaced;
 //   - every failure is one short reason, ready to follow the path in a message ("is a folder,
 //     not a file", "cannot be written: No space left on device").
-// Files that grow by lines (the log, event files) are engine::LineFile.
+// A file whose bytes come bit by bit (a run's event stream) is a WholeFile, which keeps the same
+// rule while it is made. Files that grow by lines for ever (the log, the SDKs' event files) are
+// engine::LineFile.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +30,43 @@ struct WholeFileOptions {
     options.sync = true;
     return options;
   }
+};
+
+// A whole file made bit by bit: the bytes go to its temporary as they come (a little at a time,
+// so a long stream does not wait in memory) and Commit puts the file in its place. Left
+// uncommitted (a failure, an early end) the temporary goes, and what stood at the path stays as it
+// was. The path is checked when it is made and again at Commit (a folder or a FIFO may have taken
+// its place meanwhile).
+class WholeFile {
+ public:
+  explicit WholeFile(std::filesystem::path path, WholeFileOptions options = {});
+  ~WholeFile();
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+
+  // Empty while the file can still be written; else why not. Bytes written after a failure go
+  // nowhere, and Commit answers the failure.
+  const std::string& Problem() const { return problem_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+  void Write(std::string_view bytes);
+  // Puts all the bytes written in the file's place: empty, else why not. Once: later writes and
+  // commits do nothing.
+  std::string Commit();
+
+ private:
+  void WriteOut(std::string_view bytes);
+  void Fail(std::string problem);
+  void Discard();
+
+  std::filesystem::path path_;
+  std::filesystem::path target_;  // where a link at path_ points, or path_
+  WholeFileOptions options_;
+  std::string temporary_;
+  int fd_ = -1;
+  std::string buffer_;
+  std::string problem_;
+  bool committed_ = false;
 };
 
 // Writes `bytes` as the whole file at `path`, making its folder. Empty, else why not.
