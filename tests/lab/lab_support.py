@@ -4,6 +4,8 @@ import csv
 import io
 import json
 import os
+import resource
+import signal
 import subprocess
 import tempfile
 
@@ -13,10 +15,16 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file_
 RESULT_FILES = ["runs.csv", "series.csv", "milestones.csv", "curves.csv", "report.html", "sweep.json"]
 
 
-def lab(*arguments, timeout=600):
-    """ropefall-lab with these arguments: (status, standard error)."""
+def lab(*arguments, timeout=600, file_size_limit=None):
+    """ropefall-lab with these arguments: (status, standard error). With file_size_limit, no file
+    the lab writes may grow past that many bytes, as on a disk that fills up."""
+
+    def limited():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write past the limit fails instead
+        resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
     done = subprocess.run([LAB, *map(str, arguments)], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          text=True, timeout=timeout)
+                          text=True, timeout=timeout, preexec_fn=limited if file_size_limit is not None else None)
     return done.returncode, done.stderr
 
 

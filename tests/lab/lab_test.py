@@ -105,6 +105,17 @@ class SmallSweepTest(unittest.TestCase):
         for name in ("pacing.png", "quiet.png"):
             self.assertTrue(support.read(os.path.join(merged, "charts", name), "rb").startswith(b"\x89PNG"))
 
+        # A merge onto a disk that fills up: the file that does not fit is one line and status 2, and
+        # every file of the results is there whole or not at all, with no temporary left behind.
+        full = os.path.join(self.root, "full")
+        status, said = lab("merge", *shards, "--out", full, file_size_limit=4096)
+        self.assertEqual(status, 2, said)
+        self.assertRegex(said, r"^ropefall-lab: [a-z]+\.[a-z]+ cannot be written: File too large\n$")
+        unwritten = said.split()[1]
+        self.assertFalse(os.path.exists(os.path.join(full, unwritten)))
+        for name in os.listdir(full):
+            self.assertEqual(support.read(os.path.join(full, name), "rb"), support.read(os.path.join(self.out, name), "rb"))
+
         # A merge that lacks a shard, or holds one twice, says so.
         status, said = lab("merge", shards[0], shards[1], "--out", os.path.join(self.root, "short"))
         self.assertEqual((status, said), (2, "ropefall-lab: run 2 is in none of the folders\n"))

@@ -1,8 +1,9 @@
 """The PNG charts of a ropefall-lab results folder, drawn with matplotlib from curves.csv and
-milestones.csv: charts/pacing.png (best depth, cash, purchases and tears per minute over play
-time, one line per configuration) and charts/quiet.png (the longest stretches with nothing new).
+milestones.csv: pacing.png (best depth, cash, purchases and tears per minute over play time, one
+line per configuration) and quiet.png (the longest stretches with nothing new), drawn into
+DRAW_FOLDER. The lab puts them into the results' charts/ folder itself, as it writes every file.
 
-    /usr/bin/python3 charts.py RESULTS_FOLDER
+    /usr/bin/python3 charts.py RESULTS_FOLDER DRAW_FOLDER
 """
 import csv
 import json
@@ -16,14 +17,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 
 def save(figure, out):
-    """Writes the picture whole or not at all: a temporary file beside it, renamed over it."""
-    part = os.path.join(os.path.dirname(out), "." + os.path.basename(out) + f".{os.getpid()}.part")
-    try:
-        figure.savefig(part, dpi=100, format="png")
-        os.replace(part, out)
-    finally:
-        if os.path.exists(part):
-            os.remove(part)
+    figure.savefig(out, dpi=100, format="png")
     plt.close(figure)
 
 
@@ -79,11 +73,9 @@ def quiet(milestones, title, out):
 
 
 def main():
-    folder = sys.argv[1]
+    folder, charts = sys.argv[1], sys.argv[2]
     with open(os.path.join(folder, "sweep.json")) as sweep_file:
         title = json.load(sweep_file)["sweep"].get("name", "Sweep")
-    charts = os.path.join(folder, "charts")
-    os.makedirs(charts, exist_ok=True)
     pacing(read(os.path.join(folder, "curves.csv")), title, os.path.join(charts, "pacing.png"))
     quiet(read(os.path.join(folder, "milestones.csv")), title, os.path.join(charts, "quiet.png"))
 
