@@ -23,9 +23,10 @@ class PlayRecordTest : public ::testing::Test {
   void SetUp() override { ROPEFALL_NEEDS_PROCESSES(); }
 
   // Exit status of the program with these arguments; its output goes to a file in the folder.
-  int Run(const std::string& arguments) {
-    const std::string command = "timeout 300 " + std::string(ROPEFALL_BINARY) + " " + arguments + " > " +
-                                (folder / "out.txt").string() + " 2>&1";
+  // `environment`: "NAME=value " settings.
+  int Run(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + "timeout 300 " + std::string(ROPEFALL_BINARY) + " " + arguments +
+                                " > " + (folder / "out.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -94,6 +95,26 @@ TEST_F(PlayRecordTest, TunedPricesAndIncomeAreWhatTheSalesAndPurchasesPay) {
   ASSERT_NE(firstBall, purchases.end());
   EXPECT_EQ((*firstBall)["kind"], 1);
   EXPECT_EQ((*firstBall)["price"], 4);  // (0 + 2)^2 x 1
+}
+
+// A window (on SDL's offscreen driver, so no display is needed) records the one session it plays,
+// from its start to its end in play time.
+TEST_F(PlayRecordTest, AWindowRecordsItsSessionsEvents) {
+  const std::string offscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
+  ASSERT_EQ(Run("--seconds 2 --seed 5 --data-dir " + (folder / "data").string() + " --events " +
+                    (folder / "window.jsonl").string(),
+                offscreen),
+            0)
+      << Output();
+  const std::vector<json> events = Events("window");
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events.front()["event"], "sessionStart");
+  EXPECT_EQ(events.front()["seed"], 5);
+  EXPECT_EQ(events.front()["t"], 0.0);
+  EXPECT_EQ(events.back()["event"], "sessionEnd");
+  // The window played 2 s of game time by its own steps, whatever its frames took.
+  EXPECT_NEAR(events.back()["game"].get<double>(), 2.0, 1e-4);
+  EXPECT_EQ(Named(events, "shade").size(), 2u) << "the first rope shades seen, from the window's own game";
 }
 
 TEST_F(PlayRecordTest, PrintTuningShowsTheValuesInForceBesideTheirDefaults) {
