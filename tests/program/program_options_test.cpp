@@ -76,7 +76,8 @@ TEST(ProgramOptions, EveryFlagWorksInTheModesItStatesAndIsAnErrorInTheOthers) {
     const auto example = examples.find(flag);
     ASSERT_NE(example, examples.end()) << "no example value for " << flag;
     ASSERT_NE(FlagModes(flag), 0u) << flag << " states no mode";
-    for (const auto& [baseMode, base] : modes) {
+    for (const auto& [givenMode, base] : modes) {
+      const RunMode baseMode = givenMode;  // the browser build's clang 14 cannot capture a structured binding
       std::vector<std::string> arguments = base;
       arguments.push_back(flag);
       arguments.insert(arguments.end(), example->second.begin(), example->second.end());
