@@ -3,7 +3,6 @@ chart is drawn (one line per configuration), a point shows its values on hover, 
 tables are there, and the console stays clean."""
 import os
 import sys
-import time
 import unittest
 
 import lab_support as support
@@ -31,11 +30,10 @@ class ReportInChromiumTest(unittest.TestCase):
                 browser.cdp("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=0,
                             uploadThroughput=0)
                 browser.open("file://" + os.path.join(out, "report.html"))
-                state = ""
-                deadline = time.monotonic() + 60
-                while state == "" and time.monotonic() < deadline:
-                    state = browser.script("return document.body.dataset.charts || ''")
-                    time.sleep(0.05)
+                # The charts are drawn (or fail) as fast as the machine goes: only a page that never
+                # gets there is given up on (browser.STALL_SECONDS).
+                state = browser.wait_until("the charts drawn or failed",
+                                           lambda: browser.script("return document.body.dataset.charts || ''"))
                 self.assertEqual(state, "drawn", browser.read_console())
                 for chart in CHARTS:
                     marks = browser.script(
@@ -55,12 +53,10 @@ class ReportInChromiumTest(unittest.TestCase):
                 box = browser.script("const r = document.querySelector('#chart-bestDepth svg .mark-line path')"
                                      ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];")
                 browser.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=box[0], y=box[1])
-                tooltip = ""
-                deadline = time.monotonic() + 10
-                while "configuration" not in tooltip and time.monotonic() < deadline:
-                    tooltip = browser.script("const t = document.getElementById('vg-tooltip-element');"
-                                             " return t && t.classList.contains('visible') ? t.textContent : ''")
-                    time.sleep(0.05)
+                tooltip = browser.wait_until("the tooltip of a point", lambda: browser.script(
+                    "const t = document.getElementById('vg-tooltip-element');"
+                    " return t && t.classList.contains('visible') && t.textContent.includes('configuration')"
+                    " ? t.textContent : ''"))
                 self.assertIn("configuration", tooltip)
                 self.assertIn("metres", tooltip)
                 self.assertEqual(browser.read_console(), [])

@@ -1,10 +1,16 @@
 """Debian's chromium, headless, driven by chromedriver through python3-selenium: the page of the
-browser game, its state (through the game's exported query), touches, clicks and keys."""
+browser game, its state (through the game's exported query), touches, clicks and keys.
+
+Waits for the game count in the game's own play time (its steps), not in the machine's seconds:
+a busy machine draws fewer frames a second and the game plays fewer steps a second, so a budget
+of play holds however loaded the machine is. Only a page that stops playing altogether (a crash,
+a hang) is given up on after STALL_SECONDS of the machine's time."""
 import json
 import os
 import shutil
 import subprocess
 import time
+from pathlib import Path
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -24,6 +30,12 @@ CHROMIUM_FLAGS = [
     "--disable-sync",
     "--window-size=540,960",
 ]
+
+# The game's steps in a second of play (its fixed step in the browser).
+STEPS_PER_SECOND = 60
+# How long the page may go without a new frame (or, before the game starts, without starting it)
+# before a wait gives up: far more than any busy machine takes, short of a test's own time-out.
+STALL_SECONDS = 120
 
 
 def find_program(setting, names):
@@ -54,18 +66,25 @@ class Browser:
     (left to itself, chromedriver would look for the browser at "localhost")."""
 
     def __init__(self, profile):
-        devtools = utils.free_port()
+        # Port 0: chromium takes a free port itself and writes it into the profile, so two tests
+        # that start browsers at once never reach for the same one.
+        active = Path(profile) / "DevToolsActivePort"
+        active.unlink(missing_ok=True)
         command = [find_program("ROPEFALL_CHROMIUM", ["chromium", "chromium-browser"])]
         command += CHROMIUM_FLAGS + [f"--user-data-dir={profile}", "--remote-debugging-address=127.0.0.1",
-                                     f"--remote-debugging-port={devtools}", "about:blank"]
+                                     "--remote-debugging-port=0", "about:blank"]
         if os.geteuid() == 0:
             command.append("--no-sandbox")  # chromium's sandbox refuses to run as root
         self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 30
-        while not utils.is_connectable(devtools, host="127.0.0.1"):
+        devtools = None
+        deadline = time.monotonic() + STALL_SECONDS
+        while devtools is None or not utils.is_connectable(devtools, host="127.0.0.1"):
             if self.process.poll() is not None or time.monotonic() > deadline:
                 self.process.kill()
                 raise RuntimeError(f"chromium did not open its DevTools port (exit {self.process.poll()})")
+            if devtools is None and active.exists():
+                first = active.read_text().split("\n")[0].strip()
+                devtools = int(first) if first.isdigit() else None
             time.sleep(0.05)
         options = webdriver.ChromeOptions()
         options.debugger_address = f"127.0.0.1:{devtools}"
@@ -80,7 +99,7 @@ class Browser:
         self.driver.quit()  # the browser it attached to stays; end it ourselves
         self.process.terminate()
         try:
-            self.process.wait(timeout=20)
+            self.process.wait(timeout=STALL_SECONDS)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
@@ -100,19 +119,46 @@ class Browser:
                            " ? Module.ccall('ropefall_state', 'string', [], []) : ''")
         return json.loads(text) if text else None
 
-    def wait_for(self, what, condition, seconds, between=0.05, act=None):
-        """The first state for which condition holds, polling for `seconds` (doing `act` between
-        polls); AssertionError naming `what` when it never does."""
-        deadline = time.monotonic() + seconds
+    def wait_for(self, what, condition, play_seconds=None, between=0.05, act=None):
+        """The first state for which condition holds, polling (and doing `act` between polls)
+        while the game plays at most `play_seconds` of its own time (None: as long as it keeps
+        playing); AssertionError naming `what` when the game played that long without it, or
+        stopped playing (STALL_SECONDS without a new frame, or without starting at all)."""
+        first_steps = None
+        progress = (None, time.monotonic())  # the last frame count seen, and when it was new
         state = None
-        while time.monotonic() < deadline:
+        while True:
             state = self.state()
             if state and condition(state):
                 return state
+            now = time.monotonic()
+            if state:
+                if first_steps is None or state["steps"] < first_steps:  # a reload starts a new game
+                    first_steps = state["steps"]
+                played = (state["steps"] - first_steps) / STEPS_PER_SECOND
+                if play_seconds is not None and played > play_seconds:
+                    raise AssertionError(f"{what} did not happen within {play_seconds} s of play "
+                                         f"(last state: {brief(state)})")
+                if state["frames"] != progress[0]:
+                    progress = (state["frames"], now)
+            if now - progress[1] > STALL_SECONDS:
+                raise AssertionError(f"{what} did not happen: the page drew nothing new for {STALL_SECONDS} s "
+                                     f"(last state: {brief(state)})")
             if act:
                 act()
             time.sleep(between)
-        raise AssertionError(f"{what} did not happen within {seconds} s (last state: {brief(state)})")
+
+    def wait_until(self, what, check, between=0.05):
+        """The first true answer of `check` (a thing of the browser's own, not of the game's
+        frames: its storage, its downloads); AssertionError naming `what` after STALL_SECONDS."""
+        deadline = time.monotonic() + STALL_SECONDS
+        while True:
+            answer = check()
+            if answer:
+                return answer
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{what} did not happen within {STALL_SECONDS} s")
+            time.sleep(between)
 
     def canvas_origin(self):
         rect = self.script("const r = document.getElementById('canvas').getBoundingClientRect();"
@@ -150,5 +196,5 @@ class Browser:
 def brief(state):
     if not state:
         return state
-    keys = ("frames", "gameSeconds", "liveBalls", "ropesCut", "cash", "ballKind", "sales", "logErrors")
+    keys = ("frames", "steps", "gameSeconds", "liveBalls", "ropesCut", "cash", "ballKind", "sales", "logErrors")
     return {key: state.get(key) for key in keys}

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The browser game in a real Chromium: served on 127.0.0.1, driven through touches, clicks and
 keys, read through the game's exported state query. One play runs through the checks in order
-(each needs the one before); a failed check ends the run."""
+(each needs the one before); a failed check ends the run. Every wait for the game counts in its
+own play time (tests/web/browser.py), so the verdict is the same on a machine as busy as any."""
 import argparse
 import json
-import socket
 import sys
 import tempfile
 import threading
@@ -15,11 +15,12 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "web"))
 import png  # noqa: E402
 import serve  # noqa: E402
-from browser import Browser, brief  # noqa: E402
+from browser import STEPS_PER_SECOND, Browser, brief  # noqa: E402
 
-# A few seconds for the first picture; the figure itself is measured by bench/web.
-FIRST_FRAME_SECONDS = 10
-# Rates of spawning are compared over windows this long (game seconds do not run before them).
+# What the game does within this much of its play once it has started: its game scene, a refit,
+# what a press does. (How fast the first picture comes is measured by bench/web.)
+SOON = 10
+# Rates of spawning are compared over windows this long of play.
 RATE_WINDOW_SECONDS = 2.5
 # A sale worth more than the next ball kind's price (320 with the first income level).
 BALLS_FOR_A_PURCHASE = 330
@@ -32,7 +33,7 @@ class Site:
     its service worker alike."""
 
     def __init__(self, folder):
-        self.folder, self.port, self.server = folder, free_port(), None
+        self.folder, self.port, self.server = folder, 0, None
         self.start()
 
     @property
@@ -40,18 +41,15 @@ class Site:
         return f"http://127.0.0.1:{self.port}/"
 
     def start(self):
+        # The first start takes a port nobody holds (port 0); a start after a stop takes the same
+        # one again, as the page's origin must stay the same.
         self.server = serve.make_server(self.folder, self.port)
+        self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def stop(self):
         self.server.shutdown()
         self.server.server_close()
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def play_area(state):
@@ -82,14 +80,12 @@ class Play:
         self.browser.close()
 
     def spawn_rate(self, press):
-        """Balls spawned per game second while `press` runs every 0.1 s (or nothing happens)."""
+        """Balls spawned per game second over RATE_WINDOW_SECONDS of play, pressing between polls
+        (or not at all)."""
         first = self.browser.state()
-        deadline = time.monotonic() + RATE_WINDOW_SECONDS
-        while time.monotonic() < deadline:
-            if press:
-                press()
-            time.sleep(0.1)
-        last = self.browser.state()
+        window = RATE_WINDOW_SECONDS * STEPS_PER_SECOND
+        last = self.browser.wait_for("a window of play", lambda s: s["steps"] - first["steps"] >= window,
+                                     between=0.1, act=press)
         return (last["liveBalls"] - first["liveBalls"]) / max(last["gameSeconds"] - first["gameSeconds"], 1e-6)
 
     def tap(self):
@@ -100,7 +96,7 @@ class Play:
     def loads_and_draws(self):
         started = time.monotonic()
         self.browser.open(self.url)
-        state = self.browser.wait_for("the first frame", lambda s: s["frames"] >= 1, FIRST_FRAME_SECONDS)
+        state = self.browser.wait_for("the first frame", lambda s: s["frames"] >= 1, SOON)
         mark = self.browser.script("const m = performance.getEntriesByName('ropefall-first-frame');"
                                    " return m.length ? m[0].startTime : null;")
         self.figures["firstFrameMs"] = mark
@@ -121,8 +117,8 @@ class Play:
         # At the top of the shaft the page around the canvas is the installed app's theme colour. The
         # start-up scene before the game's has no shaft and greys the page: wait for a frame of the
         # game scene (its shop is in the state) instead of racing the scene change.
-        shown = self.browser.wait_for("the game scene", lambda s: "cash" in s, FIRST_FRAME_SECONDS)["frames"]
-        self.browser.wait_for("a frame of the game scene", lambda s: s["frames"] > shown, FIRST_FRAME_SECONDS)
+        shown = self.browser.wait_for("the game scene", lambda s: "cash" in s, SOON)["frames"]
+        self.browser.wait_for("a frame of the game scene", lambda s: s["frames"] > shown, SOON)
         page = self.browser.script("return getComputedStyle(document.body).backgroundColor;")
         theme = json.loads((self.site.folder / "manifest.webmanifest").read_text())["theme_color"]
         assert page == css_rgb(theme), f"the page around the canvas is {page}, the manifest's theme {theme}"
@@ -136,7 +132,7 @@ class Play:
             self.browser.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
                              deviceScaleFactor=2, mobile=True)
             state = self.browser.wait_for(f"the canvas refitted to {width}x{height}",
-                                          lambda s, w=width, h=height: fills_one_side(s["cssSize"], w, h), 5)
+                                          lambda s, w=width, h=height: fills_one_side(s["cssSize"], w, h), SOON)
             css_width, css_height = state["cssSize"]
             assert css_width <= width and css_height <= height, f"canvas {state['cssSize']} outside {width}x{height}"
             assert 9 / 21 - 1e-3 <= css_width / css_height <= 9 / 16 + 1e-3, f"canvas {state['cssSize']} not portrait"
@@ -144,7 +140,8 @@ class Play:
                 f"drawable {state['drawable']} for {state['cssSize']} at two pixels per CSS pixel"
             shapes.append(f"{width}x{height} -> {css_width:.0f}x{css_height:.0f} CSS, {state['drawable']} pixels")
         self.browser.cdp("Emulation.clearDeviceMetricsOverride")
-        self.browser.wait_for("the canvas back in the window", lambda s: s["drawable"][0] == round(s["cssSize"][0]), 5)
+        self.browser.wait_for("the canvas back in the window", lambda s: s["drawable"][0] == round(s["cssSize"][0]),
+                              SOON)
         return "; ".join(shapes)
 
     def presses_speed_up_the_stream(self):
@@ -153,8 +150,8 @@ class Play:
         clicked = self.spawn_rate(lambda: self.browser.click(play_area(self.browser.state())))
         assert touched > 1.5 * idle, f"touches: {touched:.1f} balls/s against {idle:.1f} without"
         assert clicked > 1.5 * idle, f"clicks: {clicked:.1f} balls/s against {idle:.1f} without"
-        state = self.browser.state()
-        assert state["audioPlaying"], "the first touch did not start the sound"
+        # The page's audio starts as the browser lets it, a little after the first touch.
+        self.browser.wait_for("the sound after the first touch", lambda s: s["audioPlaying"], SOON)
         return f"balls per second: {idle:.1f} idle, {touched:.1f} touching, {clicked:.1f} clicking; sound playing"
 
     def a_rope_tears(self):
@@ -168,7 +165,7 @@ class Play:
         cash = state["cash"]
         self.figures["tickMsAtThePile"] = state["tickMs"]
         self.browser.key("KeyS", "s")
-        sold = self.browser.wait_for("the sale", lambda s: s["sales"] >= 1, 5)
+        sold = self.browser.wait_for("the sale", lambda s: s["sales"] >= 1, SOON)
         assert sold["cash"] > cash, f"cash {sold['cash']} after the sale, {cash} before"
         return f"S sold {state['liveBalls']} balls: cash {cash} -> {sold['cash']}"
 
@@ -177,21 +174,21 @@ class Play:
             point = self.browser.state()["pressPoints"]["houseAdClose"]
             if point:
                 self.browser.click(point)
-        state = self.browser.wait_for("the buy button", lambda s: s["pressPoints"]["buyBall"] is not None, 10,
+        state = self.browser.wait_for("the buy button", lambda s: s["pressPoints"]["buyBall"] is not None, SOON,
                                       act=close_any_house_ad)
         self.browser.click(state["pressPoints"]["buyBall"])
-        bought = self.browser.wait_for("the purchase", lambda s: s["ballKind"] == state["ballKind"] + 1, 5)
+        bought = self.browser.wait_for("the purchase", lambda s: s["ballKind"] == state["ballKind"] + 1, SOON)
         assert bought["cash"] < state["cash"], "the purchase cost nothing"
         self.kept = {"cash": bought["cash"], "ballKind": bought["ballKind"]}
         return f"ball kind {bought['ballKind']} bought: cash {state['cash']} -> {bought['cash']}"
 
     def wait_for_saves(self):
         # The store writes at the end of the frame; the copy to the browser's storage follows.
-        self.browser.wait_for("the saved purchase in the browser's storage", lambda s: s["savesSettled"], 5)
+        self.browser.wait_until("the saved purchase in the browser's storage", lambda: self.browser.state()["savesSettled"])
 
     def expect_kept(self, what):
         # The shop's figures appear once the start-up scene has handed over to the game scene.
-        state = self.browser.wait_for(f"the game {what}", lambda s: "cash" in s, FIRST_FRAME_SECONDS)
+        state = self.browser.wait_for(f"the game {what}", lambda s: "cash" in s, SOON)
         got = {"cash": state["cash"], "ballKind": state["ballKind"]}
         assert got == self.kept, f"{what}: {got}, before {self.kept}"
         return f"{what}: cash {got['cash']}, ball kind {got['ballKind']}"
@@ -202,13 +199,10 @@ class Play:
         return self.expect_kept("after a reload")
 
     def installable(self):
-        registration = self.browser.driver.execute_async_script(
+        registration = self.browser.wait_until("an active service worker", lambda: self.browser.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
-            "const late = new Promise(resolve => setTimeout(() => resolve(null), 10000));"
-            "Promise.race([navigator.serviceWorker.ready, late]).then("
-            " r => done(r ? {active: !!r.active, scope: r.scope} : {error: 'none became ready in 10 s'}),"
-            " e => done({error: String(e)}));")
-        assert registration.get("active"), f"no active service worker: {registration}"
+            "navigator.serviceWorker.getRegistration().then("
+            " r => done(r && r.active ? {scope: r.scope} : null), e => done(null));"))
         manifest = self.browser.cdp("Page.getAppManifest")
         assert not manifest.get("errors"), f"manifest errors: {manifest.get('errors')}"
         parsed = json.loads(manifest["data"])
@@ -239,7 +233,7 @@ class Play:
         return self.expect_kept("in a new browser on the same profile")
 
     def a_real_picture(self):
-        self.browser.wait_for("a few frames", lambda s: s["frames"] >= 30, 10)
+        self.browser.wait_for("a few frames", lambda s: s["frames"] >= 30, SOON)
         shot = self.browser.canvas_png()
         path = self.artifacts / "canvas.png"
         path.write_bytes(shot)
@@ -271,10 +265,7 @@ class Play:
                             " throw new DOMException('the test fills the storage', 'QuotaExceededError'); };")
         for refused in (1, 2):
             self.sell_once()
-            deadline = time.monotonic() + 10
-            while self.browser.script(refusals) < refused and time.monotonic() < deadline:
-                time.sleep(0.05)
-            assert self.browser.script(refusals) >= refused, f"save {refused} was not refused"
+            self.browser.wait_until(f"save {refused} refused", lambda r=refused: self.browser.script(refusals) >= r)
         shown = self.browser.script(notice)
         assert shown == "Progress is not being saved", f"the page shows {shown!r}"
         said = [text for _, text in self.browser.read_console() if "cannot write to the browser storage" in text]
