@@ -120,45 +120,10 @@ class Browser:
         return json.loads(text) if text else None
 
     def wait_for(self, what, condition, play_seconds=None, between=0.05, act=None):
-        """The first state for which condition holds, polling (and doing `act` between polls)
-        while the game plays at most `play_seconds` of its own time (None: as long as it keeps
-        playing); AssertionError naming `what` when the game played that long without it, or
-        stopped playing (STALL_SECONDS without a new frame, or without starting at all)."""
-        first_steps = None
-        progress = (None, time.monotonic())  # the last frame count seen, and when it was new
-        state = None
-        while True:
-            state = self.state()
-            if state and condition(state):
-                return state
-            now = time.monotonic()
-            if state:
-                if first_steps is None or state["steps"] < first_steps:  # a reload starts a new game
-                    first_steps = state["steps"]
-                played = (state["steps"] - first_steps) / STEPS_PER_SECOND
-                if play_seconds is not None and played > play_seconds:
-                    raise AssertionError(f"{what} did not happen within {play_seconds} s of play "
-                                         f"(last state: {brief(state)})")
-                if state["frames"] != progress[0]:
-                    progress = (state["frames"], now)
-            if now - progress[1] > STALL_SECONDS:
-                raise AssertionError(f"{what} did not happen: the page drew nothing new for {STALL_SECONDS} s "
-                                     f"(last state: {brief(state)})")
-            if act:
-                act()
-            time.sleep(between)
+        return wait_for_play(self.state, what, condition, play_seconds, between, act)
 
     def wait_until(self, what, check, between=0.05):
-        """The first true answer of `check` (a thing of the browser's own, not of the game's
-        frames: its storage, its downloads); AssertionError naming `what` after STALL_SECONDS."""
-        deadline = time.monotonic() + STALL_SECONDS
-        while True:
-            answer = check()
-            if answer:
-                return answer
-            if time.monotonic() > deadline:
-                raise AssertionError(f"{what} did not happen within {STALL_SECONDS} s")
-            time.sleep(between)
+        return wait_until(what, check, between)
 
     def canvas_origin(self):
         rect = self.script("const r = document.getElementById('canvas').getBoundingClientRect();"
@@ -191,6 +156,49 @@ class Browser:
         lines = [(entry["level"], entry["message"]) for entry in self.driver.get_log("browser")]
         self.console += lines
         return lines
+
+
+def wait_for_play(read_state, what, condition, play_seconds=None, between=0.05, act=None):
+    """The first game state (from `read_state`) for which condition holds, polling (and doing
+    `act` between polls) while the game plays at most `play_seconds` of its own time (None: as
+    long as it keeps playing); AssertionError naming `what` when the game played that long
+    without it, or stopped playing (STALL_SECONDS without a new frame, or without starting)."""
+    first_steps = None
+    progress = (None, time.monotonic())  # the last frame count seen, and when it was new
+    state = None
+    while True:
+        state = read_state()
+        if state and condition(state):
+            return state
+        now = time.monotonic()
+        if state:
+            if first_steps is None or state["steps"] < first_steps:  # a reload starts a new game
+                first_steps = state["steps"]
+            played = (state["steps"] - first_steps) / STEPS_PER_SECOND
+            if play_seconds is not None and played > play_seconds:
+                raise AssertionError(f"{what} did not happen within {play_seconds} s of play "
+                                     f"(last state: {brief(state)})")
+            if state["frames"] != progress[0]:
+                progress = (state["frames"], now)
+        if now - progress[1] > STALL_SECONDS:
+            raise AssertionError(f"{what} did not happen: the page drew nothing new for {STALL_SECONDS} s "
+                                 f"(last state: {brief(state)})")
+        if act:
+            act()
+        time.sleep(between)
+
+
+def wait_until(what, check, between=0.05):
+    """The first true answer of `check` (a thing of the browser's own, not of the game's frames:
+    its storage, its downloads, its layout); AssertionError naming `what` after STALL_SECONDS."""
+    deadline = time.monotonic() + STALL_SECONDS
+    while True:
+        answer = check()
+        if answer:
+            return answer
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{what} did not happen within {STALL_SECONDS} s")
+        time.sleep(between)
 
 
 def brief(state):

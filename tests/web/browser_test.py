@@ -57,6 +57,15 @@ def play_area(state):
     return tuple(state["pressPoints"]["playArea"])
 
 
+def spawn_rate(browser, press):
+    """Balls spawned per game second over RATE_WINDOW_SECONDS of play, pressing between polls (or
+    not at all)."""
+    first = browser.state()
+    window = RATE_WINDOW_SECONDS * STEPS_PER_SECOND
+    last = browser.wait_for("a window of play", lambda s: s["steps"] - first["steps"] >= window, between=0.1, act=press)
+    return (last["liveBalls"] - first["liveBalls"]) / max(last["gameSeconds"] - first["gameSeconds"], 1e-6)
+
+
 def css_rgb(hex_colour):
     """'#0e2537' as a browser's computed style writes it: 'rgb(14, 37, 55)'."""
     red, green, blue = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
@@ -78,15 +87,6 @@ class Play:
 
     def close(self):
         self.browser.close()
-
-    def spawn_rate(self, press):
-        """Balls spawned per game second over RATE_WINDOW_SECONDS of play, pressing between polls
-        (or not at all)."""
-        first = self.browser.state()
-        window = RATE_WINDOW_SECONDS * STEPS_PER_SECOND
-        last = self.browser.wait_for("a window of play", lambda s: s["steps"] - first["steps"] >= window,
-                                     between=0.1, act=press)
-        return (last["liveBalls"] - first["liveBalls"]) / max(last["gameSeconds"] - first["gameSeconds"], 1e-6)
 
     def tap(self):
         self.browser.touch(play_area(self.browser.state()))
@@ -145,9 +145,9 @@ class Play:
         return "; ".join(shapes)
 
     def presses_speed_up_the_stream(self):
-        idle = self.spawn_rate(None)
-        touched = self.spawn_rate(self.tap)
-        clicked = self.spawn_rate(lambda: self.browser.click(play_area(self.browser.state())))
+        idle = spawn_rate(self.browser, None)
+        touched = spawn_rate(self.browser, self.tap)
+        clicked = spawn_rate(self.browser, lambda: self.browser.click(play_area(self.browser.state())))
         assert touched > 1.5 * idle, f"touches: {touched:.1f} balls/s against {idle:.1f} without"
         assert clicked > 1.5 * idle, f"clicks: {clicked:.1f} balls/s against {idle:.1f} without"
         # The page's audio starts as the browser lets it, a little after the first touch.

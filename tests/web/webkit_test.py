@@ -26,8 +26,8 @@ from selenium.webdriver.remote.remote_connection import RemoteConnection
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "web"))
 sys.path.insert(0, str(HERE))
-from browser import brief, find_program  # noqa: E402
-from browser_test import BALLS_FOR_A_PURCHASE, RATE_WINDOW_SECONDS, Site, play_area  # noqa: E402
+from browser import STALL_SECONDS, brief, find_program, wait_for_play  # noqa: E402
+from browser_test import BALLS_FOR_A_PURCHASE, Site, play_area, spawn_rate  # noqa: E402
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 # The driver has no console access: the page's copy collects what the console is told.
@@ -69,13 +69,13 @@ class WebKit:
             [find_program("ROPEFALL_XVFB_RUN", ["xvfb-run"]), "-a", "-s", "-screen 0 1280x1024x24", driver,
              f"--port={port}", "--host=127.0.0.1"],
             env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + STALL_SECONDS
         while not utils.is_connectable(port, host="127.0.0.1"):
             if self.process.poll() is not None or time.monotonic() > deadline:
                 self.stop_driver()
                 raise RuntimeError(f"WebKitWebDriver did not open its port (exit {self.process.poll()})")
             time.sleep(0.05)
-        RemoteConnection.set_timeout(60)  # without a display the session request would hang
+        RemoteConnection.set_timeout(STALL_SECONDS)  # without a display the session request would hang
         options = webdriver.WebKitGTKOptions()
         options.binary_location = os.environ.get("ROPEFALL_MINIBROWSER", MINIBROWSER)
         options.add_argument("--automation")
@@ -112,17 +112,8 @@ class WebKit:
                            " ? Module.ccall('ropefall_state', 'string', [], []) : ''")
         return json.loads(text) if text else None
 
-    def wait_for(self, what, condition, seconds, between=0.05, act=None):
-        deadline = time.monotonic() + seconds
-        state = None
-        while time.monotonic() < deadline:
-            state = self.state()
-            if state and condition(state):
-                return state
-            if act:
-                act()
-            time.sleep(between)
-        raise AssertionError(f"{what} did not happen within {seconds} s (last state: {brief(state)})")
+    def wait_for(self, what, condition, play_seconds=None, between=0.05, act=None):
+        return wait_for_play(self.state, what, condition, play_seconds, between, act)
 
     def click(self, point):
         """A click at a point in CSS pixels from the canvas's top-left corner (W3C actions)."""
@@ -148,16 +139,6 @@ class WebKitPlay:
     def close(self):
         self.browser.close()
 
-    def spawn_rate(self, press):
-        first = self.browser.state()
-        deadline = time.monotonic() + RATE_WINDOW_SECONDS
-        while time.monotonic() < deadline:
-            if press:
-                press()
-            time.sleep(0.1)
-        last = self.browser.state()
-        return (last["liveBalls"] - first["liveBalls"]) / max(last["gameSeconds"] - first["gameSeconds"], 1e-6)
-
     def tap(self):
         self.browser.click(play_area(self.browser.state()))
 
@@ -173,8 +154,8 @@ class WebKitPlay:
         return f"first frame {mark:.0f} ms after navigation, WebGL2, canvas {state['cssSize']} CSS px"
 
     def clicks_speed_up_the_stream(self):
-        idle = self.spawn_rate(None)
-        clicked = self.spawn_rate(self.tap)
+        idle = spawn_rate(self.browser, None)
+        clicked = spawn_rate(self.browser, self.tap)
         assert clicked > 1.5 * idle, f"clicks: {clicked:.1f} balls/s against {idle:.1f} without"
         return f"balls per second: {idle:.1f} idle, {clicked:.1f} clicking"
 
