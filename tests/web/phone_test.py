@@ -19,7 +19,7 @@ from PIL import Image
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "web"))
 sys.path.insert(0, str(HERE))
-from browser import Browser, brief  # noqa: E402
+from browser import STEPS_PER_SECOND, Browser, brief  # noqa: E402
 from browser_test import Site, play_area  # noqa: E402
 
 PHONE = {"width": 390, "height": 844}
@@ -37,6 +37,18 @@ navigator.vibrate = function(pattern) {
   window.__vibrations.push([performance.now(), Array.isArray(pattern) ? pattern[0] : pattern]);
   return true;
 };
+// The loading bar's every value as the page sets it, and whether the screen showed the game's
+// name at a value between empty and full (a busy machine's polls could miss them all).
+window.__loadingBar = {values: [], shownMidway: false};
+new MutationObserver(records => {
+  for (const record of records) {
+    const value = +record.target.getAttribute('aria-valuenow');
+    window.__loadingBar.values.push(value);
+    const shown = getComputedStyle(record.target).display !== 'none' && !record.target.hidden
+      && record.target.textContent.includes('ROPEFALL');
+    if (shown && 0 < value && value < 100) window.__loadingBar.shownMidway = true;
+  }
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ['aria-valuenow']});
 window.__clockSkew = 0;
 const realNow = Date.now;
 Date.now = function() { return realNow() + window.__clockSkew; };
@@ -101,22 +113,20 @@ class PhonePlay:
         self.browser.cdp("Network.emulateNetworkConditions", **SLOW_4G)
         self.phone()
         self.browser.open(self.url)
-        seen, shown = set(), False
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
+        picture = self.artifacts / "loading.png"
+        pictured = []  # the loading screen, for a look: once shown, and once with the bar part-way
+
+        def first_frame():
             look = self.browser.script(
                 "const l = document.getElementById('loading');"
                 "return {shown: !!l && getComputedStyle(l).display !== 'none' && !l.hidden,"
-                " text: l ? l.textContent : '', now: l ? +l.getAttribute('aria-valuenow') : -1,"
+                " now: l ? +l.getAttribute('aria-valuenow') : -1,"
                 " first: performance.getEntriesByName('ropefall-first-frame').length > 0};")
-            if look["shown"] and "ROPEFALL" in look["text"]:
-                if not shown or (0 < look["now"] < 60 and not (self.artifacts / "loading.png").exists()):
-                    (self.artifacts / "loading.png").write_bytes(self.browser.driver.get_screenshot_as_png())
-                shown = True
-                seen.add(look["now"])
-            if look["first"]:
-                break
-            time.sleep(0.05)
+            if look["shown"] and not look["first"] and (not pictured or (0 < look["now"] < 60 and len(pictured) < 2)):
+                picture.write_bytes(self.browser.driver.get_screenshot_as_png())
+                pictured.append(look["now"])
+            return look["first"]
+        self.browser.wait_until("the first frame on the slow line", first_frame)
         self.browser.cdp("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
                          uploadThroughput=-1)
         timings = self.browser.script(
@@ -126,15 +136,17 @@ class PhonePlay:
             "return {paint: paint.length ? paint[0].startTime : null, frame: frame.length ? frame[0].startTime : null,"
             " encoded: code.length ? code[0].encodedBodySize : null, decoded: code.length ? code[0].decodedBodySize : null};")
         self.figures["slow4G"] = timings
-        assert shown, "no loading screen with the game's name"
-        assert any(0 < value < 100 for value in seen), f"the bar never moved between empty and full: {sorted(seen)}"
+        bar = self.browser.script("return window.__loadingBar;")
+        seen = sorted(set(bar["values"]))
+        assert any(0 < value < 100 for value in seen), f"the bar never moved between empty and full: {seen}"
+        assert bar["shownMidway"], "no loading screen with the game's name while the bar moved"
         assert timings["frame"], "no first frame"
         assert timings["encoded"] and timings["encoded"] < 0.5 * timings["decoded"], f"the code came uncompressed: {timings}"
-        self.browser.wait_for("the loading screen gone", lambda s: s["frames"] > 5, 10)
-        gone = self.browser.script("return getComputedStyle(document.getElementById('loading')).display === 'none';")
-        assert gone, "the loading screen stayed over the game"
+        # The screen fades out after the first frame; one that stays is never given up on by the page.
+        self.browser.wait_until("the loading screen gone from over the game", lambda: self.browser.script(
+            "return getComputedStyle(document.getElementById('loading')).display === 'none';"))
         return (f"name painted at {timings['paint']:.0f} ms, first frame at {timings['frame']:.0f} ms on slow 4G; "
-                f"bar at {sorted(seen)[:6]}...; code {timings['encoded']} bytes on the line for {timings['decoded']}")
+                f"bar at {seen[:6]}...; code {timings['encoded']} bytes on the line for {timings['decoded']}")
 
     def files_are_kept_compressed(self):
         kept = self.browser.driver.execute_async_script(
@@ -189,7 +201,9 @@ class PhonePlay:
         shown = {}
         for name, (width, height) in (("landscape", (844, 390)), ("portrait", (390, 844))):
             self.phone(3, width, height)
-            time.sleep(0.3)  # the style follows the media query on the next layout
+            # Once the page has the new size its style follows the media query.
+            self.browser.wait_until(f"the page at {width}x{height}", lambda w=width, h=height: self.browser.script(
+                "return innerWidth === arguments[0] && innerHeight === arguments[1];", w, h))
             shown[name] = self.browser.script(
                 "const t = document.getElementById('turn'); return getComputedStyle(t).display !== 'none'"
                 " && t.textContent.includes('Turn your phone upright');")
@@ -199,17 +213,17 @@ class PhonePlay:
     def the_motor_runs_under_a_tenth_of_a_minute(self):
         self.browser.driver.refresh()
         self.started()
+        # A minute of the game's play, however fast the machine plays it; the motor's share is of
+        # that minute (a busy machine's slower play asks no less of the motor per second of play).
+        first = self.browser.state()
         start = self.browser.script("return performance.now();")
-        deadline = time.monotonic() + TAPPING_SECONDS
-        while time.monotonic() < deadline:
-            self.browser.touch(play_area(self.browser.state()))
-            time.sleep(0.07)
-        time.sleep(MINUTE - TAPPING_SECONDS)
+        played = lambda seconds: lambda s: s["steps"] - first["steps"] >= seconds * STEPS_PER_SECOND  # noqa: E731
+        self.browser.wait_for("the tapping", played(TAPPING_SECONDS), between=0.07,
+                              act=lambda: self.browser.touch(play_area(self.browser.state())))
+        state = self.browser.wait_for("the rest of the minute", played(MINUTE))
         calls = self.browser.script("return window.__vibrations;")
-        end = self.browser.script("return performance.now();")
-        state = self.browser.state()
         recorded = [call for call in calls if call[0] >= start]
-        share = sum(ms for _, ms in recorded) / (end - start)
+        share = sum(ms for _, ms in recorded) / ((state["steps"] - first["steps"]) / STEPS_PER_SECOND * 1000)
         lengths = sorted({ms for _, ms in recorded})
         self.figures["browserMotorShare"] = share
         assert state["hapticProfile"] == "vibration", state["hapticProfile"]
@@ -217,7 +231,7 @@ class PhonePlay:
         assert lengths == [8, 50] or lengths == [8], f"pulse lengths {lengths}"
         assert share < 0.10, f"the motor ran {share:.1%} of the minute"
         return (f"{len(recorded)} vibration calls ({lengths} ms) for {state['softHaptics']} ticks and "
-                f"{state['heavyHaptics']} tears asked for: the motor ran {share:.1%} of {(end - start) / 1000:.0f} s")
+                f"{state['heavyHaptics']} tears asked for: the motor ran {share:.1%} of {MINUTE} s of play")
 
     def the_pile_comes_back_after_a_reload(self):
         state = self.browser.wait_for("the pile kept in the browser's storage",
@@ -241,6 +255,8 @@ class PhonePlay:
         # real time, however long the machine takes to switch tabs.
         self.browser.script(AWAY_CLOCK_JUMP % (AWAY_SECONDS * 1000))
         self.browser.driver.switch_to.new_window("tab")
+        self.browser.wait_until("the new tab in front", lambda: self.browser.script(
+            "return document.visibilityState === 'visible';"))
         self.browser.driver.close()
         self.browser.driver.switch_to.window(game)
         self.browser.cdp("Page.bringToFront")
@@ -269,8 +285,8 @@ class PhonePlay:
     def a_banner_tap_stops_time(self):
         self.press("banner")
         state = self.browser.wait_for("the banner's house ad", lambda s: s["pressPoints"]["houseAdClose"], 10)
-        time.sleep(1.5)
-        later = self.browser.state()
+        # A second and a half of frames (at 60 a second) drawn under the ad.
+        later = self.browser.wait_for("frames under the house ad", lambda s: s["frames"] >= state["frames"] + 90)
         assert abs(later["gameSeconds"] - state["gameSeconds"]) < 0.05, \
             f"game time ran on under the house ad: {state['gameSeconds']} -> {later['gameSeconds']}"
         self.press("houseAdClose")
