@@ -224,16 +224,18 @@ TEST_F(PlayRecordTest, EveryPressComesItsReactionDelayAfterItsReason) {
                       Tuning("slow", {{"engaged.reactionMinSeconds", 2}, {"engaged.reactionMaxSeconds", 2}}));
   const std::vector<json> events = Events("engaged");
   int sales = 0;
-  std::optional<double> capAt;
+  // NaN: no cap since the last sale (a plain double, as the thread sanitizer build's GCC takes an
+  // optional read after an ASSERT for one read uninitialised).
+  double capAt = std::nan("");
   double income = 0.9;
   for (const json& e : events) {
     if (e["event"] == "cap") capAt = e["t"].get<double>();
     if (e["event"] == "sale") {
-      ASSERT_TRUE(capAt) << "engaged sells at the cap only";
-      const double after = e["t"].get<double>() - *capAt;
+      ASSERT_FALSE(std::isnan(capAt)) << "engaged sells at the cap only";
+      const double after = e["t"].get<double>() - capAt;
       EXPECT_GE(after, 2.0) << e.dump();
       EXPECT_LE(after, 4.5) << e.dump();  // a purchase's press may be under way first
-      capAt.reset();
+      capAt = std::nan("");
       ++sales;
     }
     // Engaged skips an income upgrade that leaves the whole income a ball pays.
