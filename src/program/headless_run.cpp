@@ -87,16 +87,19 @@ int RunHeadless(const Options& options, std::unique_ptr<GameStart>& ioGame, cons
       ioGame = StartAgain(options, tuning, dataDir, SessionSeed(options.seed, session));
     }
     engine::Engine& engine = ioGame->Engine();
-    std::unique_ptr<Bot> bot = settings ? MakeBot(*settings, BotSeed(options.seed, session)) : nullptr;
     // A recording and a replay are of one start: the casual profile's sessions are refused with them.
     std::optional<SessionKeeper> keeper;
     if (!options.record.empty()) keeper.emplace(engine, plan.start, RecordOnly(options.record));
+    const auto sold = [&] { keeper ? keeper->Sold() : void(); };
+    const auto away = [&](std::uint64_t steps) { keeper ? keeper->Away(steps) : void(); };
+    std::unique_ptr<Bot> bot = plan.profileReplay ? MakeReplayBot(*plan.profileReplay, sold, away)
+                               : settings         ? MakeBot(*settings, BotSeed(options.seed, session))
+                                                  : nullptr;
     std::optional<ReplayPlayer> player;
-    if (plan.replay)
-      player.emplace(*plan.replay, plan.replayLastStep, [&] { keeper ? keeper->Sold() : void(); },
-                     [&](std::uint64_t steps) { keeper ? keeper->Away(steps) : void(); });
-    if (events) events->BeginSession(engine, static_cast<double>(stepsDone) * step, session,
-                                     SessionSeed(options.seed, session), breakBefore);
+    if (plan.replay) player.emplace(*plan.replay, plan.replayLastStep, sold, away);
+    // The game's own seed: a replay's, else this session's.
+    if (events) events->BeginSession(engine, static_cast<double>(stepsDone) * step, session, engine.Settings().seed,
+                                     breakBefore);
     host::HeadlessHost* live = nullptr;
     host::HostHooks hooks;
     // A replay plays its steps; a bot, if any, plays on after them.

@@ -71,8 +71,56 @@ std::optional<program::RunPlan> PlanReplay(const program::Options& options, std:
               program::SecondsText(static_cast<double>(end) * static_cast<double>(plan.start.fixedStep)) + " s";
     return std::nullopt;
   }
+  if (options.seconds && !options.bot.empty() && program::StepsIn(*options.seconds, plan.start.fixedStep) < plan.replayLastStep) {
+    problem = "--seconds " + program::SecondsText(*options.seconds) + " ends before the replay does, at " +
+              program::SecondsText(static_cast<double>(plan.replayLastStep) * static_cast<double>(plan.start.fixedStep)) +
+              " s: --bot " + options.bot + " would not play";
+    return std::nullopt;
+  }
   plan.replay = std::move(read.replay);
   return plan;
+}
+
+// The run's tuning: a replay's recorded one, then the --tuning file's, which may change the
+// profiles' settings beside a replay but not its scene (the replay would no longer play its
+// session). Empty, else the problem.
+std::string TuneRun(const program::Options& options, program::ReplayStart* ioReplayStart, program::RunTuning& outTuning) {
+  program::RunTuning tuning;
+  if (ioReplayStart)
+    if (const std::string problem = program::ApplyTuningText(ioReplayStart->tuning, tuning); !problem.empty())
+      return "--replay '" + options.replay.string() + "' is damaged (its tuning: " + problem + ")";
+  if (!options.tuning.empty()) {
+    program::RunTuning tuned = tuning;
+    if (const std::string problem = program::ReadTuningFile(options.tuning, tuned); !problem.empty())
+      return "--tuning '" + options.tuning.string() + "' " + problem;
+    if (ioReplayStart) {
+      if (const std::optional<program::SceneValueDifference> differs = program::SceneDifference(tuning, tuned))
+        return "--tuning '" + options.tuning.string() + "' sets '" + differs->name + "' to " + differs->value +
+               ", but the replay was recorded with " + differs->baseValue +
+               ": a replay plays the scene it was recorded with (only profile settings can change)";
+      ioReplayStart->tuning = program::TuningText(tuned);  // what a recording of this run keeps
+    }
+    tuning = std::move(tuned);
+  }
+  outTuning = std::move(tuning);
+  return {};
+}
+
+// The recording a replay profile presses from, at this run's step; none (the problem in `problem`)
+// when it cannot be read or was played at another step.
+std::optional<program::Replay> ReadProfileReplay(const program::Profile& profile, float fixedStep, std::string& problem) {
+  program::ReplayRead read = program::ReadReplayFile(profile.recording, program::BuildId());
+  const std::string said = "--bot '" + profile.name + "' ";
+  if (!read.replay) {
+    problem = said + read.problem;
+    return std::nullopt;
+  }
+  if (read.replay->start.fixedStep != fixedStep) {
+    problem = said + "was recorded at a step of " + program::SecondsText(read.replay->start.fixedStep) +
+              " s and this run's is " + program::SecondsText(fixedStep) + " s (--fixed-step)";
+    return std::nullopt;
+  }
+  return std::move(read.replay);
 }
 
 }  // namespace
@@ -90,11 +138,15 @@ int main(int argc, char** argv) {
     std::cout << "ropefall " << ROPEFALL_VERSION << " (build " << program::BuildId() << ")\n";
     return 0;
   }
-  program::RunTuning tuning;
-  if (!options.tuning.empty()) {
-    if (const std::string problem = program::ReadTuningFile(options.tuning, tuning); !problem.empty())
-      return Refuse("--tuning '" + options.tuning.string() + "' " + problem);
+  std::optional<program::RunPlan> replayPlan;
+  if (!options.replay.empty()) {
+    std::string problem;
+    replayPlan = PlanReplay(options, problem);
+    if (!replayPlan) return Refuse(problem);
   }
+  program::RunTuning tuning;
+  if (std::string problem = TuneRun(options, replayPlan ? &replayPlan->start : nullptr, tuning); !problem.empty())
+    return Refuse(problem);
   if (options.printTuning) {
     std::cout << program::TuningTableText(tuning);
     return 0;
@@ -102,11 +154,11 @@ int main(int argc, char** argv) {
   if (const program::Profile* profile = options.bot.empty() ? nullptr : tuning.FindProfile(options.bot);
       profile && profile->settings.sessionMaxSeconds > 0.0 && (!options.record.empty() || !options.replay.empty()))
     return Refuse("--bot " + options.bot + " plays sessions, each a start of the game; a recording holds one");
-  std::optional<program::RunPlan> replayPlan;
-  if (!options.replay.empty()) {
+  std::optional<program::Replay> profileReplay;
+  if (const std::optional<program::Profile> profile = program::ReplayProfile(options.bot)) {
     std::string problem;
-    replayPlan = PlanReplay(options, problem);
-    if (!replayPlan) return Refuse(problem);
+    profileReplay = ReadProfileReplay(*profile, replayPlan ? replayPlan->start.fixedStep : options.fixedStep, problem);
+    if (!profileReplay) return Refuse(problem);
   }
 
   // A replay leaves the player's data alone: it plays in a scratch folder, and only its log goes to
@@ -135,16 +187,19 @@ int main(int argc, char** argv) {
   settings.seed = replayPlan ? replayPlan->start.seed : options.seed;
   settings.fixedStep = replayPlan ? replayPlan->start.fixedStep : options.fixedStep;
   program::RunPlan plan;
+  plan.profileReplay = std::move(profileReplay);
   auto game = std::make_unique<program::GameStart>(settings, tuning.scene, [&](engine::Engine& engine) {
     if (replayPlan) {
-      plan = std::move(*replayPlan);
+      plan.start = std::move(replayPlan->start);
+      plan.replay = std::move(replayPlan->replay);
+      plan.replayLastStep = replayPlan->replayLastStep;
       for (const auto& [key, value] : plan.start.save.ints) engine.Prefs().SetInt(key, value);
       for (const auto& [key, value] : plan.start.save.floats) engine.Prefs().SetFloat(key, value);
       ConfigureSdks(plan.start.sdk, gameDir, sdkHeadless);
     } else {
       const bool window = !options.headless && options.screenshot.empty();
       plan.start = program::SessionStart(engine, window ? program::kWindowSession : program::kHeadlessSession,
-                                         options.headless, options.sdk, {});
+                                         options.headless, options.sdk, program::TuningText(tuning));
       ConfigureSdks(options.sdk, dataDir, options.headless);
     }
   });

@@ -63,7 +63,8 @@ std::string ModePhrase(RunMode mode) {
     case RunMode::Window: return "in a window (without --headless or --screenshot)";
     case RunMode::Headless: return "with --headless";
     case RunMode::Screenshot: return "with --screenshot";
-    case RunMode::PrintTuning: return "with --print-tuning (it prints the tables and exits; --tuning goes with it)";
+    case RunMode::PrintTuning:
+      return "with --print-tuning (it prints the tables and exits; --tuning and --replay go with it)";
   }
   return {};
 }
@@ -116,7 +117,7 @@ std::vector<Flag> MakeFlags() {
          o.fixedStep = *step;
          return std::string();
        }},
-      {"--seed", kEveryRun, "N", "seed of the random generator", "1", "",
+      {"--seed", kEveryRun, "N", "seed of the random generator; after a replay, of the bot that plays on", "1", "",
        [](Options& o, const std::string& v) {
          const auto seed = ParseNumber<std::uint32_t>(v);
          if (!seed) return std::string("a whole number from 0 to 4294967295");
@@ -133,18 +134,20 @@ std::vector<Flag> MakeFlags() {
       {"--bot", kHeadless, "NAME",
        "headless player profile: idle (never taps), tapper (taps every 0.2 s), player (taps, sells at the cap, buys "
        "all it can), casual (bursts of taps, late sales, sessions of a few minutes, each a restart from the save), "
-       "engaged (steady taps, sells by a rule, skips upgrades that pay nothing)",
+       "engaged (steady taps, sells by a rule, skips upgrades that pay nothing), replay:FILE (presses what a "
+       "recorded session pressed, at its steps)",
        "", "",
        [](Options& o, const std::string& v) {
-         if (!FindDefaultProfile(v)) return "one of " + Joined(ProfileNames());
+         if (!FindDefaultProfile(v) && !ReplayProfile(v)) return "one of " + Joined(ProfileNames()) + " or replay:FILE";
          o.bot = v;
          return std::string();
        }},
       {"--tuning", kEveryMode, "FILE",
-       "JSON object of scene values and profile settings that override the defaults for this run", "", "",
-       Path(&Options::tuning, "a file path")},
+       "JSON object of scene values and profile settings that override the defaults for this run (a recording keeps "
+       "them; beside --replay, scene values only as recorded)",
+       "", "", Path(&Options::tuning, "a file path")},
       {"--print-tuning", kPrintTuning, "",
-       "print every scene value and profile setting (with --tuning: the values in force) and exit", "", "",
+       "print every scene value and profile setting (with --tuning or --replay: the values in force) and exit", "", "",
        Switch(&Options::printTuning)},
       {"--ad-fail", kEveryRun, "", "every ad load fails", "", "",
        [](Options& o, const std::string&) {
@@ -198,11 +201,11 @@ std::vector<Flag> MakeFlags() {
        }},
       {"--record", kEveryRun, "FILE", "write the session's replay (its start and every input) at exit", "", "",
        Path(&Options::record, "a file path"), &Options::record},
-      {"--replay", kEveryRun, "FILE",
+      {"--replay", kEveryMode, "FILE",
        "play a recorded session again (in the window, or with --headless), ending in its state; status 1 if the game "
        "differs (the step is said), 2 for a damaged file or another build's; with --bot, NAME plays on after it",
        "", "", Path(&Options::replay, "a replay file")},
-      {"--until", kEveryRun, "SECONDS", "with --replay: stop at this game time (with --screenshot: draw that moment)", "", "",
+      {"--until", kEveryMode, "SECONDS", "with --replay: stop at this game time (with --screenshot: draw that moment)", "", "",
        [](Options& o, const std::string& v) {
          const auto seconds = ParseNumber<double>(v);
          if (!seconds || !(*seconds >= 0.0 && *seconds <= kMaxSeconds)) return std::string("a game time in seconds");
@@ -258,12 +261,12 @@ std::string CombinationProblem(const std::set<std::string, std::less<>>& given) 
   const auto has = [&](std::string_view flag) { return given.contains(flag); };
   if (has("--display-jitter") && !has("--display-rate")) return "--display-jitter needs --display-rate";
   if (has("--until") && !has("--replay")) return "--until stops a replay: add --replay FILE";
-  if (has("--tuning") && (has("--record") || has("--replay")))
-    return "--tuning: a recording keeps no tuning, so a tuned game is neither recorded nor replayed";
   if (!has("--replay")) return {};
-  for (const char* flag : {"--seed", "--fixed-step", "--ad-fail", "--social-fail", "--banner-unit", "--interstitial-unit",
+  for (const char* flag : {"--fixed-step", "--ad-fail", "--social-fail", "--banner-unit", "--interstitial-unit",
                            "--rewarded-unit"})
     if (has(flag)) return std::string(flag) + ": a replay plays with what it was recorded with";
+  if (has("--seed") && !has("--bot"))
+    return "--seed: a replay plays with what it was recorded with (beside --bot NAME it seeds the bot that plays on)";
   for (const char* flag : {"--screenshot-state", "--frames"})
     if (has(flag)) return std::string(flag) + ": a replay's screenshot draws where it stops (--until SECONDS)";
   if (has("--seconds") && !has("--bot"))

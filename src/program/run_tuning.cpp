@@ -62,7 +62,7 @@ std::string ApplyTuning(const nlohmann::json& tuning, RunTuning& ioTuning) {
                     : Apply(ProfileTable(), name, name.substr(dot + 1), value, profile->settings);
     }
     if (!problem.empty()) return problem;
-    tuned.given.insert(name);
+    tuned.values[name] = value;
   }
   ioTuning = std::move(tuned);
   return {};
@@ -78,6 +78,22 @@ std::string ReadTuningFile(const std::filesystem::path& path, RunTuning& ioTunin
     return "is not JSON: " + std::string(error.what()).substr(std::string(error.what()).find("parse error"));
   }
   return ApplyTuning(tuning, ioTuning);
+}
+
+std::string TuningText(const RunTuning& tuning) { return tuning.values.empty() ? std::string() : tuning.values.dump(); }
+
+std::string ApplyTuningText(const std::string& text, RunTuning& ioTuning) {
+  if (text.empty()) return {};
+  const nlohmann::json tuning = nlohmann::json::parse(text, nullptr, false);
+  if (tuning.is_discarded()) return "is not JSON";
+  return ApplyTuning(tuning, ioTuning);
+}
+
+std::optional<SceneValueDifference> SceneDifference(const RunTuning& base, const RunTuning& tuning) {
+  for (const auto& row : scenes::TuningTable())
+    if (std::string value = row.show(tuning.scene), was = row.show(base.scene); value != was)
+      return SceneValueDifference{row.name, std::move(value), std::move(was)};
+  return std::nullopt;
 }
 
 std::string TuningTableText(const RunTuning& tuning) {

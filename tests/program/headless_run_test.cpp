@@ -220,7 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"JitterWithoutARate", "--headless --display-jitter 0.01", "--display-jitter needs --display-rate"},
         CommandLineCase{"UntilWithoutAReplay", "--headless --until 3", "--until stops a replay: add --replay FILE"},
         CommandLineCase{"ReplayWithASeed", "--headless --replay x.replay --seed 4",
-                        "--seed: a replay plays with what it was recorded with"},
+                        "--seed: a replay plays with what it was recorded with (beside --bot NAME it seeds the bot "
+                        "that plays on)"},
+        CommandLineCase{"ReplayProfileThatIsMissing", "--headless --seconds 1 --bot replay:/nonexistent/x.replay",
+                        "--bot 'replay:/nonexistent/x.replay' is missing"},
         CommandLineCase{"ReplayWithAScreenshotState", "--replay x.replay --screenshot s.png --screenshot-state tear",
                         "--screenshot-state: a replay's screenshot draws where it stops (--until SECONDS)"},
         CommandLineCase{"ReplayWithSecondsButNoBot", "--headless --replay x.replay --seconds 9",

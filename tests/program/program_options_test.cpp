@@ -147,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SwitchWithAValue", {"--headless=yes"}, "--headless takes no value"},
         RefusalCase{"EmptyAdUnit", {"--interstitial-unit="}, "--interstitial-unit '': expected an ad unit id"},
         RefusalCase{"UnknownBot", {"--headless", "--bot", "genius"},
-                    "--bot 'genius': expected one of idle, tapper, player, casual, engaged"},
+                    "--bot 'genius': expected one of idle, tapper, player, casual, engaged or replay:FILE"},
+        RefusalCase{"ReplayProfileWithoutAFile", {"--headless", "--bot", "replay:"},
+                    "--bot 'replay:': expected one of idle, tapper, player, casual, engaged or replay:FILE"},
         RefusalCase{"ReportInAWindow", {"--report", "r.json"},
                     "--report does not work in a window (without --headless or --screenshot)"},
         RefusalCase{"BotInAWindow", {"--bot", "player"},
@@ -162,11 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EventsOfAScreenshot", {"--screenshot", "s.png", "--events", "e.jsonl"},
                     "--events does not work with --screenshot"},
         RefusalCase{"PrintTuningWithARun", {"--print-tuning", "--data-dir", "D"},
-                    "--data-dir does not work with --print-tuning (it prints the tables and exits; --tuning goes with it)"},
+                    "--data-dir does not work with --print-tuning (it prints the tables and exits; --tuning and --replay "
+                    "go with it)"},
         RefusalCase{"PrintTuningOfAHeadlessRun", {"--headless", "--print-tuning"},
-                    "--headless does not work with --print-tuning (it prints the tables and exits; --tuning goes with it)"},
-        RefusalCase{"TuningOfAReplay", {"--headless", "--replay", "s.replay", "--tuning", "t.json"},
-                    "--tuning: a recording keeps no tuning, so a tuned game is neither recorded nor replayed"}),
+                    "--headless does not work with --print-tuning (it prints the tables and exits; --tuning and "
+                    "--replay go with it)"}),
     test_support::CaseName());
 
 TEST(ProgramOptions, TheEdgesOfTheStepAndTheRunLengthAreAccepted) {

@@ -27,6 +27,12 @@ class ReplayRunTest : public ProgramRunTest {
     EXPECT_EQ(status, 0) << Output();
     return Report(folder / "recorded.json");
   }
+  // A tuning file of these values; its path.
+  fs::path Tuning(const std::string& name, const nlohmann::json& values) {
+    const fs::path path = folder / (name + ".json");
+    std::ofstream(path) << values.dump();
+    return path;
+  }
   program::Replay Decoded() {
     program::ReplayRead read = program::DecodeReplay(ReadAll(replay), program::BuildId());
     EXPECT_TRUE(read.replay) << read.problem;
@@ -126,6 +132,14 @@ TEST_F(ReplayRunTest, ADamagedOrForeignReplayIsOneLineAndStatusTwo) {
             0u)
       << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+
+  program::Replay mistuned = Decoded();
+  mistuned.start.tuning = R"({"incom": 1})";
+  const fs::path tuned = folder / "mistuned.replay";
+  WriteAll(tuned, program::EncodeReplay(mistuned));
+  EXPECT_EQ(Run("--headless --replay " + tuned.string()), 2);
+  EXPECT_EQ(Output(), "ropefall: --replay '" + tuned.string() +
+                          "' is damaged (its tuning: unknown value 'incom' (ropefall --print-tuning lists them))\n");
 }
 
 TEST_F(ReplayRunTest, UntilStopsTheReplayThereAndABotPlaysOnFromIt) {
@@ -139,8 +153,81 @@ TEST_F(ReplayRunTest, UntilStopsTheReplayThereAndABotPlaysOnFromIt) {
   EXPECT_EQ(Report(replayed)["steps"], 2700) << "30 s of the replay, then the tapper";
   EXPECT_EQ(Report(replayed)["replay"]["compared"], 7);
 
+  // From a moment inside the session: the checkpoints after it are not the bot's to meet.
+  ASSERT_EQ(Run("--headless --replay " + replay.string() + " --until 20 --bot tapper --seconds 45 --report " +
+                replayed.string()),
+            0)
+      << Output();
+  EXPECT_EQ(Report(replayed)["steps"], 2700);
+  EXPECT_EQ(Report(replayed)["replay"]["compared"], 4);
+  EXPECT_TRUE(Report(replayed)["replay"]["differsAfterStep"].is_null());
+
   EXPECT_EQ(Run("--headless --replay " + replay.string() + " --until 31"), 2);
   EXPECT_EQ(Output(), "ropefall: --until 31: the replay ends at 30 s\n");
+  EXPECT_EQ(Run("--headless --replay " + replay.string() + " --until 25 --bot tapper --seconds 20"), 2);
+  EXPECT_EQ(Output(), "ropefall: --seconds 20 ends before the replay does, at 25 s: --bot tapper would not play\n");
+}
+
+TEST_F(ReplayRunTest, ATunedSessionKeepsItsTuningAndItsReplayPlaysWithIt) {
+  const fs::path tuned = Tuning("tuned", {{"ballCostMultiplier", 40}, {"player.pressEverySeconds", 0.5}});
+  ASSERT_EQ(Run("--headless --bot player --seed 4 --seconds 30 --tuning " + tuned.string() + Data() + " --record " +
+                replay.string() + " --report " + (folder / "recorded.json").string()),
+            0)
+      << Output();
+  const nlohmann::json recorded = Report(folder / "recorded.json");
+  EXPECT_EQ(Decoded().start.tuning, R"({"ballCostMultiplier":40,"player.pressEverySeconds":0.5})");
+  ASSERT_EQ(Run("--headless --replay " + replay.string() + " --report " + replayed.string()), 0) << Output();
+  EXPECT_EQ(Report(replayed)["stateHash"], recorded["stateHash"]);
+  ASSERT_EQ(Run("--replay " + replay.string() + " --print-tuning"), 0) << Output();
+  EXPECT_NE(Output().find("40 (default 80)"), std::string::npos) << Output();
+
+  // Beside a replay a tuning may set the profiles' settings (for the bot that plays on) and the
+  // scene as it was recorded, nothing else of the scene.
+  const fs::path same = Tuning("same", {{"ballCostMultiplier", 40}, {"engaged.sellAtDepth", 50}});
+  ASSERT_EQ(Run("--headless --replay " + replay.string() + " --tuning " + same.string() +
+                " --until 20 --bot engaged --seconds 40 --report " + replayed.string()),
+            0)
+      << Output();
+  EXPECT_EQ(Report(replayed)["replay"]["compared"], 4);
+  for (const auto& [values, line] :
+       {std::pair{nlohmann::json{{"ballCostMultiplier", 41}}, "'ballCostMultiplier' to 41, but the replay was recorded with 40"},
+        std::pair{nlohmann::json{{"income", 1.5}}, "'income' to 1.5, but the replay was recorded with 0.9"}}) {
+    const fs::path other = Tuning("other", values);
+    EXPECT_EQ(Run("--headless --replay " + replay.string() + " --tuning " + other.string()), 2);
+    EXPECT_EQ(Output(), "ropefall: --tuning '" + other.string() + "' sets " + line +
+                            ": a replay plays the scene it was recorded with (only profile settings can change)\n");
+  }
+}
+
+TEST_F(ReplayRunTest, AReplayProfilePressesWhatItsSessionPressedAtItsStepsWhateverTheGame) {
+  const nlohmann::json recorded = Record(30);
+  ASSERT_GT(recorded["sales"].get<int>(), 0);
+  const std::string profile = " --bot replay:" + replay.string();
+  ASSERT_EQ(Run("--headless --seed 4 --seconds 30" + profile + " --data-dir " + (folder / "again").string() +
+                " --report " + replayed.string()),
+            0)
+      << Output();
+  EXPECT_EQ(Report(replayed)["stateHash"], recorded["stateHash"]);
+  EXPECT_FALSE(Report(replayed).contains("replay")) << "a profile compares no fingerprints";
+
+  // A richer income: another game from the same presses, played to its end and on, idle.
+  const fs::path rich = Tuning("rich", {{"income", 5.5}});
+  ASSERT_EQ(Run("--headless --seed 4 --seconds 40" + profile + " --tuning " + rich.string() + " --data-dir " +
+                (folder / "rich").string() + " --report " + replayed.string()),
+            0)
+      << Output();
+  const nlohmann::json tuned = Report(replayed);
+  EXPECT_NE(tuned["stateHash"], recorded["stateHash"]);
+  EXPECT_EQ(tuned["sales"], recorded["sales"]) << "its presses sold as often";
+  EXPECT_GT(tuned["cashEarned"].get<double>(), 3 * recorded["cashEarned"].get<double>()) << "and for more";
+  EXPECT_EQ(tuned["steps"], 2400);
+  EXPECT_NE(Output().find("replay profile: its recording ends at step 1800 (30 s); it presses nothing more"),
+            std::string::npos)
+      << Output();
+
+  EXPECT_EQ(Run("--headless --seconds 5 --fixed-step 0.01" + profile), 2);
+  EXPECT_EQ(Output(), "ropefall: --bot 'replay:" + replay.string() +
+                          "' was recorded at a step of 0.0166667 s and this run's is 0.01 s (--fixed-step)\n");
 }
 
 TEST_F(ReplayRunTest, AReplayInTheWindowEndsInItsSessionsStateAndHoldsItsPicture) {

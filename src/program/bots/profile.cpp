@@ -83,11 +83,11 @@ std::vector<Profile> MakeProfiles() {
                   .buysIncome = 1,
                   .skipsIncomeThatPaysNothing = 1,
                   .adWatchSeconds = 5.0};
-  return {{"idle", ProfileKind::Scripted, S{}},
-          {"tapper", ProfileKind::Scripted, S{.tapEverySeconds = 0.2}},
-          {"player", ProfileKind::Scripted, player},
-          {"casual", ProfileKind::Scripted, casual},
-          {"engaged", ProfileKind::Scripted, engaged}};
+  return {{"idle", ProfileKind::Scripted, S{}, {}},
+          {"tapper", ProfileKind::Scripted, S{.tapEverySeconds = 0.2}, {}},
+          {"player", ProfileKind::Scripted, player, {}},
+          {"casual", ProfileKind::Scripted, casual, {}},
+          {"engaged", ProfileKind::Scripted, engaged, {}}};
 }
 
 }  // namespace
@@ -106,6 +106,11 @@ const Profile* FindDefaultProfile(const std::string& name) {
   const auto& profiles = DefaultProfiles();
   const auto it = std::find_if(profiles.begin(), profiles.end(), [&](const Profile& p) { return p.name == name; });
   return it != profiles.end() ? &*it : nullptr;
+}
+
+std::optional<Profile> ReplayProfile(const std::string& name) {
+  if (!name.starts_with(kReplayProfilePrefix) || name.size() == kReplayProfilePrefix.size()) return std::nullopt;
+  return Profile{name, ProfileKind::Replay, {}, name.substr(kReplayProfilePrefix.size())};
 }
 
 std::vector<std::string> ProfileNames() {

@@ -10,11 +10,15 @@
 //            sessions of a few minutes with breaks between them (each a restart from the save)
 //   engaged  taps steadily, sells by a rule (the cap, a number of ropes, a depth), buys as soon
 //            as it can and skips income upgrades that pay nothing
+//   replay:FILE  presses what the session recorded in FILE pressed, at its steps
 //
 // Every press comes a reaction delay after the bot sees its reason. A tuning file sets any
 // setting of any profile as "<profile>.<setting>" (ProfileTable() lists them).
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scenes/tuning_table.h"
@@ -57,15 +61,22 @@ struct ProfileSettings {
   double adWatchSeconds = 0.0;
 };
 
-// A profile is a kind of player with its settings. Scripted profiles are the bot above; another
-// kind (a recorded play replayed, say) would bring its own source of inputs.
-enum class ProfileKind { Scripted };
+// A profile is a kind of player with its settings. Scripted profiles are the bot above; a replay
+// profile ("replay:FILE") presses what a recorded session pressed, at the steps it pressed them,
+// whatever the game does meanwhile (its fingerprints are not compared: the tuning under test may
+// differ from the recording's).
+enum class ProfileKind { Scripted, Replay };
 
 struct Profile {
   std::string name;
   ProfileKind kind = ProfileKind::Scripted;
-  ProfileSettings settings;
+  ProfileSettings settings;           // a scripted profile's
+  std::filesystem::path recording;    // a replay profile's replay file
 };
+
+inline constexpr std::string_view kReplayProfilePrefix = "replay:";
+// The replay profile a name gives ("replay:FILE"); none for any other name.
+std::optional<Profile> ReplayProfile(const std::string& name);
 
 // The settings' names, types, ranges and reasons (no defaults: each profile has its own).
 const std::vector<scenes::TuningRow<ProfileSettings>>& ProfileTable();

@@ -44,6 +44,8 @@ void ReplayPlayer::BeforeStep(engine::Engine& engine) {
 bool ReplayPlayer::AfterStep(const engine::Engine& engine) {
   if (differsAfter_) return false;
   const std::uint64_t step = engine.GetTime().FrameCount();
+  // Past where it stops the game is no longer the session's (a bot plays on): nothing to compare.
+  if (step > lastStep_) return true;
   const auto compare = [&](const Checkpoint& checkpoint) {
     ++compared_;
     if (engine::HashSceneState(engine.GetScene()) != checkpoint.hash) differsAfter_ = step;

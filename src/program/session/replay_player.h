@@ -22,7 +22,8 @@ class ReplayPlayer {
                std::function<void(std::uint64_t steps)> away = {});
 
   void BeforeStep(engine::Engine& engine);
-  // After a step: false once the game differs from the recording (at this step or before).
+  // After a step: false once the game differs from the recording (at this step or before). Only
+  // the checkpoints up to lastStep count.
   bool AfterStep(const engine::Engine& engine);
 
   const Replay& Played() const { return replay_; }
