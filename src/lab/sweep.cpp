@@ -1,9 +1,11 @@
 #include "lab/sweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "files/regular_file.h"
+#include "lab/csv.h"
 
 namespace lab {
 namespace {
@@ -100,7 +102,58 @@ std::string ReadTuning(const Json& tuning, std::vector<std::string>& outNames, s
   return {};
 }
 
+// The profiles: names, and recorded players ({"replay": FILE}) as "replay:FILE".
+std::string ReadProfiles(const Json& list, std::vector<std::string>& outProfiles) {
+  if (!list.is_array() || list.empty()) return "'profiles': expected a list of player profiles";
+  for (const Json& profile : list) {
+    if (profile.is_object() && profile.size() == 1 && profile.contains("replay") && profile["replay"].is_string() &&
+        !profile["replay"].get<std::string>().empty()) {
+      outProfiles.push_back(kReplayProfilePrefix + profile["replay"].get<std::string>());
+    } else if (profile.is_string() && !profile.get<std::string>().empty()) {
+      outProfiles.push_back(profile.get<std::string>());
+    } else {
+      return "'profiles': " + profile.dump() + " is not a profile name or {\"replay\": FILE}";
+    }
+  }
+  return {};
+}
+
+// The replay every run starts from and the moment it plays on from; every length must reach past it.
+std::string ReadStart(const Json& source, const std::vector<double>& lengths, Sweep& ioSweep) {
+  if (source.contains("until") && !source.contains("replay")) return "'until' is a moment of a replay: add 'replay'";
+  if (!source.contains("replay")) return {};
+  const Json& replay = source["replay"];
+  if (!replay.is_string() || replay.get<std::string>().empty()) return "'replay': expected the path of a replay file";
+  if (!source.contains("until")) return "'replay' needs 'until', the game time each run plays on from";
+  const Json& until = source["until"];
+  if (!until.is_number() || !(until.get<double>() >= 0.0 && until.get<double>() <= kMaxSeconds))
+    return "'until': expected a game time in seconds from 0 to " + NumberText(static_cast<long long>(kMaxSeconds));
+  ioSweep.replay = replay.get<std::string>();
+  ioSweep.until = until.get<double>();
+  for (double seconds : lengths)
+    if (!(seconds > ioSweep.until))
+      return "'seconds' " + NumberText(seconds) + " ends before the profile plays: runs start from the replay at 'until' " +
+             NumberText(ioSweep.until) + " and count their seconds from its start";
+  return {};
+}
+
 }  // namespace
+
+std::filesystem::path Sweep::Resolved(const std::string& named) const {
+  // Absolute, so that no path given to the game program reads as one of its flags.
+  std::error_code ignored;
+  return std::filesystem::absolute(folder / named, ignored);
+}
+
+std::vector<std::string> Sweep::ProfileReplays() const {
+  std::vector<std::string> files;
+  for (const Configuration& c : configurations)
+    if (c.profile.starts_with(kReplayProfilePrefix)) {
+      std::string file = c.profile.substr(std::string_view(kReplayProfilePrefix).size());
+      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(std::move(file));
+    }
+  return files;
+}
 
 std::string Configuration::Label() const {
   std::string label = profile;
@@ -123,7 +176,7 @@ double Sweep::TimeLimitFor(const Configuration& configuration) const {
 std::string ParseSweep(const Json& source, Sweep& outSweep) {
   if (!source.is_object()) return "a sweep is a JSON object";
   static const std::set<std::string> kKeys{"name", "seconds", "profiles", "seeds", "tuning", "set",
-                                           "seriesEverySeconds", "timeLimitSeconds"};
+                                           "seriesEverySeconds", "timeLimitSeconds", "replay", "until"};
   for (const auto& [key, value] : source.items())
     if (!kKeys.contains(key)) return "unknown key '" + key + "'";
   for (const char* key : {"seconds", "profiles", "seeds"})
@@ -133,10 +186,9 @@ std::string ParseSweep(const Json& source, Sweep& outSweep) {
   std::vector<double> lengths;
   if (std::string problem = ReadSeconds(source["seconds"], lengths); !problem.empty()) return problem;
   if (std::string problem = ReadSeeds(source["seeds"], sweep.seeds); !problem.empty()) return problem;
-  const Json& profiles = source["profiles"];
-  if (!profiles.is_array() || profiles.empty()) return "'profiles': expected a list of player profiles";
-  for (const Json& profile : profiles)
-    if (!profile.is_string() || profile.get<std::string>().empty()) return "'profiles': " + profile.dump() + " is not a profile name";
+  std::vector<std::string> profiles;
+  if (std::string problem = ReadProfiles(source["profiles"], profiles); !problem.empty()) return problem;
+  if (std::string problem = ReadStart(source, lengths, sweep); !problem.empty()) return problem;
   std::vector<Json> values;
   if (source.contains("tuning"))
     if (std::string problem = ReadTuning(source["tuning"], sweep.sweptNames, values); !problem.empty()) return problem;
@@ -156,12 +208,12 @@ std::string ParseSweep(const Json& source, Sweep& outSweep) {
     if (combinations > kMaxRuns) return "the sweep has more than a million configurations";
   }
   for (double seconds : lengths)
-    for (const Json& profile : profiles)
+    for (const std::string& profile : profiles)
       for (std::size_t combination = 0; combination < combinations; ++combination) {
         Configuration c;
         c.index = static_cast<int>(sweep.configurations.size());
         c.seconds = seconds;
-        c.profile = profile.get<std::string>();
+        c.profile = profile;
         c.swept = Json::object();
         // The last value changes fastest.
         std::size_t rest = combination;
@@ -193,7 +245,9 @@ std::string ReadSweep(const std::filesystem::path& path, Sweep& outSweep) {
     const std::string what = error.what();
     return "is not JSON: " + what.substr(what.find("parse error"));
   }
-  return ParseSweep(source, outSweep);
+  std::string problem = ParseSweep(source, outSweep);
+  if (problem.empty()) outSweep.folder = path.parent_path();
+  return problem;
 }
 
 std::string ParseShard(const std::string& text, Shard& outShard) {

@@ -12,8 +12,17 @@
 //     },
 //     "set": {"casual.breakMinSeconds": 60},  values for every run (optional)
 //     "seriesEverySeconds": 10,            the state's sampling in series.csv (optional)
-//     "timeLimitSeconds": 600              wall seconds a run may take (optional)
+//     "timeLimitSeconds": 600,             wall seconds a run may take (optional)
+//     "replay": "alice.replay",            every run starts from this recorded session... (optional)
+//     "until": 300                         ...at this game time, and plays on as its profile
 //   }
+//
+// A profile is a name or a recorded player, {"replay": "bob.replay"}: what that session pressed,
+// pressed again at its steps in a game of the configuration's tuning (ropefall --bot replay:FILE).
+// Replay files are named relative to the sweep file's folder. A run that starts from a replay
+// plays it to "until" with the tuning it was recorded with, so a configuration may change the
+// profiles' settings there but no scene value; its "seconds" count from the replay's start, and
+// its seed seeds the profile that plays on.
 //
 // Configurations are numbered lengths first, then profiles, then the tuning values in the file's
 // order with the last one changing fastest; runs are numbered configuration by configuration,
@@ -30,7 +39,7 @@ namespace lab {
 struct Configuration {
   int index = 0;
   double seconds = 0.0;
-  std::string profile;
+  std::string profile;  // a profile's name, or "replay:FILE" with FILE as the sweep names it
   nlohmann::ordered_json tuning;  // the swept values of this configuration and the sweep's "set" values
   nlohmann::ordered_json swept;   // only the swept values, by name
   std::string Label() const;      // "player ballCostMultiplier=40 income=0.9"
@@ -57,12 +66,22 @@ struct Sweep {
   std::vector<Run> runs;
   double seriesEverySeconds = 10.0;
   double timeLimitSeconds = 0.0;  // 0: from the game length
+  std::string replay;             // the replay every run starts from, as the sweep names it; empty: none
+  double until = 0.0;             // the game time of the replay the runs play on from
+  std::filesystem::path folder;   // the sweep file's folder, where its replay files are named from
   double LongestSeconds() const;
   double TimeLimitFor(const Configuration& configuration) const;
+  // A file the sweep names, as the lab finds it (an absolute path).
+  std::filesystem::path Resolved(const std::string& named) const;
+  // The replay files the profiles name (each once, as named), in the order of the profiles.
+  std::vector<std::string> ProfileReplays() const;
 };
+
+inline constexpr const char* kReplayProfilePrefix = "replay:";
 
 // Reads a sweep from its JSON text: empty, else one line saying what is wrong.
 std::string ParseSweep(const nlohmann::ordered_json& source, Sweep& outSweep);
+// The file's folder becomes the sweep's.
 std::string ReadSweep(const std::filesystem::path& path, Sweep& outSweep);
 // "I/N" with 1 <= I <= N: empty, else what is wrong.
 std::string ParseShard(const std::string& text, Shard& outShard);

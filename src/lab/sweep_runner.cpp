@@ -17,6 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Larger than any replay the game writes (it bounds its own far lower).
+constexpr std::size_t kMostReplayBytes = 64u << 20;
+
 std::string RunName(int index) {
   char name[16];
   std::snprintf(name, sizeof name, "%06d", index);
@@ -53,12 +56,45 @@ std::vector<std::string> KnownProfiles(const std::string& tables) {
   return {};
 }
 
-// Writes each configuration's tuning file and has the program check it (and the profile names):
-// empty, else the one line that says what is wrong.
+// The arguments that start a run from the sweep's replay, if it has one.
+std::vector<std::string> StartArguments(const Sweep& sweep) {
+  if (sweep.replay.empty()) return {};
+  return {"--replay", sweep.Resolved(sweep.replay).string(), "--until", NumberText(sweep.until)};
+}
+
+// The --bot argument of a configuration's profile: a replay profile's file as the lab finds it.
+std::string BotArgument(const Sweep& sweep, const Configuration& c) {
+  if (!c.profile.starts_with(kReplayProfilePrefix)) return c.profile;
+  return kReplayProfilePrefix + sweep.Resolved(c.profile.substr(std::string_view(kReplayProfilePrefix).size())).string();
+}
+
+// Every replay the sweep names is a regular file the lab can read: empty, else what is wrong.
+std::string CheckReplayFiles(const Sweep& sweep) {
+  std::vector<std::string> named = sweep.ProfileReplays();
+  if (!sweep.replay.empty()) named.insert(named.begin(), sweep.replay);
+  for (const std::string& file : named) {
+    const fs::path path = sweep.Resolved(file);
+    if (const files::RegularFileText read = files::ReadRegularFile(path, kMostReplayBytes); !read.text)
+      return "replay '" + path.string() + "' " + read.problem;
+  }
+  return {};
+}
+
+// Writes each configuration's tuning file and has the program check it (beside the sweep's
+// replay, whose scene a tuning must leave as it was), the replays and the profile names: empty,
+// else the one line that says what is wrong.
 std::string CheckTunings(const SweepRunOptions& o, const fs::path& tuningFolder, std::vector<fs::path>& outFiles) {
   const Sweep& sweep = o.sweep;
+  if (std::string problem = CheckReplayFiles(sweep); !problem.empty()) return problem;
   std::vector<ChildJob> checks;
-  std::vector<const Configuration*> checked;  // the configuration of each check; the last checks none
+  std::vector<std::string> checked;  // what each check is of, as a problem with it begins
+  const std::vector<std::string> start = StartArguments(sweep);
+  const auto addCheck = [&](std::vector<std::string> arguments, const fs::path& output, std::string what) {
+    arguments.insert(arguments.begin(), o.ropefall.string());
+    arguments.push_back("--print-tuning");
+    checks.push_back({std::move(arguments), output, 60.0});
+    checked.push_back(std::move(what));
+  };
   outFiles.assign(sweep.configurations.size(), {});
   for (const Configuration& c : sweep.configurations) {
     if (c.tuning.empty()) continue;
@@ -66,27 +102,30 @@ std::string CheckTunings(const SweepRunOptions& o, const fs::path& tuningFolder,
     if (std::string problem = files::WriteWholeFile(file, c.tuning.dump(2) + "\n"); !problem.empty())
       return file.string() + " " + problem;
     outFiles[static_cast<std::size_t>(c.index)] = file;
-    checks.push_back({{o.ropefall.string(), "--tuning", file.string(), "--print-tuning"},
-                      tuningFolder / (".check-" + RunName(c.index) + ".txt"), 60.0});
-    checked.push_back(&c);
+    std::vector<std::string> arguments{"--tuning", file.string()};
+    arguments.insert(arguments.end(), start.begin(), start.end());
+    addCheck(std::move(arguments), tuningFolder / (".check-" + RunName(c.index) + ".txt"),
+          "configuration " + std::to_string(c.index) + " (" + c.Label() + "): ");
   }
+  const std::vector<std::string> replays = sweep.ProfileReplays();
+  for (std::size_t i = 0; i < replays.size(); ++i)
+    addCheck({"--replay", sweep.Resolved(replays[i]).string()}, tuningFolder / (".replay-" + RunName(static_cast<int>(i)) + ".txt"),
+          "profile '" + std::string(kReplayProfilePrefix) + replays[i] + "': ");
+  // The tables, from the sweep's replay when it has one: the runs' start is checked with them.
   const fs::path tablesFile = tuningFolder / ".tables.txt";
-  checks.push_back({{o.ropefall.string(), "--print-tuning"}, tablesFile, 60.0});
-  checked.push_back(nullptr);
+  addCheck(start, tablesFile, "");
   std::vector<ChildOutcome> outcomes(checks.size());
   if (!RunChildren(checks, o.jobs, [&](std::size_t i, const ChildOutcome& outcome) { outcomes[i] = outcome; }, nullptr))
     return "stopped";
   for (std::size_t i = 0; i < checks.size(); ++i) {
     if (outcomes[i].Succeeded()) continue;
     const std::string said = LastLine(checks[i].outputFile);
-    const Configuration* c = checked[i];
-    return (c ? "configuration " + std::to_string(c->index) + " (" + c->Label() + "): " : std::string()) +
-           (said.empty() ? "the game program's check " + outcomes[i].Text() : said);
+    return checked[i] + (said.empty() ? "the game program's check " + outcomes[i].Text() : said);
   }
   const files::RegularFileText tables = files::ReadRegularFile(tablesFile, 4 << 20);
   const std::vector<std::string> known = KnownProfiles(tables.text.value_or(""));
   for (const Configuration& c : sweep.configurations)
-    if (std::find(known.begin(), known.end(), c.profile) == known.end()) {
+    if (!c.profile.starts_with(kReplayProfilePrefix) && std::find(known.begin(), known.end(), c.profile) == known.end()) {
       std::string list;
       for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
       return "unknown profile '" + c.profile + "' (the game knows " + list + ")";
@@ -100,13 +139,15 @@ std::string CheckTunings(const SweepRunOptions& o, const fs::path& tuningFolder,
 ChildJob RunJob(const SweepRunOptions& o, const Run& run, const fs::path& folder, const fs::path& tuning) {
   const Configuration& c = o.sweep.configurations[static_cast<std::size_t>(run.configuration)];
   std::vector<std::string> arguments{o.ropefall.string(), "--headless",
-                                     "--bot", c.profile,
+                                     "--bot", BotArgument(o.sweep, c),
                                      "--seconds", NumberText(c.seconds),
                                      "--seed", NumberText(static_cast<long long>(run.seed)),
                                      "--data-dir", (folder / "data").string(),
                                      "--events", (folder / "events.jsonl").string(),
                                      "--report", (folder / "report.json").string()};
   if (!tuning.empty()) arguments.insert(arguments.end(), {"--tuning", tuning.string()});
+  const std::vector<std::string> start = StartArguments(o.sweep);
+  arguments.insert(arguments.end(), start.begin(), start.end());
   return {arguments, folder / "output.txt", o.sweep.TimeLimitFor(c)};
 }
 

@@ -39,6 +39,38 @@ TEST(Sweep, RangesOfWholeNumbersStayWholeAndSeedsCanBeCounted) {
   EXPECT_EQ(sweep.seeds, (std::vector<std::uint32_t>{10, 11, 12}));
 }
 
+TEST(Sweep, ARecordedPlayerIsAProfileAndAReplayStartsEveryRun) {
+  lab::Sweep sweep = Parsed(R"({"seconds": [120, 600], "profiles": ["engaged", {"replay": "alice.replay"}],
+      "seeds": [1], "replay": "/sessions/bob.replay", "until": 90})");
+  ASSERT_EQ(sweep.configurations.size(), 4u);
+  EXPECT_EQ(sweep.configurations[1].Label(), "replay:alice.replay");
+  EXPECT_EQ(sweep.replay, "/sessions/bob.replay");
+  EXPECT_EQ(sweep.until, 90.0);
+  EXPECT_EQ(sweep.ProfileReplays(), std::vector<std::string>{"alice.replay"});
+  sweep.folder = "/lab/sweeps";
+  EXPECT_EQ(sweep.Resolved("alice.replay"), "/lab/sweeps/alice.replay") << "named from the sweep's folder";
+  EXPECT_EQ(sweep.Resolved(sweep.replay), "/sessions/bob.replay");
+
+  for (const auto& [text, problem] : std::vector<std::pair<const char*, std::string>>{
+           {R"({"seconds": 60, "profiles": [{"replay": ""}], "seeds": [1]})",
+            R"('profiles': {"replay":""} is not a profile name or {"replay": FILE})"},
+           {R"({"seconds": 60, "profiles": [{"replay": "a", "until": 5}], "seeds": [1]})",
+            R"('profiles': {"replay":"a","until":5} is not a profile name or {"replay": FILE})"},
+           {R"({"seconds": 60, "profiles": ["idle"], "seeds": [1], "until": 5})", "'until' is a moment of a replay: add 'replay'"},
+           {R"({"seconds": 60, "profiles": ["idle"], "seeds": [1], "replay": "a"})",
+            "'replay' needs 'until', the game time each run plays on from"},
+           {R"({"seconds": 60, "profiles": ["idle"], "seeds": [1], "replay": 5, "until": 5})",
+            "'replay': expected the path of a replay file"},
+           {R"({"seconds": 60, "profiles": ["idle"], "seeds": [1], "replay": "a", "until": -1})",
+            "'until': expected a game time in seconds from 0 to 1000000000"},
+           {R"({"seconds": [600, 60], "profiles": ["idle"], "seeds": [1], "replay": "a", "until": 60})",
+            "'seconds' 60 ends before the profile plays: runs start from the replay at 'until' 60 and count their "
+            "seconds from its start"}}) {
+    lab::Sweep refused;
+    EXPECT_EQ(lab::ParseSweep(Json::parse(text), refused), problem) << text;
+  }
+}
+
 TEST(Sweep, ShardsHoldEveryRunOnce) {
   for (int count : {1, 2, 3, 7}) {
     for (int run = 0; run < 50; ++run) {

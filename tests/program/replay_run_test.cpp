@@ -210,8 +210,9 @@ TEST_F(ReplayRunTest, AReplayProfilePressesWhatItsSessionPressedAtItsStepsWhatev
   EXPECT_EQ(Report(replayed)["stateHash"], recorded["stateHash"]);
   EXPECT_FALSE(Report(replayed).contains("replay")) << "a profile compares no fingerprints";
 
-  // A richer income: another game from the same presses, played to its end and on, idle.
-  const fs::path rich = Tuning("rich", {{"income", 5.5}});
+  // A richer income and a faster stream: another game from the same presses, played to its end
+  // and on, idle.
+  const fs::path rich = Tuning("rich", {{"income", 5.5}, {"increaseSpawnSpeed", 25}});
   ASSERT_EQ(Run("--headless --seed 4 --seconds 40" + profile + " --tuning " + rich.string() + " --data-dir " +
                 (folder / "rich").string() + " --report " + replayed.string()),
             0)
