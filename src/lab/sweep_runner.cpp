@@ -105,12 +105,13 @@ std::string CheckTunings(const SweepRunOptions& o, const fs::path& tuningFolder,
     std::vector<std::string> arguments{"--tuning", file.string()};
     arguments.insert(arguments.end(), start.begin(), start.end());
     addCheck(std::move(arguments), tuningFolder / (".check-" + RunName(c.index) + ".txt"),
-          "configuration " + std::to_string(c.index) + " (" + c.Label() + "): ");
+             "configuration " + std::to_string(c.index) + " (" + c.Label() + "): ");
   }
   const std::vector<std::string> replays = sweep.ProfileReplays();
   for (std::size_t i = 0; i < replays.size(); ++i)
-    addCheck({"--replay", sweep.Resolved(replays[i]).string()}, tuningFolder / (".replay-" + RunName(static_cast<int>(i)) + ".txt"),
-          "profile '" + std::string(kReplayProfilePrefix) + replays[i] + "': ");
+    addCheck({"--replay", sweep.Resolved(replays[i]).string()},
+             tuningFolder / (".replay-" + RunName(static_cast<int>(i)) + ".txt"),
+             "profile '" + std::string(kReplayProfilePrefix) + replays[i] + "': ");
   // The tables, from the sweep's replay when it has one: the runs' start is checked with them.
   const fs::path tablesFile = tuningFolder / ".tables.txt";
   addCheck(start, tablesFile, "");

@@ -71,7 +71,8 @@ std::optional<program::RunPlan> PlanReplay(const program::Options& options, std:
               program::SecondsText(static_cast<double>(end) * static_cast<double>(plan.start.fixedStep)) + " s";
     return std::nullopt;
   }
-  if (options.seconds && !options.bot.empty() && program::StepsIn(*options.seconds, plan.start.fixedStep) < plan.replayLastStep) {
+  if (options.seconds && !options.bot.empty() &&
+      program::StepsIn(*options.seconds, plan.start.fixedStep) < plan.replayLastStep) {
     problem = "--seconds " + program::SecondsText(*options.seconds) + " ends before the replay does, at " +
               program::SecondsText(static_cast<double>(plan.replayLastStep) * static_cast<double>(plan.start.fixedStep)) +
               " s: --bot " + options.bot + " would not play";
