@@ -117,8 +117,9 @@ std::optional<program::Replay> ReadProfileReplay(const program::Profile& profile
     return std::nullopt;
   }
   if (read.replay->start.fixedStep != fixedStep) {
-    problem = said + "was recorded at a step of " + program::SecondsText(read.replay->start.fixedStep) +
-              " s and this run's is " + program::SecondsText(fixedStep) + " s (--fixed-step)";
+    problem = said + "was recorded at a step of " +
+              program::SecondsText(static_cast<double>(read.replay->start.fixedStep)) + " s and this run's is " +
+              program::SecondsText(static_cast<double>(fixedStep)) + " s (--fixed-step)";
     return std::nullopt;
   }
   return std::move(read.replay);
