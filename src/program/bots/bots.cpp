@@ -101,6 +101,9 @@ class ProfileBot : public Bot {
     const auto pressable = [&](const engine::Ref<engine::Button>& button) {
       return PressPoint(engine, button.Get()).has_value();
     };
+    // A panel the bot did not open (a replay it plays on from stopped with it open) hides every
+    // other button: closed first.
+    if (settings_ != SettingsVisit::Open && pressable(shop.closeSettingsButton)) return Want::CloseSettings;
     if (settings_ == SettingsVisit::NotYet && s_.settingsVisitAtSeconds > 0.0 &&
         now + kDue >= s_.settingsVisitAtSeconds) {
       if (pressable(shop.settingsButton)) return Want::OpenSettings;
@@ -129,7 +132,7 @@ class ProfileBot : public Bot {
         return true;
       case Want::CloseSettings:
         if (!PressButton(engine, shop.closeSettingsButton.Get())) return false;
-        settings_ = SettingsVisit::Done;
+        if (settings_ == SettingsVisit::Open) settings_ = SettingsVisit::Done;
         engine::Log::Info("Player bot: closes the settings panel");
         return true;
       case Want::Sell:
