@@ -162,6 +162,16 @@ TEST_F(ReplayRunTest, UntilStopsTheReplayThereAndABotPlaysOnFromIt) {
   EXPECT_EQ(Report(replayed)["replay"]["compared"], 4);
   EXPECT_TRUE(Report(replayed)["replay"]["differsAfterStep"].is_null());
 
+  // The session opened the settings panel at 20 s and closed it at 22 s: a bot that plays on from
+  // 21 s finds it open, closes it, and plays.
+  ASSERT_EQ(Run("--headless --replay " + replay.string() + " --until 21 --bot engaged --seconds 45 --report " +
+                replayed.string()),
+            0)
+      << Output();
+  EXPECT_NE(Output().find("Player bot: closes the settings panel"), std::string::npos) << Output();
+  EXPECT_GT(Report(replayed)["sales"].get<int>(), 0);
+  EXPECT_GT(Report(replayed)["ballKind"].get<int>(), 0);
+
   EXPECT_EQ(Run("--headless --replay " + replay.string() + " --until 31"), 2);
   EXPECT_EQ(Output(), "ropefall: --until 31: the replay ends at 30 s\n");
   EXPECT_EQ(Run("--headless --replay " + replay.string() + " --until 25 --bot tapper --seconds 20"), 2);
@@ -169,15 +179,20 @@ TEST_F(ReplayRunTest, UntilStopsTheReplayThereAndABotPlaysOnFromIt) {
 }
 
 TEST_F(ReplayRunTest, ATunedSessionKeepsItsTuningAndItsReplayPlaysWithIt) {
-  const fs::path tuned = Tuning("tuned", {{"ballCostMultiplier", 40}, {"player.pressEverySeconds", 0.5}});
+  // A faster stream on a tap changes the pile from the first tap on, cheaper balls the purchases.
+  const fs::path tuned = Tuning("tuned", {{"ballCostMultiplier", 40}, {"increaseSpawnSpeed", 25},
+                                          {"player.pressEverySeconds", 0.5}});
   ASSERT_EQ(Run("--headless --bot player --seed 4 --seconds 30 --tuning " + tuned.string() + Data() + " --record " +
                 replay.string() + " --report " + (folder / "recorded.json").string()),
             0)
       << Output();
   const nlohmann::json recorded = Report(folder / "recorded.json");
-  EXPECT_EQ(Decoded().start.tuning, R"({"ballCostMultiplier":40,"player.pressEverySeconds":0.5})");
+  EXPECT_EQ(Decoded().start.tuning,
+            R"({"ballCostMultiplier":40,"increaseSpawnSpeed":25,"player.pressEverySeconds":0.5})");
   ASSERT_EQ(Run("--headless --replay " + replay.string() + " --report " + replayed.string()), 0) << Output();
   EXPECT_EQ(Report(replayed)["stateHash"], recorded["stateHash"]);
+  EXPECT_EQ(Report(replayed)["cash"], recorded["cash"]);
+  EXPECT_EQ(Report(replayed)["ballKind"], recorded["ballKind"]);
   ASSERT_EQ(Run("--replay " + replay.string() + " --print-tuning"), 0) << Output();
   EXPECT_NE(Output().find("40 (default 80)"), std::string::npos) << Output();
 
