@@ -1,5 +1,6 @@
 // Recording and replaying through the real program: the same game at any display rate, replays
 // that end in their session's state, and what a replay says when it cannot.
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -244,6 +245,28 @@ TEST_F(ReplayRunTest, AReplayProfilePressesWhatItsSessionPressedAtItsStepsWhatev
   EXPECT_EQ(Run("--headless --seconds 5 --fixed-step 0.01" + profile), 2);
   EXPECT_EQ(Output(), "ropefall: --bot 'replay:" + replay.string() +
                           "' was recorded at a step of 0.0166667 s and this run's is 0.01 s (--fixed-step)\n");
+}
+
+TEST_F(ReplayRunTest, AReplayProfilesRunIsRecordedAsItPlayed) {
+  const nlohmann::json recorded = Record(30);
+  // A window's session also holds sales by key: one at 12 s.
+  program::Replay session = Decoded();
+  session.inputs.push_back({720, program::InputKind::Sell, {}});
+  std::stable_sort(session.inputs.begin(), session.inputs.end(),
+                   [](const program::ReplayInput& a, const program::ReplayInput& b) { return a.step < b.step; });
+  const fs::path window = folder / "window.replay";
+  WriteAll(window, program::EncodeReplay(session));
+  const fs::path again = folder / "again.replay";
+  const fs::path played = folder / "played.json";
+  ASSERT_EQ(Run("--headless --seed 4 --seconds 30 --bot replay:" + window.string() + " --data-dir " +
+                (folder / "again").string() + " --record " +
+                again.string() + " --report " + played.string()),
+            0)
+      << Output();
+  EXPECT_EQ(Report(played)["sales"], recorded["sales"].get<int>() + 1) << "the key's sale too";
+  ASSERT_EQ(Run("--headless --replay " + again.string() + " --report " + replayed.string()), 0) << Output();
+  EXPECT_EQ(Report(replayed)["stateHash"], Report(played)["stateHash"]);
+  EXPECT_EQ(Report(replayed)["sales"], Report(played)["sales"]);
 }
 
 TEST_F(ReplayRunTest, AReplayInTheWindowEndsInItsSessionsStateAndHoldsItsPicture) {
