@@ -215,6 +215,21 @@ TEST_F(ReplayRunTest, ATunedSessionKeepsItsTuningAndItsReplayPlaysWithIt) {
   }
 }
 
+TEST_F(ReplayRunTest, AWindowSessionKeepsItsTuningAndPlaysAgainHeadlessWithIt) {
+  const fs::path tuned = Tuning("stream", {{"defaultSpawnSpeed", 9}});
+  const fs::path data = folder / "window";
+  ASSERT_EQ(Run("--seconds 3 --tuning " + tuned.string() + " --data-dir " + data.string(),
+                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "),
+            0)
+      << Output();
+  const fs::path session = data / "sessions" / "session-1.replay";
+  program::ReplayRead read = program::DecodeReplay(ReadAll(session), program::BuildId());
+  ASSERT_TRUE(read.replay) << read.problem;
+  EXPECT_EQ(read.replay->start.tuning, R"({"defaultSpawnSpeed":9})");
+  EXPECT_EQ(Run("--headless --replay " + session.string()), 0) << Output();
+  EXPECT_NE(Output().find("replay: the same game as its session to step 180"), std::string::npos) << Output();
+}
+
 TEST_F(ReplayRunTest, AReplayProfilePressesWhatItsSessionPressedAtItsStepsWhateverTheGame) {
   const nlohmann::json recorded = Record(30);
   ASSERT_GT(recorded["sales"].get<int>(), 0);
