@@ -111,10 +111,12 @@ int RunHeadless(const Options& options, std::unique_ptr<GameStart>& ioGame, cons
         bot->BeforeTick(engine, at);
       }
     };
-    hooks.afterStep = [&](std::uint64_t) {
+    hooks.afterStep = [&](std::uint64_t at) {
       watch.AfterTick(engine);
       if (keeper) keeper->AfterStep();
       if (player && !player->AfterStep(engine) && live) live->RequestStop();
+      // The session's time away played steps of its own: its end comes before LastStep host steps.
+      if (player && !bot && engine.GetTime().FrameCount() >= player->LastStep() && live) live->StopAfterSteps(at + 1);
     };
     host::HeadlessDisplay display;
     display.rate = options.displayRate.value_or(0.0);

@@ -65,12 +65,14 @@ int Play(const Options& options, engine::Engine& engine, const RunPlan& plan) {
     if (action == KeyAction::None && key == "Escape") live->RequestStop();
   };
   if (player) hooks.beforeStep = [&](std::uint64_t) { player->BeforeStep(engine); };
-  hooks.afterStep = [&](std::uint64_t) {
+  hooks.afterStep = [&](std::uint64_t at) {
     if (keeper) keeper->AfterStep();
     if (!player || engine.GetTime().FrameCount() > player->LastStep()) return;
     if (!player->AfterStep(engine) && live) live->RequestStop();
-    if (engine.GetTime().FrameCount() == player->LastStep())
+    if (engine.GetTime().FrameCount() == player->LastStep()) {
+      if (live) live->HoldAfterSteps(at + 1);  // sooner than asked when the session's time away played steps
       engine::Log::Info("replay: at its end; the picture stays until the window is closed");
+    }
   };
   hooks.onBackground = [&] {
     if (keeper) keeper->WriteNow();
@@ -149,8 +151,9 @@ int ReplayScreenshot(const Options& options, engine::Engine& engine, const RunPl
   host::SdlHost* live = nullptr;
   host::HostHooks hooks;
   hooks.beforeStep = [&](std::uint64_t) { player.BeforeStep(engine); };
-  hooks.afterStep = [&](std::uint64_t) {
+  hooks.afterStep = [&](std::uint64_t at) {
     if (!player.AfterStep(engine) && live) live->RequestStop();
+    if (engine.GetTime().FrameCount() >= player.LastStep() && live) live->StopAfterSteps(at + 1);
   };
   std::string error;
   const std::unique_ptr<host::SdlHost> host = host::SdlHost::Create(engine, std::move(settings), std::move(hooks), error);

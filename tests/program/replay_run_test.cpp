@@ -34,6 +34,17 @@ class ReplayRunTest : public ProgramRunTest {
     std::ofstream(path) << values.dump();
     return path;
   }
+  // The recording with these inputs added as a window's session has them (sales by key, time
+  // away); the file.
+  fs::path WithWindowInputs(const std::vector<program::ReplayInput>& inputs) {
+    program::Replay session = Decoded();
+    session.inputs.insert(session.inputs.end(), inputs.begin(), inputs.end());
+    std::stable_sort(session.inputs.begin(), session.inputs.end(),
+                     [](const program::ReplayInput& a, const program::ReplayInput& b) { return a.step < b.step; });
+    const fs::path file = folder / "window.replay";
+    WriteAll(file, program::EncodeReplay(session));
+    return file;
+  }
   program::Replay Decoded() {
     program::ReplayRead read = program::DecodeReplay(ReadAll(replay), program::BuildId());
     EXPECT_TRUE(read.replay) << read.problem;
@@ -264,24 +275,25 @@ TEST_F(ReplayRunTest, AReplayProfilePressesWhatItsSessionPressedAtItsStepsWhatev
 
 TEST_F(ReplayRunTest, AReplayProfilesRunIsRecordedAsItPlayed) {
   const nlohmann::json recorded = Record(30);
-  // A window's session also holds sales by key: one at 12 s.
-  program::Replay session = Decoded();
-  session.inputs.push_back({720, program::InputKind::Sell, {}});
-  std::stable_sort(session.inputs.begin(), session.inputs.end(),
-                   [](const program::ReplayInput& a, const program::ReplayInput& b) { return a.step < b.step; });
-  const fs::path window = folder / "window.replay";
-  WriteAll(window, program::EncodeReplay(session));
+  // A window's session also holds sales by key and time away: a sale at 12 s, 601 steps away at 28 s.
+  const fs::path window = WithWindowInputs({{720, program::InputKind::Sell, {}},
+                                            {1680, program::InputKind::Away, {601.0f, 0.0f}}});
   const fs::path again = folder / "again.replay";
   const fs::path played = folder / "played.json";
-  ASSERT_EQ(Run("--headless --seed 4 --seconds 30 --bot replay:" + window.string() + " --data-dir " +
-                (folder / "again").string() + " --record " +
-                again.string() + " --report " + played.string()),
+  // 1799 steps of play: at eight or nine a frame the replay below ends in a frame's middle.
+  ASSERT_EQ(Run("--headless --seed 4 --seconds 29.99 --bot replay:" + window.string() + " --data-dir " +
+                (folder / "again").string() + " --record " + again.string() + " --report " + played.string()),
             0)
       << Output();
   EXPECT_EQ(Report(played)["sales"], recorded["sales"].get<int>() + 1) << "the key's sale too";
-  ASSERT_EQ(Run("--headless --replay " + again.string() + " --report " + replayed.string()), 0) << Output();
+  EXPECT_NEAR(Report(played)["gameSeconds"].get<double>(), 2400 / 60.0, 1e-3) << "the play and the time away";
+  // Its replay ends where it ended, the time away counted: after 1799 steps of its own, at step 2400.
+  ASSERT_EQ(Run("--headless --replay " + again.string() + " --display-rate 7 --report " + replayed.string()), 0)
+      << Output();
   EXPECT_EQ(Report(replayed)["stateHash"], Report(played)["stateHash"]);
   EXPECT_EQ(Report(replayed)["sales"], Report(played)["sales"]);
+  EXPECT_EQ(Report(replayed)["steps"], 1799);
+  EXPECT_NE(Output().find("replay: the same game as its session to step 2400 ("), std::string::npos) << Output();
 }
 
 TEST_F(ReplayRunTest, AReplayInTheWindowEndsInItsSessionsStateAndHoldsItsPicture) {
@@ -311,6 +323,21 @@ TEST_F(ReplayRunTest, AScreenshotDrawsTheMomentAReplayStopsAt) {
   EXPECT_EQ(big(16), 540u) << "the session's screen";
   EXPECT_EQ(big(20), 960u);
   EXPECT_NE(Output().find("screenshot " + shot.string() + " after 480 steps"), std::string::npos) << Output();
+
+  // A session with time away (61 steps at 1 s, played by the replay profile): the moment at 3 s
+  // of play is step 241, drawn after 180 steps of the replay's own.
+  const fs::path away = WithWindowInputs({{60, program::InputKind::Away, {61.0f, 0.0f}}});
+  const fs::path again = folder / "again.replay";
+  ASSERT_EQ(Run("--headless --seconds 3 --bot replay:" + away.string() + " --data-dir " + (folder / "again").string() +
+                " --record " + again.string()),
+            0)
+      << Output();
+  ASSERT_EQ(Run("--replay " + again.string() + " --screenshot " + shot.string(),
+                "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "),
+            0)
+      << Output();
+  EXPECT_NE(Output().find("replay: the same game as its session to step 241 ("), std::string::npos) << Output();
+  EXPECT_NE(Output().find("screenshot " + shot.string() + " after 180 steps"), std::string::npos) << Output();
 }
 
 }  // namespace

@@ -79,13 +79,15 @@ bool Host::RunFrame() {
   }
   std::uint64_t steps = static_cast<std::uint64_t>(clock_.Advance(FrameSeconds()));
   if (stepLimit_) steps = std::min(steps, *stepLimit_ - std::min(steps_, *stepLimit_));
-  for (std::uint64_t i = 0; i < steps; ++i) {
-    if (i + 1 == steps) KeepPose();
+  std::uint64_t ran = 0;
+  // A hook may lower the limit mid-frame (a replay's time away steps the game on its own).
+  while (ran < steps && !StepLimitReached()) {
+    if (++ran == steps) KeepPose();
     RunStep();
   }
   Render(clock_.Alpha());
   Present();
-  AdvanceSound(static_cast<double>(steps) * clock_.Step());
+  AdvanceSound(static_cast<double>(ran) * clock_.Step());
   if (hooks_.afterFrame) hooks_.afterFrame(frame_);
   ++frame_;
   if (measuresTimeAway_ && engine_.GetTime().RealTime() - lastKept_ >= kKeepProgressSeconds) KeepProgress();
