@@ -296,6 +296,41 @@ TEST_F(PreferenceStoreTest, UnreadableFileFallsBackToTheLastGoodCopyWithOneLogLi
   }
 }
 
+// A damaged save never becomes the last good copy: after the store has replaced it, the copy
+// still holds the progress, so a second damage loses nothing.
+TEST_F(PreferenceStoreTest, ADamagedSaveNeverBecomesTheLastGoodCopy) {
+  const std::pair<const char*, std::string> damages[] = {
+      {"unreadable", "garbage \x01\x02"},
+      {"edited", R"({"checksum": "fnv1a64:0000000000000000", "version": 1, "ints": {"TotalCash": 900}, "floats": {}})"},
+      {"out of range", R"({"version": 1, "ints": {"Kind": 7, "TotalCash": 900}, "floats": {}})"},
+  };
+  for (const auto& [name, damage] : damages) {
+    SCOPED_TRACE(name);
+    fs::remove_all(folder);
+    {
+      PreferenceStore store(folder, kRules);
+      store.SetInt("TotalCash", 10);
+      ASSERT_TRUE(store.Flush());
+      store.SetInt("TotalCash", 20);
+      ASSERT_TRUE(store.Flush());  // the 10 is the last good copy
+    }
+    WriteMain(damage);
+    {
+      PreferenceStore store(folder, kRules);
+      store.SetInt("Level", 2);
+      ASSERT_TRUE(store.Flush());  // replaces the damaged file
+    }
+    EXPECT_NE(ReadAll(folder / PreferenceStore::kBackupName), damage);
+    WriteMain("garbage again");
+    log.Clear();
+    PreferenceStore store(folder, kRules);
+    EXPECT_EQ(store.GetInt("TotalCash"), 10) << "the progress is in the last good copy";
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("using the last good copy"), std::string::npos) << Warnings()[0];
+    EXPECT_EQ(Warnings()[0].find(", which "), std::string::npos) << "the copy is sound: " << Warnings()[0];
+  }
+}
+
 TEST_F(PreferenceStoreTest, UnreadableFileWithoutGoodCopyStartsFromDefaults) {
   WriteMain("{ not json");
   PreferenceStore store(folder, kRules);
