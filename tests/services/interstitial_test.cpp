@@ -35,6 +35,7 @@ class InterstitialTest : public test_support::EngineTest {
     interstitial = &scene().CreateObject("AdInterstitial").Add<AdInterstitial>();
     service->adInterstitial = *interstitial;
     Frames(1);
+    startedAt = GameTime();  // the interstitial's first frame: where it started
     DeliverAdEvents(engine);
   }
 
@@ -42,12 +43,14 @@ class InterstitialTest : public test_support::EngineTest {
   float TimeScale() const { return engine.GetTime().TimeScale(); }
   double SinceTimerReset() const { return GameTime() - AdInterstitial::interTimer; }
 
-  // Frames until exactly `seconds` of game time have passed since the timer's last reset.
-  void RunUntilSinceReset(double seconds) {
-    const double left = seconds - SinceTimerReset();
+  // Frames until the game's clock reads exactly `gameTime`.
+  void RunUntilGameTime(double gameTime) {
+    const double left = gameTime - GameTime();
     const int frames = std::max(1, static_cast<int>(std::ceil(left / 0.25)));
     Frames(frames, left / frames);
   }
+  // Frames until exactly `seconds` of game time have passed since the timer's last reset.
+  void RunUntilSinceReset(double seconds) { RunUntilGameTime(AdInterstitial::interTimer + seconds); }
 
   bool InterstitialOnScreen() const {
     const auto shown = sdk::ads::AdNetwork::ShowingAd();
@@ -65,6 +68,7 @@ class InterstitialTest : public test_support::EngineTest {
   AnalyticsCapture analytics;
   ServiceAdvertisement* service = nullptr;
   AdInterstitial* interstitial = nullptr;
+  double startedAt = 0.0;
 };
 
 struct CoolDownCase {
@@ -77,9 +81,12 @@ struct CoolDownCase {
 class InterstitialCoolDownTest : public InterstitialTest, public ::testing::WithParamInterface<CoolDownCase> {};
 
 TEST_P(InterstitialCoolDownTest, ShowsOnlyOnceTheCoolDownHasPassedSinceTheStart) {
+  // The game has run a while before the component starts: its cool-down counts from its own start,
+  // measured here on the game's clock, not on the timer under test.
+  Frames(600);
   Place();
   ASSERT_TRUE(log.Contains("HandleAdLoaded event received"));
-  RunUntilSinceReset(GetParam().secondsSinceStart);
+  RunUntilGameTime(startedAt + GetParam().secondsSinceStart);
   service->ShowInter();
   EXPECT_EQ(InterstitialOnScreen(), GetParam().shows);
   EXPECT_EQ(TimeScale(), GetParam().shows ? 0.0f : 1.0f);
