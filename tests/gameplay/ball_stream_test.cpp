@@ -18,13 +18,15 @@ TEST_F(BallStreamTest, AFingerDownGivesTheFastStreamForItsWindow) {
   balls().fingerResetTime = 0.5f;
   balls().increaseSpawnSpeed = 15;
   balls().defaultSpawnSpeed = 4;
-  Frames(3, 0.2);  // let the timer settle into its rhythm
-  Frames(1, 0.2);  // the timer now resets at the third frame from here
+  // Frames of 1/8 s add up exactly, so the fourth after the tap lands on the window's end: a
+  // finger down keeps the fast stream up to and including its end, and not a frame longer.
+  constexpr double kEighth = 0.125;
+  Frames(3, kEighth);
   Tap();
-  const float expected[] = {15.0f, 15.0f, 4.0f};
-  for (float speed : expected) {
-    Frames(1, 0.2);
-    EXPECT_FLOAT_EQ(balls().spawnSpeed, speed);
+  const float expected[] = {15.0f, 15.0f, 15.0f, 15.0f, 4.0f, 4.0f};
+  for (std::size_t frame = 0; frame < std::size(expected); ++frame) {
+    Frames(1, kEighth);
+    EXPECT_FLOAT_EQ(balls().spawnSpeed, expected[frame]) << "frame " << frame + 1 << " after the tap";
   }
 }
 
