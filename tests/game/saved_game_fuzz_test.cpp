@@ -2,9 +2,9 @@
 // rules: random bytes, truncations, bit flips, wrong types, huge numbers, NaN, deep nesting, long
 // strings, duplicate keys, byte-order marks, out-of-range ids, bad versions, trailing bytes, and
 // mixes of them. For every file: nothing crashes (the sanitizer build runs this too), every value
-// that loads keeps its key's kind and range, a file that loads differently from what the game
-// wrote is reported in exactly one log line and kept aside, and the next write leaves a sound
-// save. ROPEFALL_FUZZ_FILES sets the number of files (3000 by default).
+// that loads keeps its key's kind and range (as this test states them), a file that loads
+// differently from what the game wrote is reported in exactly one log line and kept aside, and
+// the next write leaves a sound save. ROPEFALL_FUZZ_FILES sets the number of files (3000 by default).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -200,17 +200,45 @@ std::string Mixed(const std::string& base, Random& random, std::string& names) {
   return text;
 }
 
-void ExpectEveryValueKeepsItsRule(const StoredValues& values) {
-  for (const engine::StoredKeyRule& rule : vesk::game::keys::Rules()) {
-    SCOPED_TRACE(rule.key);
-    if (rule.kind == engine::StoredKind::Int) {
-      EXPECT_FALSE(values.floats.contains(rule.key));
-      if (auto it = values.ints.find(rule.key); it != values.ints.end()) {
-        EXPECT_GE(it->second, rule.min);
-        EXPECT_LE(it->second, rule.max);
+// What a sound save may hold, written out here rather than taken from the game's own rule table
+// (the table under test): each key's kind and range as the game reads it.
+struct SoundValue {
+  const char* key;
+  engine::StoredKind kind;
+  double min = INT32_MIN;
+  double max = INT32_MAX;
+};
+
+const SoundValue kSoundValues[] = {
+    {"Income", engine::StoredKind::Float},
+    {"IncomeUpgradeCost", engine::StoredKind::Int},
+    {"BallSpeedUpgradeCost", engine::StoredKind::Int},
+    {"BallInitialSpeed", engine::StoredKind::Float},
+    {"BallClickedSpeed", engine::StoredKind::Float},
+    {"MaxRopeCutCount", engine::StoredKind::Int},
+    {"HighestScore", engine::StoredKind::Int},
+    {"HighestScoreY", engine::StoredKind::Float},
+    {"BallMassId", engine::StoredKind::Int, 0, 19},  // twenty ball kinds
+    {"Level", engine::StoredKind::Int, 1},           // plays are numbered from 1
+    {"TotalCash", engine::StoredKind::Int},
+    {"BallBuyCount", engine::StoredKind::Int, 0, 19},  // becomes the ball kind
+    {"IncomeUpgradeLevel", engine::StoredKind::Int, 0},
+    {"IncomeIncreaseAmount", engine::StoredKind::Float},
+    {"Haptic", engine::StoredKind::Int},
+    {"Sound", engine::StoredKind::Int},
+};
+
+void ExpectEveryValueIsSound(const StoredValues& values) {
+  for (const SoundValue& sound : kSoundValues) {
+    SCOPED_TRACE(sound.key);
+    if (sound.kind == engine::StoredKind::Int) {
+      EXPECT_FALSE(values.floats.contains(sound.key));
+      if (auto it = values.ints.find(sound.key); it != values.ints.end()) {
+        EXPECT_GE(it->second, sound.min);
+        EXPECT_LE(it->second, sound.max);
       }
     } else {
-      EXPECT_FALSE(values.ints.contains(rule.key));
+      EXPECT_FALSE(values.ints.contains(sound.key));
     }
   }
   for (const auto& [key, value] : values.floats) EXPECT_TRUE(std::isfinite(value)) << key;
@@ -254,7 +282,7 @@ TEST(SavedGameFuzzTest, DamagedSavesAreReportedKeptAsideAndNeverLoadAnUnsoundVal
 
     engine::LogCapture log;
     PreferenceStore store(folder, vesk::game::keys::Rules());
-    ExpectEveryValueKeepsItsRule(store.Values());
+    ExpectEveryValueIsSound(store.Values());
     const std::vector<std::string> warnings = log.Texts(engine::LogLevel::Warning);
     ASSERT_LE(warnings.size(), 1u) << "one line per damaged file";
     ++tallies[tallyName].files;
