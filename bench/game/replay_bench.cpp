@@ -17,9 +17,9 @@
 #include "host/headless/headless_host.h"
 #include "program/bots/bot.h"
 #include "program/game_controls.h"
-#include "program/game_engine_settings.h"
 #include "program/scene_registry.h"
 #include "program/session/session_recorder.h"
+#include "scenes/game_engine_settings.h"
 #include "services/sdk_setup.h"
 
 namespace {
@@ -67,7 +67,7 @@ class TimedInputs : public engine::InputListener {
 };
 
 void Play(const char* name, std::unique_ptr<program::Bot> bot, int hours) {
-  engine::Engine engine(program::GameEngineSettings({}, true));
+  engine::Engine engine(scenes::GameEngineSettings({}, true));
   ConfigureSdks({}, {}, true);
   program::RegisterScenes(engine);
   const program::ReplayStart start = program::SessionStart(engine, program::kHeadlessSession, true, {}, {});

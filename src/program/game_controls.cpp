@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/ui_hit_test.h"
 #include "gfx/scene/screen_ui.h"
+#include "scenes/play_area.h"
 #include "sdk/ads/ad_layer.h"
 #include "ui/ui_settings.h"
 
@@ -23,8 +24,6 @@ engine::Button* SettingsButton(const engine::Scene& scene) {
   return shop ? shop->settingsButton.Get() : nullptr;
 }
 
-glm::vec2 PlayAreaPoint(glm::vec2 screenSize) { return {screenSize.x * 0.5f, screenSize.y * 0.55f}; }
-
 std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 screenSize) {
   const std::optional<engine::Rect> rect = gfx::ScreenRectOf(button.object(), screenSize);
   if (!rect) return std::nullopt;
@@ -33,7 +32,7 @@ std::optional<glm::vec2> ScreenCentreOf(const engine::Button& button, glm::vec2 
 
 KeyAction PlayKey(std::string_view key, engine::Engine& engine, host::Host& host) {
   if (key == "Space") {
-    host.PressAt(PlayAreaPoint(engine.ScreenSize()));
+    host.PressAt(scenes::PlayAreaPoint(engine.ScreenSize()));
     return KeyAction::Tap;
   }
   if (key == "S") {

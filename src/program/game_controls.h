@@ -1,7 +1,7 @@
 #pragma once
 // The game's controls as the desktop keys, the bots and the screenshot runs reach them: the shop's
-// sell and settings buttons, the house ad's close control, where a tap on the play area lands,
-// and how the sell button's animator states look.
+// sell and settings buttons, the house ad's close control and how the sell button's animator
+// states look (a tap on the play area lands at scenes::PlayAreaPoint).
 #include <optional>
 #include <string_view>
 
@@ -16,9 +16,6 @@ namespace program {
 
 engine::Button* SellButton(const engine::Scene& scene);
 engine::Button* SettingsButton(const engine::Scene& scene);
-
-// The middle of the shaft, clear of the buttons along the top and the bottom (origin bottom-left).
-glm::vec2 PlayAreaPoint(glm::vec2 screenSize);
 
 // What a key did: space taps the play area (a press, like a finger's), S sells.
 enum class KeyAction { None, Tap, Sell };

@@ -10,7 +10,6 @@
 #include "host/headless/headless_host.h"
 #include "program/bots/bot.h"
 #include "program/event_recorder.h"
-#include "program/game_engine_settings.h"
 #include "program/game_report.h"
 #include "program/game_start.h"
 #include "program/output_files.h"
@@ -21,6 +20,7 @@
 #include "program/run_tuning.h"
 #include "program/session/replay_player.h"
 #include "program/session/session_keeper.h"
+#include "scenes/game_engine_settings.h"
 #include "services/sdk_setup.h"
 
 namespace program {
@@ -55,7 +55,7 @@ class SessionPlan {
 // The next session's start, as a new launch of the headless program on the save would make it.
 std::unique_ptr<GameStart> StartAgain(const Options& options, const RunTuning& tuning,
                                       const std::filesystem::path& dataDir, std::uint32_t seed) {
-  engine::EngineSettings settings = GameEngineSettings(dataDir, true);
+  engine::EngineSettings settings = scenes::GameEngineSettings(dataDir, true);
   settings.seed = seed;
   settings.fixedStep = options.fixedStep;
   return std::make_unique<GameStart>(settings, tuning.scene,

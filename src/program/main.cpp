@@ -11,7 +11,6 @@
 #include "engine/log.h"
 #include "host/host.h"
 #include "program/event_recorder.h"
-#include "program/game_engine_settings.h"
 #include "program/game_start.h"
 #include "program/headless_run.h"
 #include "program/output_files.h"
@@ -23,6 +22,7 @@
 #include "program/session/session_recorder.h"
 #include "program/standard_streams.h"
 #include "program/windowed_run.h"
+#include "scenes/game_engine_settings.h"
 #include "services/sdk_setup.h"
 
 namespace {
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
   if (replayPlan) scratch.emplace();
   const std::filesystem::path gameDir = scratch ? scratch->Path() : dataDir;
   const bool sdkHeadless = replayPlan ? replayPlan->start.headless : options.headless;
-  engine::EngineSettings settings = program::GameEngineSettings(gameDir, sdkHeadless);
+  engine::EngineSettings settings = scenes::GameEngineSettings(gameDir, sdkHeadless);
   settings.seed = replayPlan ? replayPlan->start.seed : options.seed;
   settings.fixedStep = replayPlan ? replayPlan->start.fixedStep : options.fixedStep;
   program::RunPlan plan;

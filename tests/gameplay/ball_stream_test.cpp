@@ -1,15 +1,18 @@
-#include "play_fixture.h"
+#include "engine/scene.h"
 #include "gameplay/ball.h"
 #include "gameplay/rope_collision_checker.h"
-#include "engine/scene.h"
+#include "support/game_test.h"
 
 namespace play_testing {
+
+using PlayTest = test_support::GameTest;
+
 namespace {
 
 class BallStreamTest : public PlayTest {
  protected:
   void SetUp() override {
-    Build();
+    LaunchPlay();
     Frames(1);
   }
 };

@@ -1,19 +1,22 @@
 #include <cmath>
 
-#include "play_fixture.h"
 #include "engine/scene.h"
 #include "gameplay/rope.h"
 #include "gameplay/rope_collision_checker.h"
 #include "physics/scene/box_collider.h"
 #include "physics/scene/sphere_collider.h"
+#include "support/game_test.h"
 
 namespace play_testing {
+
+using PlayTest = test_support::GameTest;
+
 namespace {
 
 class ContactTest : public PlayTest {
  protected:
   void SetUp() override {
-    Build();
+    LaunchPlay();
     ASSERT_TRUE(FramesUntil([&] { return manager().ropes.size() == 3 && balls().LiveBallCount() > 0; }, 300));
     solver = eng().GetScene().FindFirst<rope::SolverComponent>();
     checker = eng().GetScene().FindFirst<RopeCollisionChecker>();

@@ -1,20 +1,23 @@
 #include <set>
 
-#include "play_fixture.h"
 #include "engine/camera.h"
 #include "engine/renderers.h"
 #include "gameplay/rope.h"
 #include "gameplay/rope_cutter.h"
 #include "gameplay/rope_point.h"
+#include "support/game_test.h"
 #include "support/rope_state.h"
 
 namespace play_testing {
+
+using PlayTest = test_support::GameTest;
+
 namespace {
 
 class CuttingTest : public PlayTest {
  protected:
   void BuildStack(int count) {
-    Build();
+    LaunchPlay();
     manager().ropeCount = count;
     ASSERT_TRUE(FramesUntil([&] { return manager().ropes.size() == static_cast<std::size_t>(count) && manager().canSpawnBalls; }, 240));
     Frames(60);  // the ropes are placed

@@ -1,16 +1,21 @@
-#include "play_fixture.h"
 #include "engine/scene.h"
 #include "gameplay/current_score.h"
 #include "gameplay/high_score.h"
 #include "gameplay/meter.h"
+#include "support/game_test.h"
 
 namespace play_testing {
+
+using PlayTest = test_support::GameTest;
+
 namespace {
+
+using DepthLabels = test_support::EngineTest;
 
 class DepthScoreTest : public PlayTest {
  protected:
   void SetUp() override {
-    Build();
+    LaunchPlay();
     Frames(1);
     manager().highScoreYOffset = 0.0f;
     manager().highScoreY = 0.0f;
@@ -70,8 +75,7 @@ TEST_F(DepthScoreTest, CutRecordKeepsTheMostAndZeroesTheCount) {
   EXPECT_EQ(manager().cutRopeCount, 0);
 }
 
-TEST(DepthLabels, TextsShowMetres) {
-  engine::Engine engine;
+TEST_F(DepthLabels, TextsShowMetres) {
   engine::SceneObject& object = engine.GetScene().CreateObject();
   auto& text = object.Add<engine::TextLabel>();
   auto& current = object.Add<CurrentScore>();

@@ -1,13 +1,17 @@
-#include "play_fixture.h"
+#include "gameplay/ball.h"
 #include "gameplay/rope.h"
+#include "support/game_test.h"
 
 namespace play_testing {
+
+using PlayTest = test_support::GameTest;
+
 namespace {
 
 class ResistanceRulesTest : public PlayTest {
  protected:
   void SetUp() override {
-    Build();
+    LaunchPlay();
     Frames(1);
   }
 };

@@ -1,13 +1,20 @@
-#include "play_fixture.h"
 #include "gameplay/rope.h"
 #include "gameplay/rope_point.h"
 #include "gameplay/rope_tension_controller.h"
+#include "support/game_test.h"
 
 namespace play_testing {
+
+using PlayTest = test_support::GameTest;
+
 namespace {
 
-TEST(ColourSchedule, WorkedExampleOfAStackThenOneRopePerCut) {
-  engine::Engine engine;
+using ColourSchedule = test_support::EngineTest;
+using ThicknessSchedule = test_support::EngineTest;
+using TensionController = test_support::EngineTest;
+using RopePointTurning = test_support::EngineTest;
+
+TEST_F(ColourSchedule, WorkedExampleOfAStackThenOneRopePerCut) {
   RopeSpawner& spawner = engine.GetScene().CreateObject().Add<RopeSpawner>();
   spawner.ropeGradientColorChangeRate = 2;
   spawner.ropeMainColorChangeRate = 3;
@@ -27,8 +34,7 @@ TEST(ColourSchedule, WorkedExampleOfAStackThenOneRopePerCut) {
   }
 }
 
-TEST(ColourSchedule, RatesOfZeroAndOne) {
-  engine::Engine engine;
+TEST_F(ColourSchedule, RatesOfZeroAndOne) {
   RopeSpawner& spawner = engine.GetScene().CreateObject().Add<RopeSpawner>();
   spawner.ropeMainColorChangeRate = 0;
   spawner.ropeGradientColorChangeRate = 1;
@@ -51,8 +57,7 @@ TEST(ColourSchedule, RatesOfZeroAndOne) {
   EXPECT_EQ(spawner.ropeGradientColorChangeCount, 1) << "-1 divides every count";
 }
 
-TEST(ThicknessSchedule, WrapsAroundTheBlueprintList) {
-  engine::Engine engine;
+TEST_F(ThicknessSchedule, WrapsAroundTheBlueprintList) {
   RopeSpawner& spawner = engine.GetScene().CreateObject().Add<RopeSpawner>();
   spawner.ropeBluePrints.resize(3);
   spawner.ropeTicknessChangeRate = 1;
@@ -64,7 +69,7 @@ TEST(ThicknessSchedule, WrapsAroundTheBlueprintList) {
 class RopeStackTest : public PlayTest {};
 
 TEST_F(RopeStackTest, FreshStackIsNumberedSpacedAndPlacedBetweenMirroredEndPoints) {
-  Build();
+  LaunchPlay();
   Frames(1);
   EXPECT_EQ(manager().ropes.size(), 1u) << "the first rope comes at once";
   ASSERT_TRUE(FramesUntil([&] { return manager().ropes.size() == 3; }, 120));
@@ -92,7 +97,7 @@ TEST_F(RopeStackTest, FreshStackIsNumberedSpacedAndPlacedBetweenMirroredEndPoint
 }
 
 TEST_F(RopeStackTest, SpawnRopeOfZeroMakesNothing) {
-  Build();
+  LaunchPlay();
   manager().ropeCount = 0;
   manager().canSpawnBalls = false;
   Frames(30);
@@ -104,8 +109,7 @@ TEST_F(RopeStackTest, SpawnRopeOfZeroMakesNothing) {
   EXPECT_FALSE(manager().canSpawnBalls);
 }
 
-TEST(TensionController, StrainDrivesTheFactorAndTheArgumentTheShading) {
-  engine::Engine engine;
+TEST_F(TensionController, StrainDrivesTheFactorAndTheArgumentTheShading) {
   engine.GetScene().BeginBuild();  // fields first, then the creation hooks, as a template does
   engine::SceneObject& object = engine.GetScene().CreateObject();
   rope::RopeBlueprintDef def;
@@ -141,8 +145,7 @@ TEST(TensionController, StrainDrivesTheFactorAndTheArgumentTheShading) {
   EXPECT_FALSE(controller.CalculateRopeCutAble(10, 10));
 }
 
-TEST(RopePointTurning, TheTensionFactorIsClampedIntoTheTurningRange) {
-  engine::Engine engine;
+TEST_F(RopePointTurning, TheTensionFactorIsClampedIntoTheTurningRange) {
   engine.GetScene().BeginBuild();
   engine::SceneObject& ropeObject = engine.GetScene().CreateObject();
   rope::RopeBlueprintDef def;

@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "engine/renderers.h"
+#include "gameplay/ball.h"
 #include "gameplay/current_score.h"
 #include "gameplay/rope.h"
 #include "gameplay/rope_cutter.h"
 #include "gameplay/rope_info.h"
-#include "play_fixture.h"
 #include "scenes/rope_palette.h"
+#include "support/game_test.h"
 #include "support/rope_state.h"
 
 namespace play_testing {
+
+using PlayTest = test_support::GameTest;
+
 namespace {
 
 // What one rope of the play was and did.
@@ -53,7 +57,7 @@ class ScriptedPlayTest : public PlayTest {
 using test_support::TornElement;
 
 TEST_F(ScriptedPlayTest, EachRopeTearsAtItsResistanceAndTheDepthGrowsThreeMetresATear) {
-  Build();
+  LaunchPlay();
   prefs().SetInt("HighestScore", 100);  // the current-depth label follows the whole play
   constexpr int kTapEveryFrames = 12;
   constexpr std::size_t kRopes = 6;

@@ -1,9 +1,12 @@
-#include "play_fixture.h"
 #include "engine/scene.h"
 #include "gameplay/high_score.h"
+#include "support/game_test.h"
 #include "support/temp_folder.h"
 
 namespace play_testing {
+
+using PlayTest = test_support::GameTest;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -15,7 +18,7 @@ class StoredProgressTest : public PlayTest {
 };
 
 TEST_F(StoredProgressTest, FirstRunStoresTheDefaults) {
-  Build();
+  LaunchPlay();
   Frames(1);
   EXPECT_FLOAT_EQ(prefs().GetFloat("Income"), manager().income);
   EXPECT_EQ(prefs().GetInt("IncomeUpgradeCost"), 10);
@@ -46,7 +49,7 @@ TEST_F(StoredProgressTest, LaterRunsTakeTheStoredValuesWhateverTheSceneSays) {
     store.SetInt("BallMassId", 3);
     store.Flush();
   }
-  Build(folder);
+  LaunchPlay(folder);
   Frames(1);
   EXPECT_FLOAT_EQ(manager().income, 1.4f);
   EXPECT_EQ(manager().incomeUpgradeCost, 600);
@@ -63,7 +66,7 @@ TEST_F(StoredProgressTest, LaterRunsTakeTheStoredValuesWhateverTheSceneSays) {
 }
 
 TEST_F(StoredProgressTest, BackgroundFillsTheSlotsBelowTheFirstThree) {
-  Build();
+  LaunchPlay();
   manager().bgCount = 5;
   Frames(1);
   std::vector<float> depths;
@@ -74,7 +77,7 @@ TEST_F(StoredProgressTest, BackgroundFillsTheSlotsBelowTheFirstThree) {
 }
 
 TEST_F(StoredProgressTest, TestModeTouchesNothingStored) {
-  Build();
+  LaunchPlay();
   manager().editMode = true;
   Frames(1);
   EXPECT_TRUE(log.Contains("God Mode Initiated"));
@@ -83,17 +86,37 @@ TEST_F(StoredProgressTest, TestModeTouchesNothingStored) {
   EXPECT_FALSE(manager().CanMoveCurrentScore());
 }
 
-TEST_F(StoredProgressTest, OutOfRangeBallKindIsClampedWithAWarning) {
+// As in the game: the store's rule for the key leaves a saved kind of 25 out, says so once and
+// keeps the file aside, and the play starts on the first kind.
+TEST_F(StoredProgressTest, ASavedBallKindOutOfRangeIsLeftOutAndThePlayStartsOnTheFirstKind) {
   {
-    engine::PreferenceStore store(folder);
+    engine::PreferenceStore store(folder);  // a store that knows no rules writes what it is given
     store.SetInt("BallMassId", 25);
     store.Flush();
   }
-  Build(folder);
+  LaunchPlay(folder);
   Frames(1);
-  EXPECT_EQ(balls().ballMassId, 19);
-  EXPECT_EQ(prefs().GetInt("BallMassId"), 19);
-  EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u);
+  EXPECT_EQ(balls().ballMassId, 0);
+  EXPECT_EQ(prefs().GetInt("BallMassId"), 0);
+  const std::vector<std::string> warnings = log.Texts(engine::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"BallMassId\" is outside 0 to 19"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(fs::exists(folder / "prefs.json.damaged-1"));
+  EXPECT_TRUE(FramesUntil([&] { return balls().LiveBallCount() > 0; }, 300)) << "the play goes on";
+}
+
+// Nor does a write let one in: the store refuses a kind out of range with an error, and the play
+// goes on with the kind it had.
+TEST_F(StoredProgressTest, AnOutOfRangeBallKindIsRefusedByTheStoreAndThePlayKeepsItsKind) {
+  LaunchPlay();
+  Frames(1);
+  prefs().SetInt("BallMassId", 25);
+  Frames(1);
+  EXPECT_EQ(balls().ballMassId, 0);
+  EXPECT_EQ(prefs().GetInt("BallMassId"), 0);
+  const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("\"BallMassId\" was given 25"), std::string::npos) << errors[0];
   EXPECT_TRUE(FramesUntil([&] { return balls().LiveBallCount() > 0; }, 300)) << "the play goes on";
 }
 

@@ -7,10 +7,13 @@
 #include "gameplay/rope.h"
 #include "gameplay/rope_collision_checker.h"
 #include "gameplay/rope_tension_controller.h"
-#include "play_fixture.h"
 #include "support/case_name.h"
+#include "support/game_test.h"
 
 namespace play_testing {
+
+using PlayTest = test_support::GameTest;
+
 namespace {
 
 struct ShadingCase {
@@ -23,7 +26,7 @@ struct ShadingCase {
 class WarningShadingTest : public PlayTest, public ::testing::WithParamInterface<ShadingCase> {};
 
 TEST_P(WarningShadingTest, TheRimTurnsOnlyBelowAFifthOfTheResistance) {
-  Build();
+  LaunchPlay();
   // No ball may weigh on the rope but the value set here.
   eng().GetScene().FindFirst<RopeCollisionChecker>()->SetEnabled(false);
   ASSERT_TRUE(FramesUntil([&] { return manager().ropes.size() == 3 && manager().canSpawnBalls; }, 240));

@@ -14,11 +14,12 @@
 #include "gameplay/ball_spawner.h"
 #include "program/away_play.h"
 #include "program/game_controls.h"
-#include "program/game_engine_settings.h"
 #include "program/scene_registry.h"
 #include "program/session/replay.h"
 #include "program/session/replay_file.h"
 #include "program/session/replay_player.h"
+#include "scenes/game_engine_settings.h"
+#include "scenes/play_area.h"
 #include "services/sdk_setup.h"
 #include "ui/away_notice.h"
 #include "ui/notice_panel.h"
@@ -29,7 +30,7 @@ namespace {
 class Game {
  public:
   explicit Game(std::function<void(BallSpawner&)> tune = {})
-      : engine_(program::GameEngineSettings({}, true)), singletonScene_(engine_.GetScene()) {
+      : engine_(scenes::GameEngineSettings({}, true)), singletonScene_(engine_.GetScene()) {
     ConfigureSdks(SdkSettings{}, {}, true);
     program::RegisterScenes(engine_);
     engine_.LoadSceneNow(program::kFirstScene);
@@ -57,7 +58,7 @@ TEST(AwayPlayTest, TheTimeAwayIsTheIdleGameOfThatLength) {
   idle.IdleFor(20.0);
   program::AwayPlay play;
   play.Begin(40.0);
-  away.Engine().Touch().QueuePress({270.0f, 500.0f});  // a press while it plays does nothing
+  away.Engine().Touch().QueuePress(scenes::PlayAreaPoint(away.Engine().ScreenSize()));  // a press while it plays does nothing
   play.PlayAll(away.Engine());
   idle.IdleFor(40.0);
   ASSERT_TRUE(play.LastGains());

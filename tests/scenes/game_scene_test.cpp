@@ -11,9 +11,8 @@
 #include "game/level_manager.h"
 #include "game/ui_manager.h"
 #include "host/headless/headless_host.h"
-#include "scenes/game_scene.h"
 #include "scenes/scene_index.h"
-#include "support/engine_test.h"
+#include "support/game_test.h"
 
 namespace vesk::testing {
 namespace {
@@ -21,20 +20,19 @@ namespace {
 using framework::core::BaseMediator;
 using framework::core::IReceivable;
 
-class GameSceneTest : public test_support::EngineTest {
+class GameSceneTest : public test_support::GameTest {
  protected:
-  GameSceneTest() { engine.RegisterScene(scenes::kGameSceneIndex, scenes::BuildGameScene); }
-
+  // The one component of its type.
   template <class T>
   T& Only() {
-    const std::vector<T*> found = scene().FindAll<T>();
+    const std::vector<T*> found = eng().GetScene().FindAll<T>();
     EXPECT_EQ(found.size(), 1u);
     return *found.at(0);
   }
 };
 
 TEST_F(GameSceneTest, StartUpWiresOneMediatorAndOneModel) {
-  engine.LoadSceneNow(scenes::kGameSceneIndex);
+  Launch();
   Frames(3);
   auto& ui = Only<game::UIManager>();
   auto& app = Only<game::AppManager>();
@@ -48,17 +46,17 @@ TEST_F(GameSceneTest, StartUpWiresOneMediatorAndOneModel) {
 }
 
 TEST_F(GameSceneTest, StartUpFixesTheGlobalSettings) {
-  engine.LoadSceneNow(scenes::kGameSceneIndex);
+  Launch();
   Frames(3);
-  EXPECT_EQ(engine.App().targetFrameRate, 60);
-  EXPECT_EQ(engine.Tweens().TweenCapacity(), 1000);
-  EXPECT_EQ(engine.Tweens().SequenceCapacity(), 1000);
-  EXPECT_EQ(engine.Prefs().GetInt("Level"), 1);
+  EXPECT_EQ(eng().App().targetFrameRate, 60);
+  EXPECT_EQ(eng().Tweens().TweenCapacity(), 1000);
+  EXPECT_EQ(eng().Tweens().SequenceCapacity(), 1000);
+  EXPECT_EQ(prefs().GetInt("Level"), 1);
 }
 
 TEST_F(GameSceneTest, HeadlessRunLogsTheLevelManagersStartOnceAndNoErrors) {
-  engine.LoadSceneNow(scenes::kGameSceneIndex);
-  host::HeadlessHost host(engine);
+  Launch();
+  host::HeadlessHost host(eng());
   EXPECT_EQ(host.Run(60), 60u);
   EXPECT_EQ(log.CountOf("LevelManager Start"), 1);
   EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
@@ -66,10 +64,10 @@ TEST_F(GameSceneTest, HeadlessRunLogsTheLevelManagersStartOnceAndNoErrors) {
 }
 
 TEST_F(GameSceneTest, ReloadingTheSceneWiresAFreshMediator) {
-  engine.LoadSceneNow(scenes::kGameSceneIndex);
+  Launch();
   Frames(1);
   const std::shared_ptr<framework::core::IMediator> first = Only<game::UIManager>().Mediator();
-  engine.LoadSceneNow(scenes::kGameSceneIndex);
+  eng().LoadSceneNow(scenes::kGameSceneIndex);
   Frames(1);
   const auto second = std::dynamic_pointer_cast<BaseMediator>(Only<game::UIManager>().Mediator());
   ASSERT_NE(second, nullptr);

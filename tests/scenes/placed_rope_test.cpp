@@ -11,11 +11,9 @@
 #include "game/player_manager.h"
 #include "rope/scene/simulated_rope.h"
 #include "rope/scene/solver_component.h"
-#include "scenes/game_scene.h"
 #include "scenes/play_templates.h"
 #include "scenes/tuning.h"
-#include "scenes/scene_index.h"
-#include "support/engine_test.h"
+#include "support/game_test.h"
 #include "support/rope_state.h"
 
 namespace scenes {
@@ -51,16 +49,15 @@ TEST(PlacedRopeBlueprint, IsASmoothCurveASlackBitLongerThanItsSpan) {
   EXPECT_LT(points[points.size() / 2].y, -0.3f) << "it hangs";
 }
 
-class PlacedRopeTest : public test_support::EngineTest {};
+class PlacedRopeTest : public test_support::GameTest {};
 
 TEST_F(PlacedRopeTest, EveryRopeOfAFreshStackHangsSmoothlyFromItsFirstPlacedFrame) {
-  engine.RegisterScene(kGameSceneIndex, BuildGameScene);
-  engine.LoadSceneNow(kGameSceneIndex);
+  Launch();
   const std::size_t placedParticles = static_cast<std::size_t>(DefaultTuning().placedRopeParticles);
   std::vector<const rope::SimulatedRope*> checked;
   for (int frame = 0; frame < 180; ++frame) {
     Frames(1);
-    for (const rope::SimulatedRope* rope : scene().FindAll<rope::SimulatedRope>()) {
+    for (const rope::SimulatedRope* rope : eng().GetScene().FindAll<rope::SimulatedRope>()) {
       if (!rope->IsLoaded() || rope->SolverIndices().size() != placedParticles) continue;
       if (std::find(checked.begin(), checked.end(), rope) != checked.end()) continue;
       checked.push_back(rope);

@@ -12,9 +12,12 @@
 #include "audio/mixer.h"
 #include "gameplay/rope.h"
 #include "gameplay/sound_manager.h"
-#include "shop_fixture.h"
+#include "support/game_test.h"
 
 namespace shop_testing {
+
+using ShopTest = test_support::GameTest;
+
 namespace {
 
 constexpr std::uint32_t kVariationSeed = 12345;
@@ -23,7 +26,7 @@ class FeedbackTest : public ShopTest {
  protected:
   void SetUp() override {
     Launch();
-    ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls && spawner().LiveBallCount() > 0; }));
+    ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls && balls().LiveBallCount() > 0; }));
     sound = &Only<SoundManager>();
     for (const auto& clip : {sound->ropeCutSound, sound->ballDropSound, sound->ballSellSound})
       frames = std::max(frames, static_cast<int>(clip->samples.size()) + 1);
@@ -67,15 +70,15 @@ TEST_F(FeedbackTest, EachMomentPlaysItsOwnClipAndHaptic) {
   // One ball from the stream, in its own frame.
   const auto spawnOne = [&] {
     manager().canSpawnBalls = true;
-    const std::size_t before = spawner().balls.size();
-    ASSERT_TRUE(TapUntil([&] { return spawner().balls.size() > before; }, 120));
-    ASSERT_EQ(spawner().balls.size(), before + 1);
+    const std::size_t before = balls().balls.size();
+    ASSERT_TRUE(TapUntil([&] { return balls().balls.size() > before; }, 120));
+    ASSERT_EQ(balls().balls.size(), before + 1);
   };
   const Moment moments[] = {
       {"spawn", spawnOne, sound->ballDropSound, sound->ballDropSoundVolume, 1, 0},
       {"tap",
        [&] {
-         eng().Touch().QueuePress(eng().ScreenSize() * glm::vec2(0.5f, 0.55f));
+         Tap();
          Frames(1);
        },
        nullptr, 0.0f, 0, 0},
@@ -83,7 +86,7 @@ TEST_F(FeedbackTest, EachMomentPlaysItsOwnClipAndHaptic) {
        [&] {
          Rope& rope = *manager().CurrentRope()->object().Find<Rope>();
          manager().currentRopeId = rope.iD;
-         spawner().totalBallCountValue = rope.ropeResistance;
+         balls().totalBallCountValue = rope.ropeResistance;
          const int cuts = manager().cutRopeCount;
          Frames(1);
          ASSERT_EQ(manager().cutRopeCount, cuts + 1);
@@ -116,9 +119,9 @@ TEST_F(FeedbackTest, TheHapticsSwitchSilencesThePresetsButNotTheSound) {
     }
     Heard();
     const std::uint64_t soft = Played(haptics::Preset::SoftImpact);
-    const std::size_t before = spawner().balls.size();
+    const std::size_t before = balls().balls.size();
     eng().Mixer().SeedVariation(kVariationSeed);
-    ASSERT_TRUE(TapUntil([&] { return spawner().balls.size() > before; }, 120));
+    ASSERT_TRUE(TapUntil([&] { return balls().balls.size() > before; }, 120));
     EXPECT_TRUE(SameSound(Heard(), Alone(sound->ballDropSound, sound->ballDropSoundVolume)));
     EXPECT_EQ(Played(haptics::Preset::SoftImpact) - soft, on ? 1u : 0u);
   }

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "haptics/haptics.h"
-#include "shop_fixture.h"
+#include "support/game_test.h"
 
 namespace shop_testing {
+
+using ShopTest = test_support::GameTest;
+
 namespace {
 
 class CountedMotor : public haptics::Backend {
@@ -32,7 +35,7 @@ TEST_F(HapticShareTest, TheMotorRunsUnderATenthOfAMinuteOfPlay) {
     // Twenty seconds of fast tapping (the stream at its fastest, short of the ball cap), then idle.
     constexpr int kTapping = 20 * 60, kMinute = 60 * 60;
     for (int frame = 0; frame < kTapping; ++frame) {
-      if (frame % 4 == 0) eng().Touch().QueuePress(eng().ScreenSize() * glm::vec2(0.5f, 0.55f));  // 15 taps a second
+      if (frame % 4 == 0) Tap();  // 15 taps a second
       Frames(1);
     }
     const haptics::Haptics& haptics = eng().Haptics();

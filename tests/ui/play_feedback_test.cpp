@@ -12,13 +12,18 @@
 #include "gameplay/high_score.h"
 #include "gfx/camera_math.h"
 #include "engine/scene_object.h"
-#include "shop_fixture.h"
+#include "game/stored_keys.h"
+#include "support/game_test.h"
 #include "support/temp_folder.h"
 #include "ui/first_play_hint.h"
 #include "ui/income_per_ball_text.h"
 #include "ui/tear_feedback.h"
 
 namespace shop_testing {
+
+namespace keys = vesk::game::keys;
+using ShopTest = test_support::GameTest;
+
 namespace {
 
 constexpr int kFramesPerSecond = 60;
@@ -54,7 +59,7 @@ TEST_F(PlayFeedbackTest, TheHintGoesWhenThePlayerTaps) {
   Launch();
   Frames(kFramesPerSecond + 10);
   ASSERT_TRUE(HintShown());
-  eng().Touch().QueuePress(eng().ScreenSize() * glm::vec2(0.5f, 0.55f));
+  Tap();
   Frames(kFramesPerSecond / 2);
   EXPECT_FALSE(HintShown());
   EXPECT_EQ(prefs().GetInt(keys::kTapHint), 1);
@@ -72,15 +77,15 @@ TEST_F(PlayFeedbackTest, APlayerWhoHasSoldBeforeGetsNoHint) {
 TEST_F(PlayFeedbackTest, TheIncomeButtonShowsTheIncomePerBallAndTheFirstUpgradeRaisesTheSale) {
   Launch();
   prefs().SetInt(keys::kTotalCash, 1000);
-  ASSERT_TRUE(TapUntil([&] { return spawner().LiveBallCount() >= 5; }));
+  ASSERT_TRUE(TapUntil([&] { return balls().LiveBallCount() >= 5; }));
   const IncomePerBallText& perBall = Only<IncomePerBallText>();
   EXPECT_EQ(perBall.text->text, "+0.9/ball");
   EXPECT_FLOAT_EQ(prefs().GetFloat(keys::kIncome), 0.9f);  // the scene's starting income, stored
 
-  const int balls = spawner().LiveBallCount();
-  const std::int32_t before = spawner().CalculateBallToCash();
+  const int live = balls().LiveBallCount();
+  const std::int32_t before = balls().CalculateBallToCash();
   ui().IncomeUpgrade();
-  EXPECT_EQ(spawner().CalculateBallToCash(), before + balls) << "one more per ball";
+  EXPECT_EQ(balls().CalculateBallToCash(), before + live) << "one more per ball";
   Frames(1);
   EXPECT_EQ(perBall.text->text, "+1.1/ball");
   ui().IncomeUpgrade();

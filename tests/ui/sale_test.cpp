@@ -7,15 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include "game/stored_keys.h"
 #include "gameplay/ball.h"
 #include "gameplay/rope.h"
 #include "gameplay/rope_spawner.h"
 #include "scenes/rope_palette.h"
 #include "sdk/ads/ad_network.h"
 #include "services/ad_interstitial.h"
-#include "shop_fixture.h"
+#include "support/game_test.h"
 
 namespace shop_testing {
+
+namespace keys = vesk::game::keys;
+using ShopTest = test_support::GameTest;
+
 namespace {
 
 class SaleTest : public ShopTest {
@@ -30,8 +35,8 @@ class SaleTest : public ShopTest {
 
 TEST_F(SaleTest, AddsTheBallsCashAndSendsTheEndingLevelsEventsThenRaisesTheLevel) {
   PlayToASale(7);
-  const std::int32_t cash = spawner().CalculateBallToCash();
-  const std::int32_t countValue = spawner().totalBallCountValue;
+  const std::int32_t cash = balls().CalculateBallToCash();
+  const std::int32_t countValue = balls().totalBallCountValue;
   const int ropeId = manager().currentRopeId;
   ASSERT_GT(cash, 0);
   ui().SellBall();
@@ -80,7 +85,7 @@ TEST_F(SaleTest, ASaleResetsThePlayShowsTheInterstitialWhenDueAndAFreshStackFoll
         },
         60 * 90));
     ASSERT_GT(ropeSpawner.TotalRopeCount(), 3);
-    spawner().sellButtonAnimation = true;
+    balls().sellButtonAnimation = true;
     eng().GetTime().SetTimeScale(0.5f);
     ASSERT_TRUE(Press(ui().sellButton));
 
@@ -90,9 +95,9 @@ TEST_F(SaleTest, ASaleResetsThePlayShowsTheInterstitialWhenDueAndAFreshStackFoll
     EXPECT_FALSE(manager().canCountBallValue);
     EXPECT_TRUE(manager().canCheckRopeCollision);
     EXPECT_FALSE(manager().canSellBalls);
-    EXPECT_TRUE(spawner().balls.empty());
-    EXPECT_EQ(spawner().totalBallCountValue, 0);
-    EXPECT_FALSE(spawner().sellButtonAnimation);
+    EXPECT_TRUE(balls().balls.empty());
+    EXPECT_EQ(balls().totalBallCountValue, 0);
+    EXPECT_FALSE(balls().sellButtonAnimation);
     EXPECT_EQ(ropeSpawner.TotalRopeCount(), 0);
     EXPECT_EQ(ropeSpawner.ropeYOffset, 0);
     EXPECT_EQ(ropeSpawner.ropeMainColorChangeCount, 0);
@@ -114,7 +119,7 @@ TEST_F(SaleTest, ASaleResetsThePlayShowsTheInterstitialWhenDueAndAFreshStackFoll
     ASSERT_TRUE(TapUntil(
         [&] {
           if (manager().ballCountLimit > 0) return true;
-          countStayedAtZero = countStayedAtZero && spawner().totalBallCountValue == 0;
+          countStayedAtZero = countStayedAtZero && balls().totalBallCountValue == 0;
           return false;
         },
         600));
@@ -182,7 +187,7 @@ TEST_F(SaleTest, TheSellButtonOpensAboveTheBallCapAndClosesAfterTheSale) {
   engine::Animator& animator = *ui().sellButtonAnimator;
   Frames(1);
   EXPECT_EQ(animator.state, "Closed");
-  ASSERT_TRUE(TapUntil([&] { return spawner().LiveBallCount() > spawner().BallCap(); }));
+  ASSERT_TRUE(TapUntil([&] { return balls().LiveBallCount() > balls().BallCap(); }));
   for (int frame = 0; frame < 5; ++frame) {
     Frames(1);
     EXPECT_EQ(animator.state, "Open") << frame;  // stays open: no stale trigger flips it back
@@ -197,7 +202,7 @@ TEST_F(SaleTest, TheBallCornerFillRunsOncePerSpawnIntervalWhileBallsMayBeSpawned
   ASSERT_TRUE(TapUntil([&] { return manager().canSpawnBalls; }, 600));
   Frames(60);  // past the tap's fast stream: one spawn rate from here
   engine::Image& fill = *ui().ballCornerFillImage;
-  const int ballsBefore = spawner().LiveBallCount();
+  const int ballsBefore = balls().LiveBallCount();
   float highest = 0.0f;
   int wraps = 0;
   for (int frame = 0; frame < 120; ++frame) {
@@ -210,11 +215,11 @@ TEST_F(SaleTest, TheBallCornerFillRunsOncePerSpawnIntervalWhileBallsMayBeSpawned
   }
   EXPECT_EQ(highest, 1.0f);
   // The ring goes round about as often as a ball comes.
-  EXPECT_NEAR(wraps, spawner().LiveBallCount() - ballsBefore, 1);
+  EXPECT_NEAR(wraps, balls().LiveBallCount() - ballsBefore, 1);
   manager().canSpawnBalls = false;
   Frames(1);
   EXPECT_EQ(fill.fillShare, 0.0f);
-  EXPECT_EQ(ui().ballCountText->text, std::to_string(spawner().totalBallCountValue));
+  EXPECT_EQ(ui().ballCountText->text, std::to_string(balls().totalBallCountValue));
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "shop_fixture.h"
+#include "game/stored_keys.h"
+#include "support/case_name.h"
+#include "support/game_test.h"
 #include "support/temp_folder.h"
 #include "ui/notice_panel.h"
 #include "ui/privacy_notice.h"
-#include "support/case_name.h"
 
 namespace shop_testing {
+
+namespace keys = vesk::game::keys;
+using ShopTest = test_support::GameTest;
+
 namespace {
 
 class SettingsPanelTest : public ShopTest {

@@ -6,18 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include "game/stored_keys.h"
 #include "sdk/ads/ad_size.h"
 #include "services/ad_banner.h"
 #include "services/ad_interstitial.h"
 #include "services/ad_rewarded.h"
 #include "services/service_advertisement.h"
-#include "shop_fixture.h"
 #include "support/case_name.h"
+#include "support/game_test.h"
 #include "ui/away_notice.h"
 #include "ui/notice_panel.h"
 #include "ui/privacy_notice.h"
 
 namespace shop_testing {
+
+namespace keys = vesk::game::keys;
+using ShopTest = test_support::GameTest;
+
 namespace {
 
 struct ScreenCase {

@@ -10,12 +10,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/preference_text.h"
-#include "shop_fixture.h"
+#include "game/stored_keys.h"
 #include "support/case_name.h"
+#include "support/game_test.h"
 #include "support/temp_folder.h"
 #include "ui/level_id_text.h"
 
 namespace shop_testing {
+
+namespace keys = vesk::game::keys;
+using ShopTest = test_support::GameTest;
+
 namespace {
 
 TEST(LevelIdTextTest, HasAtLeastFiveDigitsAfterTheSign) {
@@ -56,8 +61,8 @@ TEST_F(ShopTest, CashStopsAtTheThirtyTwoBitMaximum) {
   prefs().SetInt(keys::kTotalCash, 2'147'400'000);
   prefs().SetFloat(keys::kIncome, 300'000'000.0f);
   for (int sale = 0; sale < 2; ++sale) {
-    ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls && spawner().LiveBallCount() > 0; }));
-    EXPECT_EQ(spawner().CalculateBallToCash(), INT32_MAX) << "ten balls of 300 million";
+    ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls && balls().LiveBallCount() > 0; }));
+    EXPECT_EQ(balls().CalculateBallToCash(), INT32_MAX) << "ten balls of 300 million";
     ui().SellBall();
     EXPECT_EQ(ui().TotalCash(), INT32_MAX);
     EXPECT_EQ(prefs().GetInt(keys::kTotalCash), INT32_MAX);
@@ -79,10 +84,7 @@ struct NegativeAmountCase {
   friend void PrintTo(const NegativeAmountCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class NegativeAmountTest : public ShopTest, public ::testing::WithParamInterface<NegativeAmountCase> {
- protected:
-  NegativeAmountTest() { checkStoredKeys = true; }
-};
+class NegativeAmountTest : public ShopTest, public ::testing::WithParamInterface<NegativeAmountCase> {};
 
 TEST_P(NegativeAmountTest, IsTheMaximumBeforeTheChecksumAndDamageAfterIt) {
   const NegativeAmountCase& c = GetParam();
@@ -129,13 +131,12 @@ void WriteSave(const std::filesystem::path& folder, std::map<std::string, std::i
 TEST_F(ShopTest, APurchaseNeverStoresACountOrAKindOutsideTheKinds) {
   const test_support::TempFolder folder;
   WriteSave(folder.Path(), {{keys::kBallBuyCount, 19}, {keys::kBallMassId, 59}, {keys::kTotalCash, 1'000'000}});
-  checkStoredKeys = true;
   Launch(folder.Path());
   ui().ballCostMultiplier = 10;
   Frames(2);
-  ASSERT_EQ(spawner().ballMassId, 0);
+  ASSERT_EQ(balls().ballMassId, 0);
   ui().BuyBall();
-  EXPECT_EQ(spawner().ballMassId, 19);
+  EXPECT_EQ(balls().ballMassId, 19);
   EXPECT_EQ(ui().BallBuyCount(), 19);
   EXPECT_EQ(prefs().GetInt(keys::kBallBuyCount), 19);
   EXPECT_EQ(prefs().GetInt(keys::kBallMassId), 19);
@@ -149,14 +150,13 @@ TEST_F(ShopTest, APurchaseNeverStoresACountOrAKindOutsideTheKinds) {
 // Counts of sales (the stored level) and of income upgrades stop at the 32-bit maximum instead of
 // wrapping round to a value the save may not hold.
 TEST_F(ShopTest, CountsStopAtTheThirtyTwoBitMaximum) {
-  checkStoredKeys = true;
   Launch();
   prefs().SetInt(keys::kLevel, INT32_MAX);
   prefs().SetInt(keys::kIncomeUpgradeLevel, INT32_MAX);
   prefs().SetInt(keys::kTotalCash, INT32_MAX);
   Frames(2);
   ui().IncomeUpgrade();
-  ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls && spawner().LiveBallCount() > 0; }));
+  ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls && balls().LiveBallCount() > 0; }));
   ui().SellBall();
   Frames(1);
   EXPECT_EQ(prefs().GetInt(keys::kLevel), INT32_MAX);
@@ -220,7 +220,7 @@ TEST_F(ShopTest, BuyingTheNextKindPaysShowsTheNextPriceAndStoresEverything) {
   ui().BuyBall();
   Frames(1);
   EXPECT_EQ(ui().TotalCash(), 1);
-  EXPECT_EQ(spawner().ballMassId, 1);
+  EXPECT_EQ(balls().ballMassId, 1);
   EXPECT_EQ(ui().buyAbleBallCostText->text, "90");
   EXPECT_EQ(ui().currencyText->text, "1");
   EXPECT_EQ(prefs().GetInt(keys::kTotalCash), 1);
@@ -241,11 +241,11 @@ TEST_F(ShopTest, APurchaseAcceptsACashEqualToThePriceButNotLess) {
   Frames(2);
   ui().BuyBall();  // 39 would not do
   EXPECT_EQ(ui().TotalCash(), 0);
-  EXPECT_EQ(spawner().ballMassId, 1);
+  EXPECT_EQ(balls().ballMassId, 1);
   ui().BuyBall();
   ui().IncomeUpgrade();
   EXPECT_EQ(ui().TotalCash(), 0);
-  EXPECT_EQ(spawner().ballMassId, 1);
+  EXPECT_EQ(balls().ballMassId, 1);
   EXPECT_EQ(ui().IncomeUpgradeLevel(), 0);
   EXPECT_EQ(analytics.Lines().size(), 1u);
 }
@@ -261,7 +261,7 @@ TEST_F(ShopTest, TheBuyButtonShowsAtKind18AndHidesForGoodAtKind19) {
   EXPECT_TRUE(ui().buyBallButton->acceptsPresses);
   ui().BuyBall();
   Frames(1);
-  EXPECT_EQ(spawner().ballMassId, 19);
+  EXPECT_EQ(balls().ballMassId, 19);
   EXPECT_EQ(ui().TotalCash(), 1);
   EXPECT_FALSE(Shown(ui().buyBallButton));
 
@@ -269,7 +269,7 @@ TEST_F(ShopTest, TheBuyButtonShowsAtKind18AndHidesForGoodAtKind19) {
   Frames(30);
   EXPECT_FALSE(Shown(ui().buyBallButton));
   ui().BuyBall();  // past the last kind nothing is sold, however it is asked
-  EXPECT_EQ(spawner().ballMassId, 19);
+  EXPECT_EQ(balls().ballMassId, 19);
   EXPECT_EQ(ui().TotalCash(), 1);
 }
 
@@ -365,7 +365,7 @@ TEST_F(ShopTest, ASecondLaunchContinuesWithTheSavedCashKindsAndLevels) {
   Frames(2);
   EXPECT_EQ(ui().TotalCash(), cash);
   EXPECT_EQ(ui().currencyText->text, std::to_string(cash));
-  EXPECT_EQ(spawner().ballMassId, 2);
+  EXPECT_EQ(balls().ballMassId, 2);
   EXPECT_EQ(ui().BallBuyCount(), 2);
   EXPECT_EQ(ui().incomeLevel, 2);
   EXPECT_EQ(manager().income, income);

@@ -10,12 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "game/play_keeper.h"
+#include "game/stored_keys.h"
 #include "gameplay/ball.h"
 #include "gameplay/rope.h"
-#include "shop_fixture.h"
+#include "support/game_test.h"
 #include "support/temp_folder.h"
 
 namespace shop_testing {
+
+namespace keys = vesk::game::keys;
+using ShopTest = test_support::GameTest;
+
 namespace {
 
 // What a player sees of the play.
@@ -38,13 +43,11 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
 
 class UnsoldPlayTest : public ShopTest {
  protected:
-  UnsoldPlayTest() { checkStoredKeys = true; }
-
   Seen Look() {
     Seen seen;
-    for (const auto& ball : spawner().balls)
+    for (const auto& ball : balls().balls)
       if (const Ball* live = ball.Get()) ++seen.ballsByKind[live->kind];
-    seen.countValue = spawner().totalBallCountValue;
+    seen.countValue = balls().totalBallCountValue;
     seen.ropesCut = manager().cutRopeCount;
     // The depth on screen: the current-depth label, or the best-depth marker once it took over.
     seen.depth = manager().CanMoveHighScore() ? manager().HighestScoreMetres() : manager().CurrentScoreMetres();
@@ -70,9 +73,9 @@ class UnsoldPlayTest : public ShopTest {
   // Tap until two ropes are torn, with a ball kind bought on the way (two kinds on the ropes).
   void PlayAWhile() {
     prefs().SetInt(keys::kTotalCash, 10000);
-    ASSERT_TRUE(TapUntil([&] { return spawner().LiveBallCount() >= 40; }));
+    ASSERT_TRUE(TapUntil([&] { return balls().LiveBallCount() >= 40; }));
     ASSERT_TRUE(Press(ui().buyBallButton));
-    ASSERT_TRUE(TapUntil([&] { return manager().cutRopeCount >= 2 && spawner().LiveBallCount() >= 120; }));
+    ASSERT_TRUE(TapUntil([&] { return manager().cutRopeCount >= 2 && balls().LiveBallCount() >= 120; }));
     Frames(90);  // the camera settles at the depth
   }
 
@@ -127,7 +130,7 @@ TEST_F(UnsoldPlayTest, ASaleClearsTheKeptPlayInTheFrameItStoresTheCash) {
   EXPECT_FALSE(keeper().Restoring());
   Frames(2);
   EXPECT_EQ(ui().TotalCash(), cash);
-  EXPECT_EQ(spawner().LiveBallCount(), 0) << "sold balls came back";
+  EXPECT_EQ(balls().LiveBallCount(), 0) << "sold balls came back";
   EXPECT_EQ(BringingBackLines(), 0);
 }
 
@@ -152,8 +155,8 @@ TEST_F(UnsoldPlayTest, DamagedKeptValuesGiveSafeDefaults) {
       ASSERT_TRUE(store.Flush());
     }
     ASSERT_TRUE(Relaunch());
-    EXPECT_EQ(spawner().LiveBallCount(), c.balls);
-    EXPECT_EQ(spawner().totalBallCountValue, c.countValue);
+    EXPECT_EQ(balls().LiveBallCount(), c.balls);
+    EXPECT_EQ(balls().totalBallCountValue, c.countValue);
     EXPECT_EQ(manager().cutRopeCount, c.ropesCut);
   }
 }

@@ -15,6 +15,7 @@
 #include "program/bots/bot.h"
 #include "program/bots/profile.h"
 #include "program/game_controls.h"
+#include "scenes/play_area.h"
 #include "sdk/ads/ad_network.h"
 #include "ui/ui_settings.h"
 
@@ -176,7 +177,7 @@ class ProfileBot : public Bot {
       tapsInBurst_ = 0;
       nextTap_ += Draw(s_.burstPauseMinSeconds, s_.burstPauseMaxSeconds);
     }
-    engine.Touch().QueuePress(PlayAreaPoint(engine.ScreenSize()));
+    engine.Touch().QueuePress(scenes::PlayAreaPoint(engine.ScreenSize()));
   }
 
   ProfileSettings s_;

@@ -25,11 +25,12 @@
 #include "host/web/web_saves.h"
 #include "program/away_play.h"
 #include "program/game_controls.h"
-#include "program/game_engine_settings.h"
 #include "program/game_report.h"
 #include "program/run_report.h"
 #include "program/scene_registry.h"
 #include "program/session/session_keeper.h"
+#include "scenes/game_engine_settings.h"
+#include "scenes/play_area.h"
 #include "services/sdk_setup.h"
 #include "game/play_keeper.h"
 #include "gfx/scene/screen_ui.h"
@@ -107,7 +108,7 @@ void SessionSaved(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 void StartGame() {
-  game = new BrowserGame(program::GameEngineSettings(kDataFolder, false));
+  game = new BrowserGame(scenes::GameEngineSettings(kDataFolder, false));
   game->engine.App().dataPlace = "this browser's storage for this site";
   game->engine.App().howToClearData = "clear this site's data in the browser";
   const SdkSettings sdk;
@@ -206,7 +207,7 @@ nlohmann::json PressPoints() {
     const std::optional<glm::vec2> point = program::PressPoint(engine, button);
     points[name] = point ? css(*point) : nlohmann::json(nullptr);
   }
-  points["playArea"] = css(program::PlayAreaPoint(engine.ScreenSize()));
+  points["playArea"] = css(scenes::PlayAreaPoint(engine.ScreenSize()));
   return points;
 }
 

@@ -4,8 +4,8 @@
 
 #include "game/player_manager.h"
 #include "gameplay/ball_spawner.h"
-#include "program/game_engine_settings.h"
 #include "program/scene_registry.h"
+#include "scenes/game_engine_settings.h"
 #include "scenes/scene_index.h"
 #include "sdk/ads/ad_network.h"
 #include "services/sdk_setup.h"
@@ -24,7 +24,7 @@ void KeepGlDriverLoaded() {
 void GameHostTest::SetUp() {
   KeepGlDriverLoaded();
   const GameSettings settings = Settings();
-  engine::EngineSettings engineSettings = program::GameEngineSettings(data.Path(), false);
+  engine::EngineSettings engineSettings = scenes::GameEngineSettings(data.Path(), false);
   engineSettings.fixedStep = kStep;
   engine = std::make_unique<engine::Engine>(engineSettings);
   singletons = std::make_unique<vesk::framework::core::SingletonScene::Scope>(engine->GetScene());

@@ -9,6 +9,7 @@
 #include "gameplay/ball_spawner.h"
 #include "host_fixture.h"
 #include "program/game_controls.h"
+#include "scenes/play_area.h"
 #include "sdk/ads/ad_network.h"
 #include "sdk/ads/interstitial_ad.h"
 #include "ui/ui_settings.h"
@@ -40,7 +41,7 @@ TEST_F(SellClickTest, APushedClickOnTheSellButtonSells) {
 TEST_F(SellClickTest, AClickBesideTheButtonsIsATapThatSellsNothing) {
   // Selling is open, so a sale that did not happen was not for want of balls.
   ASSERT_TRUE(FramesUntil([&] { return Play().canSellBalls && Balls().LiveBallCount() >= 10; }, kMaxFramesToSellable));
-  ClickAtPress(program::PlayAreaPoint(engine->ScreenSize()));
+  ClickAtPress(scenes::PlayAreaPoint(engine->ScreenSize()));
   Frames(1);
   EXPECT_EQ(Shop().Sales(), 0);
   EXPECT_FLOAT_EQ(Balls().spawnSpeed, static_cast<float>(Balls().increaseSpawnSpeed));  // the tap speeds the stream
@@ -55,12 +56,12 @@ TEST_F(SellClickTest, AClickOnTheHouseAdClosesItAndIsNoTapForTheGame) {
   ASSERT_TRUE(sdk::ads::AdNetwork::ShowingAd());
   const float calm = Balls().spawnSpeed;
 
-  ClickAtPress(program::PlayAreaPoint(engine->ScreenSize()));
+  ClickAtPress(scenes::PlayAreaPoint(engine->ScreenSize()));
   Frames(1);
   EXPECT_FALSE(sdk::ads::AdNetwork::ShowingAd());
   EXPECT_FLOAT_EQ(Balls().spawnSpeed, calm) << "the press was the ad's";
   // With the ad gone, the next click is the game's again.
-  ClickAtPress(program::PlayAreaPoint(engine->ScreenSize()));
+  ClickAtPress(scenes::PlayAreaPoint(engine->ScreenSize()));
   Frames(1);
   EXPECT_FLOAT_EQ(Balls().spawnSpeed, static_cast<float>(Balls().increaseSpawnSpeed));
 }

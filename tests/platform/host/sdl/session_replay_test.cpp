@@ -18,6 +18,7 @@
 #include "program/game_controls.h"
 #include "program/scene_registry.h"
 #include "program/session/session_keeper.h"
+#include "scenes/play_area.h"
 #include "ui/ui_settings.h"
 
 namespace host_testing {
@@ -76,7 +77,7 @@ TEST_F(SessionReplayTest, AWindowSessionAtUnevenFramesPlaysAgainHeadlessToTheSam
     const UiSettings* shop = scene().FindFirst<UiSettings>();
     if (now >= nextTap) {
       // Taps by click, now and then by space, here and there over the play area.
-      const glm::vec2 area = program::PlayAreaPoint(engine->ScreenSize());
+      const glm::vec2 area = scenes::PlayAreaPoint(engine->ScreenSize());
       if (frames % 7 == 0) {
         PushKey(SDLK_SPACE);
       } else {

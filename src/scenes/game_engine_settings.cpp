@@ -1,8 +1,8 @@
-#include "program/game_engine_settings.h"
+#include "scenes/game_engine_settings.h"
 
 #include "game/stored_keys.h"
 
-namespace program {
+namespace scenes {
 
 engine::EngineSettings GameEngineSettings(std::filesystem::path dataFolder, bool headless) {
   engine::EngineSettings settings;
@@ -12,4 +12,4 @@ engine::EngineSettings GameEngineSettings(std::filesystem::path dataFolder, bool
   return settings;
 }
 
-}  // namespace program
+}  // namespace scenes
