@@ -39,11 +39,11 @@ class RoutineTimingTest : public test_support::EngineTest, public ::testing::Wit
 
 TEST_P(RoutineTimingTest, EndsOnItsFrame) {
   const TimingCase& c = GetParam();
-  test_support::Host& host = scene().CreateObject("host").Add<test_support::Host>();
+  test_support::BareComponent& owner = scene().CreateObject("owner").Add<test_support::BareComponent>();
   engine.GetTime().SetTimeScale(c.timeScale);
   int calls = 0;
   const engine::RoutineHandle handle =
-      host.StartRoutine(c.make(engine.GetTime(), [&] { ++calls; }));
+      owner.StartRoutine(c.make(engine.GetTime(), [&] { ++calls; }));
   int endedAt = engine.Routines().IsRunning(handle) ? kNever : 0;
   for (int frame = 1; frame <= kFramesWatched && endedAt == kNever; ++frame) {
     engine.Tick(kQuarter);
@@ -85,21 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 class RoutineUtilityTest : public test_support::EngineTest {
  protected:
-  RoutineUtilityTest() : host(scene().CreateObject("host").Add<test_support::Host>()) {
+  RoutineUtilityTest() : owner(scene().CreateObject("owner").Add<test_support::BareComponent>()) {
     engine.SetRenderCallback([this] { journal.push_back("render"); });
   }
-  test_support::Host& host;
+  test_support::BareComponent& owner;
   std::vector<std::string> journal;
 };
 
 TEST_F(RoutineUtilityTest, FrameCountWaitCallsBackAtTheRoutinePointNotAtTheEndOfTheFrame) {
-  host.StartRoutine(RoutineUtility::WaitForEndOfNFrame(1, [&] { journal.push_back("callback"); }));
+  owner.StartRoutine(RoutineUtility::WaitForEndOfNFrame(1, [&] { journal.push_back("callback"); }));
   Frames(1);
   EXPECT_THAT(journal, ElementsAre("callback", "render"));
 }
 
 TEST_F(RoutineUtilityTest, EndOfFrameWaitCallsBackAfterTheFrameIsDrawn) {
-  host.StartRoutine(RoutineUtility::WaitForEndOfFrame([&] { journal.push_back("callback"); }));
+  owner.StartRoutine(RoutineUtility::WaitForEndOfFrame([&] { journal.push_back("callback"); }));
   Frames(1);
   EXPECT_THAT(journal, ElementsAre("render", "callback"));
 }
@@ -107,7 +107,7 @@ TEST_F(RoutineUtilityTest, EndOfFrameWaitCallsBackAfterTheFrameIsDrawn) {
 TEST_F(RoutineUtilityTest, SecondWaitUntilFormHandsTheFollowUpToTheCallback) {
   bool ready = false;
   std::function<void()> heldFollowUp;
-  host.StartRoutine(RoutineUtility::WaitUntil(
+  owner.StartRoutine(RoutineUtility::WaitUntil(
       [&] { return ready; }, [&](std::function<void()> next) { heldFollowUp = std::move(next); },
       [&] { journal.push_back("follow-up"); }));
   Frames(2);
@@ -121,17 +121,17 @@ TEST_F(RoutineUtilityTest, SecondWaitUntilFormHandsTheFollowUpToTheCallback) {
 }
 
 TEST_F(RoutineUtilityTest, StoppingWithAnEmptyHandleDoesNothing) {
-  const engine::RoutineHandle running = host.StartRoutine(RoutineUtility::WaitAndDo(1.0f, [] {}));
+  const engine::RoutineHandle running = owner.StartRoutine(RoutineUtility::WaitAndDo(1.0f, [] {}));
   RoutineUtility::StopAndNullRoutine(engine::RoutineHandle{}, nullptr);
-  RoutineUtility::StopAndNullRoutine(engine::RoutineHandle{}, &host);
+  RoutineUtility::StopAndNullRoutine(engine::RoutineHandle{}, &owner);
   EXPECT_TRUE(engine.Routines().IsRunning(running));
 }
 
 TEST_F(RoutineUtilityTest, StoppedRoutineNeverCallsBackAndTheCallerKeepsTheDeadHandle) {
   int calls = 0;
-  engine::RoutineHandle handle = host.StartRoutine(RoutineUtility::WaitAndDo(0.5f, [&] { ++calls; }));
+  engine::RoutineHandle handle = owner.StartRoutine(RoutineUtility::WaitAndDo(0.5f, [&] { ++calls; }));
   const engine::RoutineHandle original = handle;
-  RoutineUtility::StopAndNullRoutine(handle, &host);
+  RoutineUtility::StopAndNullRoutine(handle, &owner);
   Frames(10, kQuarter);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(handle, original);

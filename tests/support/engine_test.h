@@ -20,7 +20,7 @@ class EngineTest : public ::testing::Test {
   engine::LogCapture log;
 };
 
-// A component with no behaviour, to run routines on or to hang things from.
-class Host : public engine::Component {};
+// A component with no behaviour of its own, to run routines on or to hang things from.
+class BareComponent : public engine::Component {};
 
 }  // namespace test_support

@@ -5,11 +5,9 @@
 namespace engine::testing {
 namespace {
 
-struct Host : Component {};
-
 class RoutineTest : public EngineTest {
  protected:
-  Host& host = scene().CreateObject("host").Add<Host>();
+  test_support::BareComponent& owner = scene().CreateObject("owner").Add<test_support::BareComponent>();
   std::vector<std::string> steps;
 
   Routine Waiter(WaitInstruction wait) {
@@ -30,7 +28,7 @@ class RoutineTest : public EngineTest {
 };
 
 TEST_F(RoutineTest, FirstStepRunsInsideTheStartCall) {
-  host.StartRoutine(Waiter(NextFrame{}));
+  owner.StartRoutine(Waiter(NextFrame{}));
   EXPECT_EQ(steps, std::vector<std::string>{"first"});
   EXPECT_EQ(FramesUntilAfter(5), 1);
 }
@@ -58,9 +56,9 @@ TEST_F(RoutineTest, WaitTimingsFollowScaledAndRealTime) {
     SCOPED_TRACE(c.name);
     steps.clear();
     engine.GetTime().SetTimeScale(c.timeScale);
-    host.StartRoutine(Waiter(c.wait));
+    owner.StartRoutine(Waiter(c.wait));
     EXPECT_EQ(FramesUntilAfter(200, c.delta), c.expectedFrames);
-    host.StopAllRoutines();
+    owner.StopAllRoutines();
   }
 }
 
@@ -160,16 +158,16 @@ TEST_F(RhythmTest, AWaitOfNoTimeStillWaitsAFrameAndATinyOneFallsBehindInsteadOfH
 }
 
 TEST_F(RoutineTest, StoppedRoutineNeverResumes) {
-  RoutineHandle handle = host.StartRoutine(Waiter(WaitSeconds{0.1f}));
+  RoutineHandle handle = owner.StartRoutine(Waiter(WaitSeconds{0.1f}));
   EXPECT_TRUE(engine.Routines().IsRunning(handle));
-  host.StopRoutine(handle);
+  owner.StopRoutine(handle);
   EXPECT_FALSE(engine.Routines().IsRunning(handle));
   EXPECT_EQ(FramesUntilAfter(30), -1);
 }
 
 TEST_F(RoutineTest, RoutineDiesWithItsComponent) {
-  host.StartRoutine(Waiter(WaitSeconds{0.1f}));
-  scene().DestroyNow(host);
+  owner.StartRoutine(Waiter(WaitSeconds{0.1f}));
+  scene().DestroyNow(owner);
   EXPECT_EQ(FramesUntilAfter(30), -1);
   EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
@@ -185,7 +183,7 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
     co_yield inner();
     steps.push_back("outer end");
   };
-  host.StartRoutine(outer());
+  owner.StartRoutine(outer());
   EXPECT_EQ(steps, (std::vector<std::string>{"outer start", "inner start"}));
   Frames(10);
   EXPECT_EQ(steps, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
@@ -204,7 +202,7 @@ TEST_F(RoutineTest, EndOfFrameRunsAfterRenderingAndUntilChecksEachFrame) {
     co_yield WaitUntil{[&] { return ready; }};
     steps.push_back("ready");
   };
-  host.StartRoutine(routine());
+  owner.StartRoutine(routine());
   Frames(1);
   EXPECT_EQ(steps, (std::vector<std::string>{"render", "end of frame after render"}));
   Frames(3);
