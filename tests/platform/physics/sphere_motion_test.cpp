@@ -9,31 +9,15 @@
 #include "physics/sphere_motion.h"
 #include "physics/world.h"
 #include "support/case_name.h"
+#include "support/physics_test.h"
 
 namespace physics {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-class SphereMotion : public ::testing::Test {
+// A world with a floor whose top is at y = 0.
+class SphereMotion : public test_support::PhysicsTest {
  protected:
-  SphereMotion() {
-    SetWarningSink([this](std::string_view) { ++warnings; });
-    BoxDef floor;
-    floor.center = {0.0f, -0.5f, 0.0f};
-    floor.halfExtents = {20.0f, 0.5f, 1.0f};
-    world.CreateBox(floor);
-  }
-  ~SphereMotion() override { SetWarningSink({}); }
-
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) {
-      world.Step(kDt);
-    }
-  }
-
-  World world;
-  int warnings = 0;
+  SphereMotion() { AddFloor(); }
 };
 
 struct MassCase {
@@ -121,12 +105,12 @@ TEST_F(SphereMotion, RejectsBadInputWithAWarning) {
   def.radius = -1.0f;
   def.position = {std::nanf(""), 0.0f, 0.0f};
   const SphereId ball = world.CreateSphere(def);
-  EXPECT_EQ(warnings, 2);
+  EXPECT_EQ(warnings.size(), 2u);
   EXPECT_GT(world.Radius(ball), 0.0f);
   EXPECT_EQ(world.Position(ball), glm::vec3(0.0f));
   world.Step(0.0f);
   world.Step(std::nanf(""));
-  EXPECT_EQ(warnings, 4);
+  EXPECT_EQ(warnings.size(), 4u);
 }
 
 TEST_F(SphereMotion, RollsDownAnOrientedBox) {
@@ -226,7 +210,7 @@ void FinishSerially(SphereArrays& s, float h, float maxSpeed) {
 }
 
 TEST(SphereLanes, MoveEverySphereAsOneByOne) {
-  constexpr float kH = kDt / 8.0f;
+  constexpr float kH = test_support::kStep / 8.0f;  // a substep of the game's step
   const float maxSpeed = WorldDef{}.maxSpeed;
   const glm::vec3 gravityStep = WorldDef{}.gravity * kH;
   SphereArrays lanes = MixedSpheres();

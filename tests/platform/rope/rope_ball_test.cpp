@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rope/testing/fast_drop.h"
-#include "rope_fixture.h"
+#include "support/rope_test.h"
 
 namespace rope::test {
 namespace {
@@ -14,7 +14,7 @@ struct FastBallCase {
   friend void PrintTo(const FastBallCase& c, std::ostream* out) { *out << c.launchSpeed << " units/s at x " << c.x; }
 };
 
-class FastBall : public RopeFixture, public ::testing::WithParamInterface<FastBallCase> {};
+class FastBall : public test_support::RopeTest, public ::testing::WithParamInterface<FastBallCase> {};
 
 // The game launches balls at up to 30 units/s; the speed cap makes faster ones safe too.
 TEST_P(FastBall, DoesNotPassThroughTheRope) {
@@ -91,30 +91,21 @@ struct MassCase {
   friend void PrintTo(const MassCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class MasslessBallOnRope : public RopeFixture, public ::testing::WithParamInterface<MassCase> {};
+class MasslessBallOnRope : public test_support::RopeTest, public ::testing::WithParamInterface<MassCase> {};
 
 // The game zeroes ball masses after a cut: such a ball must weigh on the rope like a unit mass.
 TEST_P(MasslessBallOnRope, WeighsOnTheRopeLikeAUnitMass) {
   RopeActor& rope = HangRope(3.0f, 0.6f, 60);
   const physics::SphereId ball = DropBall({0.2f, 1.0f, 0.0f}, glm::vec3(0.0f), GetParam().mass);
-  physics::World referenceWorld;
-  Solver referenceSolver(referenceWorld);
-  RopeBlueprintDef def;
-  def.path = {{-3.0f, 0.0f, 0.0f}, {0.0f, -0.6f, 0.0f}, {3.0f, 0.0f, 0.0f}};
-  def.particleCount = 60;
-  RopeActor reference{RopeBlueprint(def)};
-  referenceSolver.AddActor(reference);
-  ParticleAttachment left(reference, 0, {-3.0f, 0.0f, 0.0f});
-  ParticleAttachment right(reference, 6, {3.0f, 0.0f, 0.0f});
-  physics::SphereDef unit;
-  unit.position = {0.2f, 1.0f, 0.0f};
-  unit.freezePosition.z = true;
-  const physics::SphereId referenceBall = referenceWorld.CreateSphere(unit);
+  // The same rope and a unit-mass ball in a scene of their own.
+  rope::testing::SimScene reference{rope::testing::SceneDesc{}};
+  reference.AddRope(test_support::HungRope(3.0f, 0.6f, 60));
+  const physics::SphereId referenceBall = reference.AddBall(test_support::PlanarBall({0.2f, 1.0f, 0.0f}));
   for (int i = 0; i < 180; ++i) {
-    solver.Step(kDt);
-    referenceSolver.Step(kDt);
+    scene.Step();
+    reference.Step();
   }
-  EXPECT_EQ(world.Position(ball), referenceWorld.Position(referenceBall));
+  EXPECT_EQ(world.Position(ball), reference.World().Position(referenceBall));
   EXPECT_GT(world.Position(ball).y, ParticleOf(rope, 31).y);
   const float storedMass = world.Mass(ball);
   EXPECT_TRUE(storedMass == GetParam().mass || (std::isnan(storedMass) && std::isnan(GetParam().mass)));

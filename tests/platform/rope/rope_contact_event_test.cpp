@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "rope_fixture.h"
+#include "support/rope_test.h"
 
 namespace rope::test {
 namespace {
 
-class RopeContactEvent : public RopeFixture {
+class RopeContactEvent : public test_support::RopeTest {
  protected:
   int ballOwner = 0;  // stands in for the ball's component
   int wallOwner = 0;
@@ -27,7 +27,7 @@ TEST_F(RopeContactEvent, NamesTheParticleAndTheBallLyingOnTheRope) {
     ++events;
     received.assign(contacts.begin(), contacts.end());
   });
-  solver.Step(kDt);
+  scene.Step();
   ASSERT_EQ(events, 1);
 
   const Contact* touching = nullptr;
@@ -66,7 +66,7 @@ TEST_F(RopeContactEvent, FarBallsGiveNoContactsAndRemovedListenersHearNothing) {
     ++events;
     contacts += list.size();
   });
-  solver.Step(kDt);
+  scene.Step();
   EXPECT_EQ(events, 1);
   EXPECT_EQ(contacts, 0u);
   solver.RemoveContactListener(id);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rope_fixture.h"
+#include "support/rope_test.h"
 
 namespace rope::test {
 namespace {
@@ -32,7 +32,7 @@ struct HangCase {
   friend void PrintTo(const HangCase& c, std::ostream* out) { *out << "half span " << c.halfSpan << ", sag " << c.sag; }
 };
 
-class RopeHang : public RopeFixture, public ::testing::WithParamInterface<HangCase> {};
+class RopeHang : public test_support::RopeTest, public ::testing::WithParamInterface<HangCase> {};
 
 TEST_P(RopeHang, HangsAtItsRestLengthInACatenary) {
   RopeActor& rope = HangRope(GetParam().halfSpan, GetParam().sag, 60);
@@ -53,12 +53,12 @@ INSTANTIATE_TEST_SUITE_P(Slack, RopeHang,
 TEST_F(RopeHang, FollowsAMovingAttachment) {
   RopeActor& rope = HangRope(3.0f, 1.0f, 60);
   Run(2.0f);
-  ParticleAttachment& moving = *attachments.back();
+  ParticleAttachment& moving = SecondEnd(0);
   // Slide the end one unit inwards over a second, as the game's end points slide.
   const int slideSteps = 60;
   for (int i = 1; i <= slideSteps; ++i) {
     moving.SetTarget({3.0f - static_cast<float>(i) / slideSteps, 0.0f, 0.0f});
-    solver.Step(kDt);
+    scene.Step();
     EXPECT_EQ(ParticleOf(rope, rope.ParticleCount() - 1), moving.Target());
     EXPECT_LT(rope.MaxElementStrain(), 0.01f);
   }

@@ -2,12 +2,12 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "rope_fixture.h"
+#include "support/rope_test.h"
 
 namespace rope::test {
 namespace {
 
-using RopeSolverLayout = RopeFixture;
+using RopeSolverLayout = test_support::RopeTest;
 
 void ExpectTablesMatch(const Solver& solver) {
   std::size_t particle = 0;
@@ -71,7 +71,7 @@ TEST_F(RopeSolverLayout, DrawingFramesRunAlongTheRopeAfterEveryStep) {
 TEST_F(RopeSolverLayout, DestroyedActorLeavesItsSolver) {
   HangRope(3.0f, 0.6f, 20);
   HangRope(3.0f, 0.6f, 30);
-  ropes.front().reset();
+  scene.Ropes().front().actor.reset();
   ASSERT_EQ(solver.Actors().size(), 1u);
   EXPECT_EQ(solver.ParticleCount(), 30u);
   ExpectTablesMatch(solver);
@@ -91,7 +91,7 @@ TEST_F(RopeSolverLayout, NewBlueprintRebuildsInPlaceAndAttachmentsFollowTheirGro
   EXPECT_EQ(first.ParticleCount(), 50);
   ExpectTablesMatch(solver);
   // Re-point the second attachment at the new last group; the first still holds group 0.
-  ParticleAttachment& end = *attachments[1];
+  ParticleAttachment& end = SecondEnd(0);
   end.SetGroup(8);
   end.SetTarget({2.0f, 0.0f, 0.0f});
   Run(1.0f);
@@ -102,7 +102,7 @@ TEST_F(RopeSolverLayout, NewBlueprintRebuildsInPlaceAndAttachmentsFollowTheirGro
 
 TEST_F(RopeSolverLayout, AttachmentToAMissingGroupPinsNothingAndWarnsOnce) {
   RopeActor& rope = HangRope(3.0f, 0.6f, 20);
-  attachments[1]->SetGroup(42);
+  SecondEnd(0).SetGroup(42);
   Run(1.0f);
   EXPECT_LT(ParticleOf(rope, 19).y, -1.0f);  // that end fell
   EXPECT_EQ(warnings.size(), 1u);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "rope_fixture.h"
+#include "support/rope_test.h"
 
 namespace rope::test {
 namespace {
 
-using RopeTear = RopeFixture;
+using RopeTear = test_support::RopeTest;
 
 TEST_F(RopeTear, BothHalvesHangFromTheirEnds) {
   RopeActor& rope = HangRope(2.0f, 0.3f, 41);
