@@ -9,12 +9,17 @@ import json
 import os
 import shutil
 import subprocess
+import sys
+import threading
 import time
 from pathlib import Path
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common import utils
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / "web"))
+import serve  # noqa: E402
 
 # Software WebGL2 (SwiftShader) must be asked for; nothing talks to the network beyond this
 # machine, and a fresh profile has nothing to set up.
@@ -148,6 +153,11 @@ class Browser:
         for kind in ("keyDown", "keyUp"):
             self.cdp("Input.dispatchKeyEvent", type=kind, code=code, key=key)
 
+    def page_colours(self):
+        """The page's background as the game set it on the body, and as the page shows it."""
+        return self.script("return {inline: document.body.style.backgroundColor,"
+                           " computed: getComputedStyle(document.body).backgroundColor};")
+
     def canvas_png(self):
         return self.driver.find_element("id", "canvas").screenshot_as_png
 
@@ -199,6 +209,36 @@ def wait_until(what, check, between=0.05):
         if time.monotonic() > deadline:
             raise AssertionError(f"{what} did not happen within {STALL_SECONDS} s")
         time.sleep(between)
+
+
+class Site:
+    """The game served on 127.0.0.1; stopping it takes the network away from the page and from
+    its service worker alike."""
+
+    def __init__(self, folder):
+        self.folder, self.port, self.server = folder, 0, None
+        self.start()
+
+    @property
+    def url(self):
+        return f"http://127.0.0.1:{self.port}/"
+
+    def start(self):
+        # The first start takes a port nobody holds (port 0); a start after a stop takes the same
+        # one again, as the page's origin must stay the same.
+        self.server = serve.make_server(self.folder, self.port)
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def css_rgb(hex_colour):
+    """'#0e2537' as a browser's computed style writes it: 'rgb(14, 37, 55)'."""
+    red, green, blue = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    return f"rgb({red}, {green}, {blue})"
 
 
 def brief(state):

@@ -7,15 +7,13 @@ import argparse
 import json
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "web"))
 import png  # noqa: E402
-import serve  # noqa: E402
-from browser import STEPS_PER_SECOND, Browser, brief  # noqa: E402
+from browser import STEPS_PER_SECOND, Browser, Site, brief, css_rgb  # noqa: E402
 
 # What the game does within this much of its play once it has started: its game scene, a refit,
 # what a press does. (How fast the first picture comes is measured by bench/web.)
@@ -26,30 +24,6 @@ RATE_WINDOW_SECONDS = 2.5
 BALLS_FOR_A_PURCHASE = 330
 # The canvas's picture must hold at least this many colours: shading, trails, text.
 PICTURE_COLOURS = 500
-
-
-class Site:
-    """The game served on 127.0.0.1; stopping it takes the network away from the page and from
-    its service worker alike."""
-
-    def __init__(self, folder):
-        self.folder, self.port, self.server = folder, 0, None
-        self.start()
-
-    @property
-    def url(self):
-        return f"http://127.0.0.1:{self.port}/"
-
-    def start(self):
-        # The first start takes a port nobody holds (port 0); a start after a stop takes the same
-        # one again, as the page's origin must stay the same.
-        self.server = serve.make_server(self.folder, self.port)
-        self.port = self.server.server_address[1]
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
 
 
 def play_area(state):
@@ -64,12 +38,6 @@ def spawn_rate(browser, press):
     window = RATE_WINDOW_SECONDS * STEPS_PER_SECOND
     last = browser.wait_for("a window of play", lambda s: s["steps"] - first["steps"] >= window, between=0.1, act=press)
     return (last["liveBalls"] - first["liveBalls"]) / max(last["gameSeconds"] - first["gameSeconds"], 1e-6)
-
-
-def css_rgb(hex_colour):
-    """'#0e2537' as a browser's computed style writes it: 'rgb(14, 37, 55)'."""
-    red, green, blue = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
-    return f"rgb({red}, {green}, {blue})"
 
 
 def fills_one_side(size, width, height):
@@ -114,14 +82,19 @@ class Play:
         assert state["drawable"] == [round(width * ratio), round(height * ratio)], \
             f"drawable {state['drawable']} is not the CSS size {width}x{height} times the pixel ratio {ratio}"
         assert state["drawCalls"] > 0, "nothing drawn"
-        # At the top of the shaft the page around the canvas is the installed app's theme colour. The
-        # start-up scene before the game's has no shaft and greys the page: wait for a frame of the
-        # game scene (its shop is in the state) instead of racing the scene change.
+        # At the top of the shaft the game itself colours the page around the canvas (the
+        # stylesheet's colour does not count) in the installed app's theme colour. The start-up
+        # scene before the game's has no shaft and greys the page: wait for a frame of the game
+        # scene (its shop is in the state) instead of racing the scene change.
         shown = self.browser.wait_for("the game scene", lambda s: "cash" in s, SOON)["frames"]
-        self.browser.wait_for("a frame of the game scene", lambda s: s["frames"] > shown, SOON)
-        page = self.browser.script("return getComputedStyle(document.body).backgroundColor;")
+        state = self.browser.wait_for("a frame of the game scene", lambda s: s["frames"] > shown, SOON)
+        page = self.browser.page_colours()
         theme = json.loads((self.site.folder / "manifest.webmanifest").read_text())["theme_color"]
-        assert page == css_rgb(theme), f"the page around the canvas is {page}, the manifest's theme {theme}"
+        assert state["pageColour"], "the game has given the page no colour"
+        given = "rgb({}, {}, {})".format(*state["pageColour"])
+        assert page == {"inline": given, "computed": given}, f"the game gave the page {given}; the page shows {page}"
+        assert given == css_rgb(theme), f"at the top the page is {given}, the manifest's theme {theme}"
+        page = given
         return (f"WebGL2, canvas {width:.0f}x{height:.0f} CSS px, drawable {state['drawable']}, "
                 f"{state['drawCalls']} draw calls, page {page}")
 

@@ -136,6 +136,7 @@ void Host::ReportTimeAwaySinceLastKept() {
 void Host::PressAt(glm::vec2 screenPoint) {
   constexpr float kGrid = 4.0f;  // quarters of a pixel
   engine_.Touch().QueuePress(glm::round(screenPoint * kGrid) / kGrid);
+  ++presses_;
 }
 
 void Host::Key(std::string_view key) { keys_.emplace_back(key); }

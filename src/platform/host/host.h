@@ -94,6 +94,8 @@ class Host {
   // A press at a screen point (pixels, origin bottom-left), as a finger or a click makes one.
   // The point is rounded to a quarter of a pixel, a grid a replay stores exactly.
   void PressAt(glm::vec2 screenPoint);
+  // The presses handed to the engine so far.
+  std::uint64_t PressCount() const { return presses_; }
 
   bool Paused() const { return paused_; }
   std::uint64_t FrameCount() const { return frame_; }
@@ -148,6 +150,7 @@ class Host {
   std::vector<std::string> keys_;  // pumped, for the next step
   std::uint64_t frame_ = 0;
   std::uint64_t steps_ = 0;
+  std::uint64_t presses_ = 0;
   std::optional<std::uint64_t> stepLimit_;
   bool holdAtLimit_ = false;
   bool paused_ = false;

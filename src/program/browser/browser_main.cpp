@@ -197,6 +197,8 @@ nlohmann::json PressPoints() {
       {"privacyPolicy", shop ? shop->privacyPolicyButton.Get() : nullptr},
       {"noticeClose", ShownNotice() ? ShownNotice()->closeButton.Get() : nullptr},
       {"banner", BannerButton()},
+      {"soundOff", shop ? shop->openSoundButton.Get() : nullptr},  // in the settings panel
+      {"soundOn", shop ? shop->closeSoundButton.Get() : nullptr},
   };
   const auto css = [](glm::vec2 press) {
     const glm::vec2 point = host::WindowPointFromPress(press, game->host->CssSize(), game->host->Drawable());
@@ -216,14 +218,15 @@ nlohmann::json PressPoints() {
 // The game's state for the page's tests, as the JSON of a headless run's report (see the README)
 // with the frame's drawing (drawCalls; drawable and cssSize, width and height; pixelRatio, the
 // drawable pixels per CSS pixel, and devicePixelRatio), audioPlaying, savesSettled (every change
-// of the saves is in the browser's storage), the haptic presets played (softHaptics,
-// heavyHaptics) and the motor profile they play on (hapticProfile), pressPoints, ballCap,
-// recentFrameMs (the CPU time of the last two seconds' frames: p50, p90, max), savedSession (the
-// session the player saved last: file, steps, stateHash, bytes; null before), the CSS heights of
-// the banner and the top bar, the notice on screen (its text, or null), the unsold play in the
-// store (kept) and the one this visit brought back (restored), whether it is still coming back
-// (restoring), whether time away is being played (awayPlaying) and what the last time away
-// brought (awayGains). Empty before the game has started.
+// of the saves is in the browser's storage), presses (handed to the game so far), pageColour (red,
+// green, blue the page around the canvas was given; null before the first frame), the haptic
+// presets played (softHaptics, heavyHaptics) and the motor profile they play on (hapticProfile),
+// pressPoints, ballCap, recentFrameMs (the CPU time of the last two seconds' frames: p50, p90,
+// max), savedSession (the session the player saved last: file, steps, stateHash, bytes; null
+// before), the CSS heights of the banner and the top bar, the notice on screen (its text, or
+// null), the unsold play in the store (kept) and the one this visit brought back (restored),
+// whether it is still coming back (restoring), whether time away is being played (awayPlaying)
+// and what the last time away brought (awayGains). Empty before the game has started.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   if (!game || !game->host) return "";
   host::WebHost& host = *game->host;
@@ -235,6 +238,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ropefall_state() {
   state["cssSize"] = {host.CssSize().width, host.CssSize().height};
   state["audioPlaying"] = host.AudioPlaying();
   state["savesSettled"] = !game->engine.Prefs().Dirty() && host::WebSaves::Settled();
+  state["presses"] = host.PressCount();
+  if (const std::uint32_t colour = host.PageColour(); colour != host::WebHost::kNoPageColour)
+    state["pageColour"] = {colour >> 16, colour >> 8 & 0xFF, colour & 0xFF};
+  else
+    state["pageColour"] = nullptr;
   const haptics::Haptics& haptics = game->engine.Haptics();
   state["softHaptics"] = haptics.PlayedCount(haptics::Preset::SoftImpact);
   state["heavyHaptics"] = haptics.PlayedCount(haptics::Preset::HeavyImpact);

@@ -70,6 +70,10 @@ class WebHost : public Host {
   // Drawable pixels per CSS pixel now.
   double PixelRatio() const { return pixelRatio_; }
   bool AudioPlaying() const;
+  // The colour last given to the page around the canvas, as 0xRRGGBB; kNoPageColour before the
+  // first frame.
+  static constexpr std::uint32_t kNoPageColour = 0xFFFFFFFF;
+  std::uint32_t PageColour() const { return pageColour_; }
 
  protected:
   void PumpEvents() override;
@@ -112,7 +116,7 @@ class WebHost : public Host {
   PixelSize drawable_;
   double pixelRatio_ = 1.0;
   double devicePixelRatio_ = 0.0;  // the screen's, at the last fit
-  std::uint32_t pageColour_ = 0xFFFFFFFF;  // none yet
+  std::uint32_t pageColour_ = kNoPageColour;
   double lastFrameMs_ = 0.0;  // the page's clock at the last frame
   bool contextLost_ = false;
 

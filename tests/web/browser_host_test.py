@@ -1,0 +1,339 @@
+#!/usr/bin/env python3
+"""The browser host's own behaviours in a real Chromium: saves written when the page is hidden or
+left, the game in the background while hidden, a touch whose unchanged fingers do not press again,
+a save asked while one is being written, the "saves settled" flag, and the page's colour around the
+canvas as the shaft darkens. One play runs through the checks in order; a failed check ends the
+run. The browser's storage is read and changed directly through IndexedDB, where the host keeps
+the data folder (IDBFS: one record per file, keyed by its path)."""
+import argparse
+import json
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+from browser import Browser, Site, brief, css_rgb
+
+FIRST_FRAME_SECONDS = 10
+# How long the host may take to answer something it was just told (a press, a hidden page, a
+# released write): generous, the checks wait for what happens, not for this long.
+ANSWER_SECONDS = 10
+# Page animation frames the game must sit through while it is told the page is hidden.
+PAGE_FRAMES_WHILE_HIDDEN = 30
+SAVE = "/ropefall/prefs.json"
+
+# Page-side helpers, installed once the game runs. ropefallSaves reads and deletes records of the
+# saves' IndexedDB; ropefallHold, while on, keeps every write transaction to it open (a chain of
+# harmless reads inside it), so a write stays "being written" until the test lets it go.
+PAGE_HELPERS = """
+window.ropefallSaves = {
+  withStore(mode, use) {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open('/ropefall');
+      request.onerror = () => reject(String(request.error));
+      request.onsuccess = () => {
+        const db = request.result;
+        const transaction = db.transaction(['FILE_DATA'], mode);
+        let answer = null;
+        use(transaction.objectStore('FILE_DATA'), value => { answer = value; });
+        transaction.oncomplete = () => { db.close(); resolve(answer); };
+        transaction.onerror = () => { db.close(); reject(String(transaction.error)); };
+      };
+    });
+  },
+  read(path) {
+    return this.withStore('readonly', (store, answer) => {
+      const get = store.get(path);
+      get.onsuccess = () => answer(get.result ? new TextDecoder().decode(get.result.contents) : null);
+    });
+  },
+  remove(path) { return this.withStore('readwrite', store => store.delete(path)); },
+};
+window.ropefallHold = {on: false, held: 0};
+// Writes that reached the storage, and writes that began as the one before them ended (in the
+// same task: a write asked meanwhile, run at once).
+window.ropefallWrites = {completed: 0, followedAtOnce: 0};
+let writeJustEnded = false;
+const openTransaction = IDBDatabase.prototype.transaction;
+IDBDatabase.prototype.transaction = function(stores, mode, ...rest) {
+  const transaction = openTransaction.call(this, stores, mode, ...rest);
+  if (mode !== 'readwrite') {
+    if (writeJustEnded) window.ropefallWrites.followedAtOnce++;  // a write starts by reading
+    return transaction;
+  }
+  transaction.addEventListener('complete', () => {
+    window.ropefallWrites.completed++;
+    writeJustEnded = true;
+    setTimeout(() => { writeJustEnded = false; }, 0);
+  });
+  if (window.ropefallHold.on) {
+    window.ropefallHold.held++;
+    const store = transaction.objectStore([].concat(stores)[0]);
+    const spin = () => { if (window.ropefallHold.on) store.count().onsuccess = spin; };
+    spin();
+  }
+  return transaction;
+};
+window.ropefallPageFrames = 0;
+(function count() { window.ropefallPageFrames++; requestAnimationFrame(count); })();
+"""
+
+
+def luminance(rgb):
+    red, green, blue = rgb
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+class Play:
+    def __init__(self, site, profile):
+        self.site, self.browser = site, Browser(profile)
+        self.top_colour = None
+
+    def close(self):
+        self.browser.close()
+
+    def state(self):
+        return self.browser.state()
+
+    def wait_for(self, what, condition, seconds=ANSWER_SECONDS, act=None):
+        return self.browser.wait_for(what, condition, seconds, act=act)
+
+    def stored_save(self):
+        """prefs.json as the browser's storage holds it (parsed), or None."""
+        text = self.browser.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "ropefallSaves.read(arguments[0]).then(done, e => done({error: e}));", SAVE)
+        if isinstance(text, dict):
+            raise AssertionError(f"cannot read the browser's storage: {text['error']}")
+        return json.loads(text) if text else None
+
+    def forget_stored_save(self):
+        """Takes prefs.json out of the browser's storage (the page's files keep it)."""
+        error = self.browser.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "ropefallSaves.remove(arguments[0]).then(() => done(null), e => done(String(e)));", SAVE)
+        assert error is None, f"cannot change the browser's storage: {error}"
+        assert self.stored_save() is None, "the save is still in the browser's storage"
+
+    def wait_for_stored_save(self, what):
+        deadline = time.monotonic() + ANSWER_SECONDS
+        while time.monotonic() < deadline:
+            save = self.stored_save()
+            if save is not None:
+                return save
+            time.sleep(0.05)
+        raise AssertionError(f"{what}: the save never reached the browser's storage")
+
+    def press(self, name):
+        point = self.wait_for(f"the {name} button", lambda s: s["pressPoints"][name] is not None)["pressPoints"][name]
+        self.browser.click(point)
+
+    def fingers(self, kind, points):
+        """A touch event of the given kind with these fingers on the canvas: (id, (x, y)) in CSS
+        pixels from its top-left corner. The browser works out which of them changed: a finger
+        not listed again is lifted; touchEnd lifts all."""
+        left, top = self.browser.canvas_origin()
+        touch_points = [{"x": left + x, "y": top + y, "id": finger} for finger, (x, y) in points]
+        self.browser.cdp("Input.dispatchTouchEvent", type=kind, touchPoints=touch_points)
+
+    def frames_later(self, count):
+        """The state once the game has run `count` more frames."""
+        start = self.state()["frames"]
+        return self.wait_for(f"{count} more frames", lambda s: s["frames"] >= start + count)
+
+    def window_state(self, state):
+        window = self.browser.cdp("Browser.getWindowForTarget")["windowId"]
+        self.browser.cdp("Browser.setWindowBounds", windowId=window, bounds={"windowState": state})
+
+    def told_hidden(self, hidden):
+        """What the page's visibility event tells the host, while the browser keeps the page
+        animating (the event is the page's own, its state answered as hidden)."""
+        self.browser.script(
+            "const hidden = arguments[0];"
+            "Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});"
+            "Object.defineProperty(document, 'visibilityState', {configurable: true,"
+            " get: () => hidden ? 'hidden' : 'visible'});"
+            "document.dispatchEvent(new Event('visibilitychange'));"
+            "if (!hidden) { delete document.hidden; delete document.visibilityState; }", hidden)
+
+    # The checks, in order.
+
+    def starts(self):
+        self.browser.open(self.site.url)
+        state = self.wait_for("the game scene", lambda s: s["frames"] >= 1 and "cash" in s, FIRST_FRAME_SECONDS)
+        self.browser.script(PAGE_HELPERS)
+        self.wait_for_stored_save("the first start")
+        return brief(state)
+
+    def colours_the_page_at_the_top(self):
+        state = self.state()
+        assert state["pageColour"], "the game has given the page no colour"
+        given = "rgb({}, {}, {})".format(*state["pageColour"])
+        page = self.browser.page_colours()
+        assert page == {"inline": given, "computed": given}, f"the game gave the page {given}; the page shows {page}"
+        theme = json.loads((self.site.folder / "manifest.webmanifest").read_text())["theme_color"]
+        assert given == css_rgb(theme), f"at the top the page is {given}, the manifest's theme {theme}"
+        meta = self.browser.script("return document.querySelector('meta[name=\"theme-color\"]').content;")
+        assert meta.replace(" ", "") == given.replace(" ", ""), f"theme-color {meta}, the page {given}"
+        self.top_colour = state["pageColour"]
+        return f"page and theme-color {given}"
+
+    def unchanged_fingers_press_once(self):
+        play = tuple(self.state()["pressPoints"]["playArea"])
+        beside = (play[0] + 40, play[1])
+        before = self.state()["presses"]
+        counts = []
+        steps = [
+            ("touchStart", [(1, play)], 1, "a first finger presses"),
+            ("touchStart", [(1, play), (2, beside)], 1, "a second finger presses, the first does not again"),
+            ("touchMove", [(1, (play[0], play[1] + 10)), (2, beside)], 0, "moving fingers press nothing"),
+            ("touchMove", [(2, beside)], 0, "lifting one presses nothing"),  # the first is gone from the list
+            ("touchStart", [(2, beside), (3, play)], 1, "a new finger beside a held one presses once"),
+            ("touchEnd", [], 0, "lifting the rest presses nothing"),
+        ]
+        for kind, points, adds, what in steps:
+            expected = before + adds
+            self.fingers(kind, points)
+            self.frames_later(3)  # the event's frame has passed
+            presses = self.state()["presses"]
+            assert presses == expected, f"{what}: {presses - before} presses, not {adds}"
+            counts.append(adds)
+            before = presses
+        return f"presses per event: {counts}"
+
+    def a_save_asked_while_one_is_written_follows_it(self):
+        # The settings panel's sound switch writes the saves each time it is pressed.
+        self.press("settings")
+        self.browser.script("window.ropefallHold.on = true;")
+        try:
+            self.press("soundOff")
+            held = self.wait_for("a write being written", lambda s: not s["savesSettled"]
+                                 and self.browser.script("return window.ropefallHold.held;") >= 1)
+            self.press("soundOn")  # asked while the first write is still open
+            self.wait_for("the sound back on", lambda s: s["pressPoints"]["soundOff"] is not None)
+            settled = self.frames_later(10)["savesSettled"]
+            assert not settled, "saves settled while a write was still open"
+            followed = self.browser.script("return window.ropefallWrites.followedAtOnce;")
+        finally:
+            self.browser.script("window.ropefallHold.on = false;")
+        self.wait_for("the saves settled", lambda s: s["savesSettled"])
+        assert self.browser.script("return window.ropefallWrites.followedAtOnce;") > followed, \
+            "the write asked meanwhile did not follow the held one at once"
+        stored = self.stored_save()
+        sound = stored["ints"].get("Sound")
+        assert sound == 0, f"the storage holds the first change (Sound {sound}), not the one asked during it"
+        self.press("closeSettings")
+        return f"held at frame {held['frames']}; the write asked meanwhile followed it; the storage holds Sound {sound}"
+
+    def saves_are_written_when_the_page_is_hidden(self):
+        self.wait_for("the saves settled", lambda s: s["savesSettled"])
+        self.forget_stored_save()
+        self.window_state("minimized")
+        try:
+            hidden = self.browser.script("return document.visibilityState;")
+            assert hidden == "hidden", f"the minimised page is {hidden}"
+            save = self.wait_for_stored_save("hidden")
+        finally:
+            self.window_state("normal")
+        before = self.state()["frames"]
+        state = self.wait_for("the game back", lambda s: s["frames"] > before + 5)
+        return f"written while hidden ({len(save['ints'])} whole numbers); frame {state['frames']} after the return"
+
+    def saves_are_written_when_the_page_is_left(self):
+        self.wait_for("the saves settled", lambda s: s["savesSettled"])
+        self.forget_stored_save()
+        # Leaving into the back-forward cache and coming back from it, as the browser tells it.
+        self.browser.script("window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: true}));")
+        try:
+            self.wait_for_stored_save("left")
+            # In the background: a write can only have come from the leaving.
+            still = self.assert_stands_still("left")
+        finally:
+            self.browser.script("window.dispatchEvent(new PageTransitionEvent('pageshow', {persisted: true}));")
+        self.wait_for("the game back from the cache", lambda s: s["frames"] > still["frames"] + 5)
+        return f"written when left; frame {still['frames']} until the page came back"
+
+    def the_game_stands_still_while_hidden(self):
+        self.told_hidden(True)
+        try:
+            still = self.assert_stands_still("hidden")
+        finally:
+            self.told_hidden(False)
+        moving = self.wait_for("the game back", lambda s: s["frames"] > still["frames"] + 5)
+        assert moving["gameSeconds"] > still["gameSeconds"], "the game clock stands still after the return"
+        return f"frame {still['frames']} through {PAGE_FRAMES_WHILE_HIDDEN} page frames; running again after"
+
+    def assert_stands_still(self, what):
+        """The game's state, unchanged while the page animates PAGE_FRAMES_WHILE_HIDDEN frames."""
+        still = self.state()
+        page_frames = self.browser.script("return window.ropefallPageFrames;")
+        self.browser.wait_for(
+            f"{PAGE_FRAMES_WHILE_HIDDEN} page frames",
+            lambda s: self.browser.script("return window.ropefallPageFrames;") >= page_frames + PAGE_FRAMES_WHILE_HIDDEN,
+            ANSWER_SECONDS)
+        now = self.state()
+        assert (now["frames"], now["gameSeconds"]) == (still["frames"], still["gameSeconds"]), \
+            f"the game ran while {what}: {brief(still)} -> {brief(now)}"
+        return now
+
+    def the_page_darkens_with_the_shaft(self):
+        play = tuple(self.state()["pressPoints"]["playArea"])
+        self.browser.wait_for("a tear", lambda s: s["ropesCut"] >= 1, 90, act=lambda: self.browser.touch(play))
+        state = self.wait_for("the page colour going deeper", lambda s: s["pageColour"] != self.top_colour)
+        given = "rgb({}, {}, {})".format(*state["pageColour"])
+        page = self.browser.page_colours()
+        assert page == {"inline": given, "computed": given}, f"the game gave the page {given}; the page shows {page}"
+        assert luminance(state["pageColour"]) < luminance(self.top_colour), \
+            f"the page went from {self.top_colour} to {state['pageColour']}: not darker"
+        return f"page {self.top_colour} at the top, {state['pageColour']} after the tear"
+
+    def no_errors_in_the_console(self):
+        self.browser.read_console()
+        errors = [text for level, text in self.browser.console if level == "SEVERE" or "[error]" in text]
+        assert not errors, "console errors:\n  " + "\n  ".join(errors[:10])
+        assert self.state()["logErrors"] == 0, "error lines in the game's log"
+        return f"{len(self.browser.console)} console lines, none an error"
+
+
+CHECKS = [
+    ("the game starts and saves", Play.starts),
+    ("the game colours the page at the top of the shaft", Play.colours_the_page_at_the_top),
+    ("unchanged fingers of a touch do not press again", Play.unchanged_fingers_press_once),
+    ("a save asked while one is written follows it", Play.a_save_asked_while_one_is_written_follows_it),
+    ("the saves are written when the page is hidden", Play.saves_are_written_when_the_page_is_hidden),
+    ("the saves are written when the page is left", Play.saves_are_written_when_the_page_is_left),
+    ("the game stands still while the page is hidden", Play.the_game_stands_still_while_hidden),
+    ("the page darkens with the shaft", Play.the_page_darkens_with_the_shaft),
+    ("no error in the console", Play.no_errors_in_the_console),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True, type=Path, help="the built game (build/web/site)")
+    options = parser.parse_args()
+    site = Site(options.site)
+    passed = failed = 0
+    with tempfile.TemporaryDirectory(prefix="ropefall-chromium-") as profile:
+        play = Play(site, profile)
+        try:
+            for name, check in CHECKS:
+                started = time.monotonic()
+                try:
+                    detail = check(play)
+                except Exception as error:  # noqa: BLE001 - every failure is reported the same way
+                    failed += 1
+                    print(f"FAILED {name}: {error}", flush=True)
+                    break
+                passed += 1
+                print(f"ok {name} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+        finally:
+            play.close()
+            site.stop()
+    skipped = len(CHECKS) - passed - failed
+    print(f"browser host: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
