@@ -25,10 +25,12 @@ TEST_F(StoredProgressTest, FirstRunStoresTheDefaults) {
   EXPECT_EQ(prefs().GetInt("BallSpeedUpgradeCost"), 10);
   EXPECT_FLOAT_EQ(prefs().GetFloat("BallInitialSpeed"), manager().ballInitialSpeed);
   EXPECT_FLOAT_EQ(prefs().GetFloat("BallClickedSpeed"), manager().ballClickedSpeed);
-  EXPECT_TRUE(prefs().HasKey("MaxRopeCutCount"));
   EXPECT_EQ(prefs().GetInt("HighestScore"), 0);
-  EXPECT_TRUE(prefs().HasKey("HighestScoreY"));
   EXPECT_EQ(prefs().GetInt("BallMassId"), 0);
+  // Written, not only read as 0: the next start finds them (an absent best hides the marker).
+  for (const char* key : {"Income", "IncomeUpgradeCost", "BallSpeedUpgradeCost", "BallInitialSpeed", "BallClickedSpeed",
+                          "MaxRopeCutCount", "HighestScore", "HighestScoreY", "BallMassId"})
+    EXPECT_TRUE(prefs().HasKey(key)) << key;
   EXPECT_EQ(manager().incomeUpgradeCost, 10);
   EXPECT_EQ(manager().ballSpeedUpgradeCost, 10);
   const auto* marker = eng().GetScene().FindFirst<HighScore>();

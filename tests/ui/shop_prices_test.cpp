@@ -165,6 +165,17 @@ TEST_F(ShopTest, CountsStopAtTheThirtyTwoBitMaximum) {
   EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
 }
 
+TEST_F(ShopTest, AStoredCashOrPriceOfZeroIsNoWrap) {
+  Launch();
+  prefs().SetInt(keys::kTotalCash, 0);
+  prefs().SetInt(keys::kIncomeUpgradeCost, 0);
+  Frames(2);
+  EXPECT_EQ(ui().TotalCash(), 0);
+  EXPECT_EQ(prefs().GetInt(keys::kTotalCash), 0);
+  EXPECT_EQ(manager().incomeUpgradeCost, 0);
+  EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());
+}
+
 TEST_F(ShopTest, TheIncomePriceStopsAtTheThirtyTwoBitMaximum) {
   Launch();
   constexpr std::int32_t kPrice24 = 150 << 23;  // the price of upgrade 25
