@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The browser host's own behaviours in a real Chromium: saves written when the page is hidden or
 left, the game in the background while hidden, a touch whose unchanged fingers do not press again,
-a save asked while one is being written, the "saves settled" flag, and the page's colour around the
-canvas as the shaft darkens. One play runs through the checks in order; a failed check ends the
+a save asked while one is being written, the "saves settled" flag, the page's colour around the
+canvas as the shaft darkens, and the game's sound and haptics reaching the page. One play runs through the checks in order; a failed check ends the
 run. The browser's storage is read and changed directly through IndexedDB, where the host keeps
 the data folder (IDBFS: one record per file, keyed by its path)."""
 import argparse
@@ -21,6 +21,8 @@ ANSWER_SECONDS = 10
 # Page animation frames the game must sit through while it is told the page is hidden.
 PAGE_FRAMES_WHILE_HIDDEN = 30
 SAVE = "/ropefall/prefs.json"
+# The vibration of a torn rope's heavy haptic preset (haptics/pulse.h).
+HEAVY_BUZZ_MS = 120
 
 # Page-side helpers, installed once the game runs. ropefallSaves reads and deletes records of the
 # saves' IndexedDB; ropefallHold, while on, keeps every write transaction to it open (a chain of
@@ -74,6 +76,20 @@ IDBDatabase.prototype.transaction = function(stores, mode, ...rest) {
   }
   return transaction;
 };
+// What the game hands the page to play: sound buffers (and their loudest sample) and buzzes.
+window.ropefallOutput = {buffers: 0, peak: 0, buzzes: []};
+const startSource = AudioBufferSourceNode.prototype.start;
+AudioBufferSourceNode.prototype.start = function(...args) {
+  const output = window.ropefallOutput;
+  output.buffers++;
+  for (let c = 0; this.buffer && c < this.buffer.numberOfChannels; ++c)
+    for (const sample of this.buffer.getChannelData(c)) output.peak = Math.max(output.peak, Math.abs(sample));
+  return startSource.apply(this, args);
+};
+if (typeof navigator.vibrate === 'function') {
+  const vibrate = navigator.vibrate.bind(navigator);
+  navigator.vibrate = milliseconds => { window.ropefallOutput.buzzes.push(milliseconds); return vibrate(milliseconds); };
+}
 window.ropefallPageFrames = 0;
 (function count() { window.ropefallPageFrames++; requestAnimationFrame(count); })();
 """
@@ -287,6 +303,23 @@ class Play:
             f"the page went from {self.top_colour} to {state['pageColour']}: not darker"
         return f"page {self.top_colour} at the top, {state['pageColour']} after the tear"
 
+    def sound_and_buzzes_reach_the_page(self):
+        # The touches so far have let the sound start; the tear was heard and felt.
+        assert self.state()["audioPlaying"], "the page's sound never started"
+        output = self.wait_for_output(lambda o: o["buffers"] > 0 and o["peak"] > 0.01 and HEAVY_BUZZ_MS in o["buzzes"])
+        return f"{output['buffers']} sound buffers, loudest sample {output['peak']:.2f}; buzzes {sorted(set(output['buzzes']))} ms"
+
+    def wait_for_output(self, condition):
+        deadline = time.monotonic() + ANSWER_SECONDS
+        while True:
+            output = self.browser.script("return window.ropefallOutput;")
+            if condition(output):
+                return output
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the page got {output['buffers']} sound buffers (loudest {output['peak']}) "
+                                     f"and buzzes {output['buzzes'][:20]}")
+            time.sleep(0.05)
+
     def no_errors_in_the_console(self):
         self.browser.read_console()
         errors = [text for level, text in self.browser.console if level == "SEVERE" or "[error]" in text]
@@ -304,6 +337,7 @@ CHECKS = [
     ("the saves are written when the page is left", Play.saves_are_written_when_the_page_is_left),
     ("the game stands still while the page is hidden", Play.the_game_stands_still_while_hidden),
     ("the page darkens with the shaft", Play.the_page_darkens_with_the_shaft),
+    ("the game's sound and buzzes reach the page", Play.sound_and_buzzes_reach_the_page),
     ("no error in the console", Play.no_errors_in_the_console),
 ]
 
