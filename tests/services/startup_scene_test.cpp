@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "scenes/game_engine_settings.h"
 #include "scenes/scene_index.h"
 #include "scenes/startup_scene.h"
 #include "sdk/analytics/analytics_log.h"
@@ -68,11 +69,8 @@ class StartupSceneTest : public ::testing::Test {
   bool WaitForLines(std::size_t count) {
     return TickUntil(engine, [&] { return ManagerLines().size() >= count; });
   }
-  engine::EngineSettings Settings() const {
-    engine::EngineSettings settings;
-    settings.dataFolder = AnalyticsCapture::Folder();
-    return settings;
-  }
+  // The game's own engine settings, on the folder the analytics SDK writes to in every test.
+  static engine::EngineSettings Settings() { return scenes::GameEngineSettings(AnalyticsCapture::Folder(), true); }
 
   test_support::TempFolder social;
   engine::LogCapture log;
@@ -97,9 +95,7 @@ TEST_F(StartupSceneTest, AsksForTheGameSceneInItsFirstFrameBeforeAnySdkCallback)
 TEST_F(StartupSceneTest, TheManagerItselfStartsTheAnalyticsSdkOnTheGamesFolder) {
   const std::filesystem::path shared = AnalyticsCapture::Folder() / sdk::analytics::AnalyticsLog::kFileName;
   const test_support::TempFolder own;
-  engine::EngineSettings settings;
-  settings.dataFolder = own.Path();
-  engine::Engine alone(settings);
+  engine::Engine alone(scenes::GameEngineSettings(own.Path(), true));
   alone.RegisterScene(scenes::kGameSceneIndex, [](engine::Scene& scene) { scene.CreateObject("Game"); });
   alone.GetScene().CreateObject("Start-up").Add<VESK_ATTAuth_Manager>();
   alone.Tick(1.0 / 60.0);
