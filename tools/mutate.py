@@ -543,8 +543,10 @@ def sample(mutants, per_file, fraction, seed):
             count = max(1, round(len(group) * fraction))
         if per_file is not None:
             count = min(count, per_file)
-        picked = rng.sample(group, count) if count < len(group) else group
-        kept += sorted(picked, key=lambda m: (m.line, m.column, m.operator))
+        # A seeded shuffle, so a smaller sample is the start of a larger one.
+        order = list(group)
+        rng.shuffle(order)
+        kept += sorted(order[:count], key=lambda m: (m.line, m.column, m.operator))
     return kept
 
 
@@ -655,6 +657,11 @@ def main():
         # Carry over what an interrupted run of the same mutants had judged already.
         judged = {tuple(m[k] for k in ("file", "line_text", "column", "operator", "replacement")): m
                   for m in json.loads((out / "results.json").read_text())["mutants"] if m["status"] != "pending"}
+        # Mutants it judged outside this sample are kept too: a smaller sample can go on from a
+        # larger one.
+        chosen = {m.key for m in mutants}
+        mutants += [m for m in all_mutants if m.key in judged and m.key not in chosen]
+        mutants.sort(key=lambda m: (m.file, m.line, m.column, m.operator))
         for m in mutants:
             if m.status == "pending" and m.key in judged:
                 m.status, m.killer, m.seconds = (judged[m.key][k] for k in ("status", "killer", "seconds"))
