@@ -205,7 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodingCase{"Utf16SurrogatePair", "\xFF\xFE\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
                       DecodingCase{"Utf16CutOff", "\xFF\xFE{\0}"s, "{\xEF\xBF\xBD"},
                       DecodingCase{"Utf32LittleEndian", "\xFF\xFE\0\0{\0\0\0"s, "{"},
-                      DecodingCase{"Utf32BigEndian", "\0\0\xFE\xFF\0\0\0{"s, "{"}),
+                      DecodingCase{"Utf32BigEndian", "\0\0\xFE\xFF\0\0\0{"s, "{"},
+                      // Every byte of the two- and three-byte forms, and the edges of what UTF-8 holds.
+                      DecodingCase{"Utf16TwoAndThreeByteForms", "\xFF\xFE\xC0\0\xAC\x20"s, "\xC3\x80\xE2\x82\xAC"},
+                      DecodingCase{"Utf32LastCodePoint", "\0\0\xFE\xFF\0\x10\xFF\xFF"s, "\xF4\x8F\xBF\xBF"},
+                      DecodingCase{"Utf32BeyondTheLastCodePoint", "\0\0\xFE\xFF\0\x11\0\0"s, "\xEF\xBF\xBD"},
+                      DecodingCase{"Utf32JustBelowTheSurrogates", "\0\0\xFE\xFF\0\0\xD7\xFF"s, "\xED\x9F\xBF"},
+                      DecodingCase{"Utf32FirstSurrogate", "\0\0\xFE\xFF\0\0\xD8\0"s, "\xEF\xBF\xBD"},
+                      DecodingCase{"Utf32LastSurrogate", "\0\0\xFE\xFF\0\0\xDF\xFF"s, "\xEF\xBF\xBD"},
+                      DecodingCase{"Utf32JustAboveTheSurrogates", "\0\0\xFE\xFF\0\0\xE0\0"s, "\xEE\x80\x80"}),
     test_support::CaseName());
 
 }  // namespace
