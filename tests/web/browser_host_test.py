@@ -217,6 +217,36 @@ class Play:
             before = presses
         return f"presses per event: {counts}"
 
+    def only_the_left_button_and_the_space_bar_press(self):
+        play = tuple(self.state()["pressPoints"]["playArea"])
+        left, top = self.browser.canvas_origin()
+        at = {"x": left + play[0], "y": top + play[1], "clickCount": 1}
+
+        def click(button):
+            for kind in ("mousePressed", "mouseReleased"):
+                self.browser.cdp("Input.dispatchMouseEvent", type=kind, button=button, **at)
+
+        def key(code, name, repeat=False):
+            self.browser.cdp("Input.dispatchKeyEvent", type="keyDown", code=code, key=name, autoRepeat=repeat)
+            self.browser.cdp("Input.dispatchKeyEvent", type="keyUp", code=code, key=name)
+
+        steps = [
+            (lambda: click("left"), 1, "a left click"),
+            (lambda: click("right"), 0, "a right click"),
+            (lambda: click("middle"), 0, "a middle click"),
+            (lambda: key("Space", " "), 1, "the space bar"),
+            (lambda: key("Space", " ", repeat=True), 0, "the space bar held (a repeat)"),
+            (lambda: key("KeyQ", "q"), 0, "a key the game has no use for"),
+        ]
+        before = self.state()["presses"]
+        for act, adds, what in steps:
+            act()
+            self.frames_later(3)
+            presses = self.state()["presses"]
+            assert presses == before + adds, f"{what}: {presses - before} presses, not {adds}"
+            before = presses
+        return "left click and space press once; right and middle clicks, a repeat and other keys do not"
+
     def a_save_asked_while_one_is_written_follows_it(self):
         # The settings panel's sound switch writes the saves each time it is pressed.
         self.press("settings")
@@ -332,6 +362,7 @@ CHECKS = [
     ("the game starts and saves", Play.starts),
     ("the game colours the page at the top of the shaft", Play.colours_the_page_at_the_top),
     ("unchanged fingers of a touch do not press again", Play.unchanged_fingers_press_once),
+    ("only the left button and the space bar press", Play.only_the_left_button_and_the_space_bar_press),
     ("a save asked while one is written follows it", Play.a_save_asked_while_one_is_written_follows_it),
     ("the saves are written when the page is hidden", Play.saves_are_written_when_the_page_is_hidden),
     ("the saves are written when the page is left", Play.saves_are_written_when_the_page_is_left),
