@@ -356,6 +356,22 @@ TEST_F(ShopTest, ThreeUpgradesFromAFreshStoreRaiseTheIncomeBySixTenths) {
   EXPECT_NEAR(manager().income - start, 0.6f, 1e-5f);
 }
 
+// What a new player's first launch stores (no kind bought, no upgrade, the first level) is a sound
+// save under the game's own rules: the next launch loads it without a word.
+TEST_F(ShopTest, TheSaveOfAFirstLaunchLoadsWithoutAWord) {
+  const test_support::TempFolder folder;
+  Launch(folder.Path());
+  ASSERT_TRUE(TapUntil([&] { return balls().LiveBallCount() > 0; }));
+  Quit();
+  log.Clear();
+  Launch(folder.Path());
+  Frames(2);
+  EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty()) << log.Texts(engine::LogLevel::Warning).front();
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "prefs.json.damaged-1"));
+  EXPECT_EQ(ui().BallBuyCount(), 0);
+  EXPECT_EQ(prefs().GetInt(keys::kLevel), 1);
+}
+
 TEST_F(ShopTest, ASecondLaunchContinuesWithTheSavedCashKindsAndLevels) {
   const test_support::TempFolder folder;
   Launch(folder.Path());
