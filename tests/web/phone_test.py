@@ -19,8 +19,8 @@ from PIL import Image
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "web"))
 sys.path.insert(0, str(HERE))
-from browser import STEPS_PER_SECOND, Browser, brief  # noqa: E402
-from browser_test import Site, play_area  # noqa: E402
+from browser import STEPS_PER_SECOND, Browser, Site, brief  # noqa: E402
+from browser_test import play_area  # noqa: E402
 
 PHONE = {"width": 390, "height": 844}
 # A slow 4G line, as Chromium's DevTools throttle it: 150 ms, 1.6 Mbit/s down.

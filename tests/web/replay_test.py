@@ -13,8 +13,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from browser import STEPS_PER_SECOND, Browser, brief  # noqa: E402
-from browser_test import BALLS_FOR_A_PURCHASE, SOON, Site, play_area  # noqa: E402
+from browser import STEPS_PER_SECOND, Browser, Site, brief  # noqa: E402
+from browser_test import BALLS_FOR_A_PURCHASE, SOON, play_area  # noqa: E402
 
 # Taps at the end of the session, each a tenth of a second of play after the last.
 LAST_TAPS = 10

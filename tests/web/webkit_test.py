@@ -26,8 +26,8 @@ from selenium.webdriver.remote.remote_connection import RemoteConnection
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "web"))
 sys.path.insert(0, str(HERE))
-from browser import STALL_SECONDS, brief, find_program, wait_for_play  # noqa: E402
-from browser_test import BALLS_FOR_A_PURCHASE, Site, play_area, spawn_rate  # noqa: E402
+from browser import STALL_SECONDS, Site, brief, find_program, wait_for_play  # noqa: E402
+from browser_test import BALLS_FOR_A_PURCHASE, play_area, spawn_rate  # noqa: E402
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 # The driver has no console access: the page's copy collects what the console is told.
