@@ -77,7 +77,7 @@ class RhythmTest : public RoutineTest {
     ++runs;
     StartLink(seconds);
   }
-  void StartLink(float seconds) { host.StartRoutine(Link(seconds)); }
+  void StartLink(float seconds) { owner.StartRoutine(Link(seconds)); }
   // Runs for `total` seconds of frames that take `frameSeconds` each, in turn.
   void RunFor(double total, const std::vector<double>& frameSeconds) {
     double elapsed = 0.0;
@@ -107,8 +107,8 @@ TEST_F(RhythmTest, AWaitInALoopRunsItsRateAtAnyFrameLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     runs = 0;
-    host.StopAllRoutines();
-    host.StartRoutine(Loop(c.wait));
+    owner.StopAllRoutines();
+    owner.StartRoutine(Loop(c.wait));
     RunFor(10.0, c.frames);
     EXPECT_EQ(runs, c.runsIn10Seconds);
   }
@@ -118,7 +118,7 @@ TEST_F(RhythmTest, AChainOfRoutinesEachStartingTheNextKeepsTheRhythm) {
   for (const std::vector<double>& frames : {std::vector<double>{1.0 / 60.0}, {0.05}, {0.1}, {0.004, 0.03, 0.011}}) {
     SCOPED_TRACE(frames.front());
     runs = 0;
-    host.StopAllRoutines();
+    owner.StopAllRoutines();
     StartLink(1.0f / 15.0f);
     RunFor(10.0, frames);
     EXPECT_EQ(runs, 150);
@@ -133,7 +133,7 @@ TEST_F(RhythmTest, TheNextWaitCountsFromWhenTheLastWasDueNotFromTheFrameThatWoke
     co_yield WaitSeconds{0.5f};
     wokeAt.push_back(engine.GetTime().GameSeconds());
   };
-  host.StartRoutine(twice());
+  owner.StartRoutine(twice());
   Frames(6, 0.2);
   ASSERT_EQ(wokeAt.size(), 2u);
   EXPECT_NEAR(wokeAt[0], 0.6, 1e-9) << "due at 0.5";
@@ -147,12 +147,12 @@ TEST_F(RhythmTest, AWaitOfNoTimeStillWaitsAFrameAndATinyOneFallsBehindInsteadOfH
       ++runs;
     }
   };
-  host.StartRoutine(noTime());
+  owner.StartRoutine(noTime());
   Frames(10);
   EXPECT_EQ(runs, 10);
-  host.StopAllRoutines();
+  owner.StopAllRoutines();
   runs = 0;
-  host.StartRoutine(Loop(1e-6f));
+  owner.StartRoutine(Loop(1e-6f));
   Frames(1);
   EXPECT_EQ(runs, 1 + RoutineRunner::kMaxCatchUpSteps);
 }

@@ -62,7 +62,7 @@ TEST_F(RopeSolverLayout, DrawingFramesRunAlongTheRopeAfterEveryStep) {
   EXPECT_EQ(solver.RenderableOrientations()[middle], glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   Run(0.5f);
   expectFramesAlong("stepped after a write");
-  solver.RemoveActor(*ropes.front());
+  solver.RemoveActor(*scene.Ropes().front().actor);
   expectFramesAlong("packed anew");
   Run(0.1f);
   expectFramesAlong("stepped once packed");
