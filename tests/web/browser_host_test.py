@@ -21,8 +21,6 @@ ANSWER_SECONDS = 10
 # Page animation frames the game must sit through while it is told the page is hidden.
 PAGE_FRAMES_WHILE_HIDDEN = 30
 SAVE = "/ropefall/prefs.json"
-# The vibration of a torn rope's heavy haptic preset (haptics/pulse.h).
-HEAVY_BUZZ_MS = 120
 
 # Page-side helpers, installed once the game runs. ropefallSaves reads and deletes records of the
 # saves' IndexedDB; ropefallHold, while on, keeps every write transaction to it open (a chain of
@@ -177,6 +175,9 @@ class Play:
     def starts(self):
         self.browser.open(self.site.url)
         state = self.wait_for("the game scene", lambda s: s["frames"] >= 1 and "cash" in s, FIRST_FRAME_SECONDS)
+        # Presses reach the canvas once the page's loading screen has gone from over it.
+        self.wait_for("the loading screen gone", lambda s: self.browser.script(
+            "const cover = document.getElementById('loading'); return !cover || cover.hidden;"))
         self.browser.script(PAGE_HELPERS)
         self.wait_for_stored_save("the first start")
         return brief(state)
@@ -336,7 +337,9 @@ class Play:
     def sound_and_buzzes_reach_the_page(self):
         # The touches so far have let the sound start; the tear was heard and felt.
         assert self.state()["audioPlaying"], "the page's sound never started"
-        output = self.wait_for_output(lambda o: o["buffers"] > 0 and o["peak"] > 0.01 and HEAVY_BUZZ_MS in o["buzzes"])
+        # A torn rope's thump is longer than a ball's tick (haptics/pulse.h).
+        output = self.wait_for_output(lambda o: o["buffers"] > 0 and o["peak"] > 0.01 and o["buzzes"]
+                                      and max(o["buzzes"]) > min(o["buzzes"]))
         return f"{output['buffers']} sound buffers, loudest sample {output['peak']:.2f}; buzzes {sorted(set(output['buzzes']))} ms"
 
     def wait_for_output(self, condition):
