@@ -74,6 +74,14 @@ TEST_F(CuttingTest, CuttingTheLastRopeMovesNothingAndAddsNothing) {
   EXPECT_EQ(ropes().TotalRopeCount(), 1);
 }
 
+TEST_F(CuttingTest, AStackOfTwoShrinksToOneWithNoRopeAdded) {
+  BuildStack(2);
+  ExhaustCurrentRope();
+  Frames(1);
+  EXPECT_EQ(Ids(), std::vector<int>{2}) << "a rope is added below only while two or more remain";
+  EXPECT_EQ(ropes().TotalRopeCount(), 2);
+}
+
 TEST_F(CuttingTest, RemoveAllRopesClearsTheStackAfterATenthOfASecond) {
   BuildStack(4);
   std::vector<engine::Ref<engine::SceneObject>> objects;
