@@ -1,4 +1,6 @@
+#include "engine/ui.h"
 #include "gameplay/rope.h"
+#include "gameplay/rope_info.h"
 #include "gameplay/rope_point.h"
 #include "gameplay/rope_tension_controller.h"
 #include "support/game_test.h"
@@ -93,6 +95,20 @@ TEST_F(RopeStackTest, FreshStackIsNumberedSpacedAndPlacedBetweenMirroredEndPoint
     EXPECT_TRUE(first.canRotate && second.canRotate);
     const auto* tension = simulated.object().Find<RopeTensionController>();
     EXPECT_EQ(tension->tensionColor, ropes().FresnelColor);
+  }
+}
+
+TEST_F(RopeStackTest, OnlyTheCurrentRopesLabelCountsDown) {
+  LaunchPlay();
+  ASSERT_TRUE(FramesUntil([&] { return manager().ropes.size() == 3 && manager().canSpawnBalls; }, 240));
+  const Rope& top = *manager().ropes[0]->object().Find<Rope>();
+  manager().currentRopeId = top.iD;
+  balls().totalBallCountValue = 5;
+  Frames(1);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Rope& rope = *manager().ropes[i]->object().Find<Rope>();
+    const int shown = std::stoi(rope.ropeInfo->text->text);
+    EXPECT_EQ(shown, i == 0 ? rope.ropeResistance - 5 : rope.ropeResistance) << "rope " << rope.iD;
   }
 }
 
