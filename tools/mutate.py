@@ -22,7 +22,7 @@ runs past it as not built.
     tools/mutate.py src/game src/platform/engine/preference_store.cpp
     tools/mutate.py --per-file 20 --seed 3 src/gameplay          # a seeded sample of each file
     tools/mutate.py --rerun build/mutation/release/results.json  # its survivors again, after new tests
-    tools/mutate.py --preset web --target ropefall_browser \\
+    tools/mutate.py --preset web --target ropefall_site \\
         --judge "python3 tests/web/browser_host_test.py --site {build}/site" src/platform/host/web
 
 Not part of CI (it takes hours over the game's folders); results land in build/mutation/<preset>/.

@@ -153,6 +153,10 @@ class Browser:
         for kind in ("keyDown", "keyUp"):
             self.cdp("Input.dispatchKeyEvent", type=kind, code=code, key=key)
 
+    def canvas_pixels(self):
+        """The canvas element's own width and height: the pixels the game draws into."""
+        return self.script("const c = document.getElementById('canvas'); return [c.width, c.height];")
+
     def page_colours(self):
         """The page's background as the game set it on the body, and as the page shows it."""
         return self.script("return {inline: document.body.style.backgroundColor,"

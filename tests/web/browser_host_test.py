@@ -14,10 +14,15 @@ from pathlib import Path
 
 from browser import Browser, Site, brief, css_rgb
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / "web"))
+import png  # noqa: E402
+
 FIRST_FRAME_SECONDS = 10
 # How long the host may take to answer something it was just told (a press, a hidden page, a
 # released write): generous, the checks wait for what happens, not for this long.
 ANSWER_SECONDS = 10
+# A real picture on the canvas holds at least this many colours (as tests/web/browser_test.py).
+PICTURE_COLOURS = 500
 # Page animation frames the game must sit through while it is told the page is hidden.
 PAGE_FRAMES_WHILE_HIDDEN = 30
 SAVE = "/ropefall/prefs.json"
@@ -52,13 +57,15 @@ window.ropefallSaves = {
 window.ropefallHold = {on: false, held: 0};
 // Writes that reached the storage, and writes that began as the one before them ended (in the
 // same task: a write asked meanwhile, run at once).
-window.ropefallWrites = {completed: 0, followedAtOnce: 0};
+// A write of the saves starts by reading what the storage holds: `begun` counts those.
+window.ropefallWrites = {begun: 0, completed: 0, followedAtOnce: 0};
 let writeJustEnded = false;
 const openTransaction = IDBDatabase.prototype.transaction;
 IDBDatabase.prototype.transaction = function(stores, mode, ...rest) {
   const transaction = openTransaction.call(this, stores, mode, ...rest);
   if (mode !== 'readwrite') {
-    if (writeJustEnded) window.ropefallWrites.followedAtOnce++;  // a write starts by reading
+    window.ropefallWrites.begun++;
+    if (writeJustEnded) window.ropefallWrites.followedAtOnce++;
     return transaction;
   }
   transaction.addEventListener('complete', () => {
@@ -75,13 +82,24 @@ IDBDatabase.prototype.transaction = function(stores, mode, ...rest) {
   return transaction;
 };
 // What the game hands the page to play: sound buffers (and their loudest sample) and buzzes.
-window.ropefallOutput = {buffers: 0, peak: 0, buzzes: []};
+// A buffer that starts before the one before it ends overlaps it; a sample that is not a number
+// in [-1, 1] is not sound.
+window.ropefallOutput = {buffers: 0, peak: 0, notSound: 0, overlaps: 0, buzzes: []};
+let queuedUntil = 0;
 const startSource = AudioBufferSourceNode.prototype.start;
 AudioBufferSourceNode.prototype.start = function(...args) {
   const output = window.ropefallOutput;
   output.buffers++;
   for (let c = 0; this.buffer && c < this.buffer.numberOfChannels; ++c)
-    for (const sample of this.buffer.getChannelData(c)) output.peak = Math.max(output.peak, Math.abs(sample));
+    for (const sample of this.buffer.getChannelData(c)) {
+      if (!(Math.abs(sample) <= 1)) output.notSound++;
+      else output.peak = Math.max(output.peak, Math.abs(sample));
+    }
+  const when = args[0] || 0;
+  if (this.buffer) {
+    if (when < queuedUntil - 1e-4) output.overlaps++;
+    queuedUntil = Math.max(queuedUntil, when + this.buffer.duration);
+  }
   return startSource.apply(this, args);
 };
 if (typeof navigator.vibrate === 'function') {
@@ -183,13 +201,13 @@ class Play:
         return brief(state)
 
     def colours_the_page_at_the_top(self):
-        state = self.state()
-        assert state["pageColour"], "the game has given the page no colour"
+        theme = json.loads((self.site.folder / "manifest.webmanifest").read_text())["theme_color"]
+        # The game scene's first frames give it (the start-up scene before it has no shaft).
+        state = self.wait_for("the page coloured at the top of the shaft", lambda s: s["pageColour"]
+                              and "rgb({}, {}, {})".format(*s["pageColour"]) == css_rgb(theme))
         given = "rgb({}, {}, {})".format(*state["pageColour"])
         page = self.browser.page_colours()
         assert page == {"inline": given, "computed": given}, f"the game gave the page {given}; the page shows {page}"
-        theme = json.loads((self.site.folder / "manifest.webmanifest").read_text())["theme_color"]
-        assert given == css_rgb(theme), f"at the top the page is {given}, the manifest's theme {theme}"
         meta = self.browser.script("return document.querySelector('meta[name=\"theme-color\"]').content;")
         assert meta.replace(" ", "") == given.replace(" ", ""), f"theme-color {meta}, the page {given}"
         self.top_colour = state["pageColour"]
@@ -340,7 +358,10 @@ class Play:
         # A torn rope's thump is longer than a ball's tick (haptics/pulse.h).
         output = self.wait_for_output(lambda o: o["buffers"] > 0 and o["peak"] > 0.01 and o["buzzes"]
                                       and max(o["buzzes"]) > min(o["buzzes"]))
-        return f"{output['buffers']} sound buffers, loudest sample {output['peak']:.2f}; buzzes {sorted(set(output['buzzes']))} ms"
+        assert output["notSound"] == 0, f"{output['notSound']} samples handed to the page are not sound"
+        assert output["overlaps"] == 0, f"{output['overlaps']} of {output['buffers']} sound buffers overlap the one before"
+        return (f"{output['buffers']} sound buffers back to back, loudest sample {output['peak']:.2f}; "
+                f"buzzes {sorted(set(output['buzzes']))} ms")
 
     def wait_for_output(self, condition):
         deadline = time.monotonic() + ANSWER_SECONDS
@@ -352,6 +373,26 @@ class Play:
                 raise AssertionError(f"the page got {output['buffers']} sound buffers (loudest {output['peak']}) "
                                      f"and buzzes {output['buzzes'][:20]}")
             time.sleep(0.05)
+
+    def the_saves_are_written_only_when_they_change(self):
+        # The store writes when a stored value changes (a tear, a sale); not every frame.
+        begun = self.browser.script("return window.ropefallWrites.begun;")
+        frames = self.frames_later(60)["frames"]
+        writes = self.browser.script("return window.ropefallWrites.begun;") - begun
+        assert writes <= 5, f"{writes} writes of the saves in 60 frames"
+        return f"{writes} writes of the saves in the 60 frames to frame {frames}"
+
+    def the_game_draws_again_after_a_lost_context(self):
+        self.browser.script("window.ropefallContext = document.getElementById('canvas').getContext('webgl2')"
+                            ".getExtension('WEBGL_lose_context'); ropefallContext.loseContext();")
+        self.frames_later(5)
+        self.browser.script("ropefallContext.restoreContext();")
+        self.frames_later(10)
+        colours = len(png.read(self.browser.canvas_png()).colours())
+        assert colours >= PICTURE_COLOURS, f"the canvas shows {colours} colours after the context came back"
+        lines = [text for _, text in self.browser.read_console()]
+        assert any("the browser took the WebGL context away" in text for text in lines), "the loss went unsaid"
+        return f"{colours} colours on the canvas once the context came back"
 
     def no_errors_in_the_console(self):
         self.browser.read_console()
@@ -372,6 +413,8 @@ CHECKS = [
     ("the game stands still while the page is hidden", Play.the_game_stands_still_while_hidden),
     ("the page darkens with the shaft", Play.the_page_darkens_with_the_shaft),
     ("the game's sound and buzzes reach the page", Play.sound_and_buzzes_reach_the_page),
+    ("the saves are written only when they change", Play.the_saves_are_written_only_when_they_change),
+    ("the game draws again after a lost context", Play.the_game_draws_again_after_a_lost_context),
     ("no error in the console", Play.no_errors_in_the_console),
 ]
 

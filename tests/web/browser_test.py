@@ -81,17 +81,17 @@ class Play:
         assert 9 / 21 - 1e-3 <= width / height <= 9 / 16 + 1e-3, f"canvas {width}x{height} is not a portrait phone shape"
         assert state["drawable"] == [round(width * ratio), round(height * ratio)], \
             f"drawable {state['drawable']} is not the CSS size {width}x{height} times the pixel ratio {ratio}"
+        assert self.browser.canvas_pixels() == state["drawable"], \
+            f"the canvas holds {self.browser.canvas_pixels()} pixels, the game draws {state['drawable']}"
         assert state["drawCalls"] > 0, "nothing drawn"
-        # At the top of the shaft the game itself colours the page around the canvas (the
-        # stylesheet's colour does not count) in the installed app's theme colour. The start-up
-        # scene before the game's has no shaft and greys the page: wait for a frame of the game
-        # scene (its shop is in the state) instead of racing the scene change.
-        shown = self.browser.wait_for("the game scene", lambda s: "cash" in s, SOON)["frames"]
-        state = self.browser.wait_for("a frame of the game scene", lambda s: s["frames"] > shown, SOON)
-        page = self.browser.page_colours()
+        # The game itself colours the page around the canvas (the stylesheet's colour does not
+        # count): at the top of the shaft, in the installed app's theme colour.
         theme = json.loads((self.site.folder / "manifest.webmanifest").read_text())["theme_color"]
-        assert state["pageColour"], "the game has given the page no colour"
+        # The game scene's first frames give it (the start-up scene before it has no shaft).
+        state = self.browser.wait_for("the page coloured at the top of the shaft", lambda s: s["pageColour"]
+                                      and "rgb({}, {}, {})".format(*s["pageColour"]) == css_rgb(theme), SOON)
         given = "rgb({}, {}, {})".format(*state["pageColour"])
+        page = self.browser.page_colours()
         assert page == {"inline": given, "computed": given}, f"the game gave the page {given}; the page shows {page}"
         assert given == css_rgb(theme), f"at the top the page is {given}, the manifest's theme {theme}"
         page = given
@@ -111,6 +111,8 @@ class Play:
             assert 9 / 21 - 1e-3 <= css_width / css_height <= 9 / 16 + 1e-3, f"canvas {state['cssSize']} not portrait"
             assert state["drawable"] == [round(css_width * 2), round(css_height * 2)], \
                 f"drawable {state['drawable']} for {state['cssSize']} at two pixels per CSS pixel"
+            assert self.browser.canvas_pixels() == state["drawable"], \
+                f"the canvas holds {self.browser.canvas_pixels()} pixels, the game draws {state['drawable']}"
             shapes.append(f"{width}x{height} -> {css_width:.0f}x{css_height:.0f} CSS, {state['drawable']} pixels")
         self.browser.cdp("Emulation.clearDeviceMetricsOverride")
         self.browser.wait_for("the canvas back in the window", lambda s: s["drawable"][0] == round(s["cssSize"][0]),
