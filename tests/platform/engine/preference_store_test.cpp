@@ -66,6 +66,19 @@ TEST_F(PreferenceStoreTest, KeepsKindsAndReadsMissingAsZero) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(PreferenceStoreTest, AWriteOfTheOtherKindReplacesTheKey) {
+  PreferenceStore store(folder, {});
+  store.SetFloat("AsInt", 1.5f);
+  store.SetInt("AsInt", 2);
+  store.SetInt("AsFloat", 3);
+  store.SetFloat("AsFloat", 0.25f);
+  ASSERT_TRUE(store.Flush());
+  PreferenceStore reloaded(folder, {});
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+  EXPECT_EQ(reloaded.Values().ints, (decltype(StoredValues::ints){{"AsInt", 2}}));
+  EXPECT_EQ(reloaded.Values().floats, (decltype(StoredValues::floats){{"AsFloat", 0.25f}}));
+}
+
 TEST_F(PreferenceStoreTest, CountsOnlyTheFlushesThatWrite) {
   PreferenceStore store(folder, kRules);
   store.SetInt("Level", 1);
