@@ -21,9 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A kind id that indexes lists of five, a float with no range of its own, and an amount.
+// A kind id that indexes lists of five, a float with no range of its own and one with a range,
+// and an amount.
 const StoredKeyRules kRules = {StoredKeyRule::Int("Kind", 0, 4), StoredKeyRule::Float("Speed"),
-                               StoredKeyRule::Int("Level", 1), StoredKeyRule::Amount("Savings")};
+                               StoredKeyRule::Int("Level", 1), StoredKeyRule::Float("Share", 0.0f, 1.0f),
+                               StoredKeyRule::Amount("Savings")};
 
 // A save with a checksum that matches, as the game writes it, holding these ints.
 std::string ChecksummedSave(std::map<std::string, std::int32_t, std::less<>> ints) {
@@ -250,6 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Level", std::nullopt}}, "\"Level\" is outside 1 to 2147483647", "prefs.json.damaged-1"},
         DamageCase{"WrongKind", R"({"version": 1, "ints": {"Speed": 3, "Level": 3}, "floats": {}})",
                    {{"Speed", std::nullopt}, {"Level", 3}}, "\"Speed\" should be a float", "prefs.json.damaged-1"},
+        DamageCase{"FloatOutsideItsRange", R"({"version": 1, "ints": {"Level": 3}, "floats": {"Share": 1.5, "Speed": 2.5}})",
+                   {{"Share", std::nullopt}, {"Speed", 2.5}}, "\"Share\" is outside 0 to 1", "prefs.json.damaged-1"},
+        DamageCase{"ObjectInsteadOfANumber", R"({"version": 1, "ints": {"Level": {"at": 3}, "TotalCash": 3}, "floats": {}})",
+                   {{"Level", std::nullopt}, {"TotalCash", 3}}, "\"Level\" is an object, not a number",
+                   "prefs.json.damaged-1"},
         DamageCase{"TextInsteadOfANumber", R"({"version": 1, "ints": {"TotalCash": "lots")" + kIntsTail,
                    {{"TotalCash", std::nullopt}, {"Level", 3}}, "\"TotalCash\" is text, not a number",
                    "prefs.json.damaged-1"},
