@@ -270,18 +270,43 @@ TEST_F(ShopTest, TheBuyButtonShowsAtKind18AndHidesForGoodAtKind19) {
   Frames(2);
   EXPECT_TRUE(Shown(ui().buyBallButton));
   EXPECT_TRUE(ui().buyBallButton->acceptsPresses);
+  EXPECT_EQ(ui().buyAbleBallImage->sprite, ui().ballSprites.at(19)) << "the last kind is the one offered";
   ui().BuyBall();
   Frames(1);
   EXPECT_EQ(balls().ballMassId, 19);
   EXPECT_EQ(ui().TotalCash(), 1);
   EXPECT_FALSE(Shown(ui().buyBallButton));
-
-  prefs().SetInt(keys::kTotalCash, 100000);
   Frames(30);
   EXPECT_FALSE(Shown(ui().buyBallButton));
-  ui().BuyBall();  // past the last kind nothing is sold, however it is asked
+}
+
+TEST_F(ShopTest, PastTheLastKindNothingIsSoldHoweverItIsAsked) {
+  Launch();
+  prefs().SetInt(keys::kBallMassId, 19);
+  prefs().SetInt(keys::kBallBuyCount, 19);
+  prefs().SetInt(keys::kTotalCash, 100000);
+  Frames(2);
+  ASSERT_EQ(ui().TotalCash(), 100000);
+  ui().BuyBall();
+  Frames(1);
   EXPECT_EQ(balls().ballMassId, 19);
-  EXPECT_EQ(ui().TotalCash(), 1);
+  EXPECT_EQ(ui().TotalCash(), 100000);
+  EXPECT_EQ(prefs().GetInt(keys::kBallBuyCount), 19);
+  EXPECT_TRUE(analytics.Lines().empty());
+}
+
+TEST_F(ShopTest, TheSellButtonIsGreyUntilThereAreEnoughBallsToSell) {
+  Launch();
+  Frames(2);
+  ASSERT_FALSE(manager().canSellBalls);
+  EXPECT_FALSE(ui().sellButton->acceptsPresses);
+  for (const auto* grey : {&ui().sellButtonImageGrey, &ui().sellButtonImageGrey2, &ui().sellButtonImageGrey3})
+    EXPECT_EQ((*grey)->color, ui().greyColor);
+  ASSERT_TRUE(TapUntil([&] { return manager().canSellBalls; }));
+  Frames(1);
+  EXPECT_TRUE(ui().sellButton->acceptsPresses);
+  for (const auto* grey : {&ui().sellButtonImageGrey, &ui().sellButtonImageGrey2, &ui().sellButtonImageGrey3})
+    EXPECT_EQ((*grey)->color, engine::colors::kWhite);
 }
 
 TEST_F(ShopTest, IncomeUpgradesCost10Then150ThenDouble) {
