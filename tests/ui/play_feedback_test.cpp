@@ -106,6 +106,7 @@ TEST_F(PlayFeedbackTest, ATearShakesThePictureAndPopsTheDepthGainedByTheDepthLab
   const engine::CameraShake& shake = *tear().cameraShake;
   engine::TextLabel& popup = *tear().popup;
   EXPECT_FALSE(popup.object().IsOnInTree());
+  const float fullAlpha = popup.color.a;
   ASSERT_TRUE(TapUntil([&] { return manager().cutRopeCount >= 1; }));
   Frames(1);
   EXPECT_EQ(shake.PlayCount(), 1);
@@ -118,7 +119,11 @@ TEST_F(PlayFeedbackTest, ATearShakesThePictureAndPopsTheDepthGainedByTheDepthLab
   EXPECT_NEAR(start.y, depth.y + 0.5f, 0.3f);
   Frames(kFramesPerSecond / 3);
   EXPECT_GT(popup.transform().Position().y - tear().currentDepthLabel->Position().y, start.y - depth.y);
-  Frames(kFramesPerSecond);
+  EXPECT_FLOAT_EQ(popup.color.a, fullAlpha) << "whole for the first part of its 0.9 s";
+  Frames(26);  // 0.78 s old: it fades out over the rest
+  EXPECT_GT(popup.color.a, 0.0f);
+  EXPECT_LT(popup.color.a, 0.5f * fullAlpha);
+  Frames(kFramesPerSecond - 26);
   EXPECT_FALSE(popup.object().IsOnInTree());
 
   ASSERT_TRUE(TapUntil([&] { return manager().cutRopeCount >= 2; }));
