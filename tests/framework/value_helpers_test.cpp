@@ -1,4 +1,5 @@
-// Vector conversions, alpha setters, the animator reset and get-or-add for components.
+// Vector conversions, alpha setters, the animator reset, get-or-add for components and the
+// float-to-whole-number conversion the cash sums use.
 #include <gtest/gtest.h>
 
 #include "engine/scene_object.h"
@@ -9,6 +10,7 @@
 #include "framework/extensions/vector3_extensions.h"
 #include "framework/io/file_system.h"
 #include "framework/utility/get_or_add_component_utility.h"
+#include "framework/utility/wrapping_int32.h"
 #include "support/engine_test.h"
 #include "support/temp_folder.h"
 
@@ -40,6 +42,15 @@ class ValueHelpersTest : public test_support::EngineTest {
  protected:
   engine::SceneObject& object = scene().CreateObject("object");
 };
+
+TEST(TruncateToInt32Test, TruncatesTowardZeroAndClampsWhatDoesNotFit) {
+  const std::pair<float, std::int32_t> cases[] = {
+      {1.9f, 1},          {-1.9f, -1},          {0.0f, 0},           {std::nanf(""), 0},
+      {3e9f, INT32_MAX},  {2147483648.0f, INT32_MAX}, {-3e9f, INT32_MIN}, {-2147483648.0f, INT32_MIN},
+      {2147483520.0f, 2147483520},  // the largest float below 2^31 converts as it is
+  };
+  for (const auto& [value, whole] : cases) EXPECT_EQ(framework::utility::TruncateToInt32(value), whole) << value;
+}
 
 TEST_F(ValueHelpersTest, SetAlphaKeepsRedGreenAndBlue) {
   auto& image = object.Add<engine::Image>();

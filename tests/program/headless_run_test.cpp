@@ -78,6 +78,13 @@ TEST_F(HeadlessRunTest, ABusyMinuteKeepsTheHapticMotorUnderATenthOfTheTime) {
       << Output();
   const nlohmann::json r = Report(report);
   EXPECT_GT(r["ropesCut"].get<int>(), 20);
+  // One game time for every torn rope, in the order they tore, within the run.
+  const nlohmann::json& seconds = r["cutSeconds"];
+  ASSERT_EQ(seconds.size(), r["cutRopeIds"].size());
+  for (std::size_t i = 0; i < seconds.size(); ++i) {
+    EXPECT_GE(seconds[i].get<double>(), i == 0 ? 0.0 : seconds[i - 1].get<double>()) << "tear " << i;
+    EXPECT_LE(seconds[i].get<double>(), r["gameSeconds"].get<double>()) << "tear " << i;
+  }
   EXPECT_GT(r["hapticMotorSeconds"].get<double>(), 1.0) << "the motor ran";
   EXPECT_LT(r["hapticMotorSeconds"].get<double>(), 6.0);
 }
