@@ -10,8 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "physics/diagnostics.h"
-#include "support/physics_test.h"
 #include "rope/testing/sim_scene.h"
+#include "support/physics_test.h"
 
 namespace test_support {
 
