@@ -105,6 +105,18 @@ TEST_F(FileSystemTest, MissingFileFailsWithItsPath) {
   }
 }
 
+TEST_F(FileSystemTest, AFolderWhereTheFileShouldBeFailsAsAFileErrorWithItsPath) {
+  const std::string path = folder.File("config.json");
+  std::filesystem::create_directories(path);
+  try {
+    FileSystem::Load<Board>(path);
+    FAIL() << "loading a folder succeeded";
+  } catch (const std::filesystem::filesystem_error& error) {
+    EXPECT_EQ(error.code(), std::errc::is_a_directory);
+    EXPECT_NE(std::string(error.what()).find("config.json"), std::string::npos) << error.what();
+  }
+}
+
 TEST_F(FileSystemTest, PathWithoutAFolderPartOrEmptyFails) {
   EXPECT_THROW(FileSystem::Save("", 1), std::filesystem::filesystem_error);
   EXPECT_THROW(FileSystem::Save("ropefall-bare-name.json", 1), std::filesystem::filesystem_error);

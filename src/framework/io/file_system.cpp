@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -57,7 +56,12 @@ std::string FileSystem::ReadLocalFile(const std::string& filePath) {
   errno = 0;
   std::ifstream file(filePath, std::ios::binary);
   if (!file) ThrowFileError("cannot open the file for reading", filePath);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Read through the stream, not its buffer: a read error (a folder, a failing disk) then sets
+  // the stream's bad bit instead of escaping as the buffer's own exception.
+  std::string bytes;
+  char chunk[1 << 14];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+    bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
   if (file.bad()) ThrowFileError("cannot read the file", filePath);
   return DecodeTextFile(bytes);
 }
