@@ -117,5 +117,12 @@ TEST_F(FactoryTest, KeyedFactoryWithoutATemplateForTheKindRefuses) {
   EXPECT_THROW(factory.GetItem(Kind::Large, Size(1)), std::logic_error);
 }
 
+TEST_F(FactoryTest, ATemplateWithoutTheItemComponentRefuses) {
+  auto& factory = scene().CreateObject("factory").Add<ItemFactory>();
+  factory.SetTemplate(engine::Template<Item>(
+      [](engine::Scene& scene) -> engine::SceneObject& { return scene.CreateObject("bare"); }));
+  EXPECT_THROW(factory.GetItem(Size(1)), std::logic_error);
+}
+
 }  // namespace
 }  // namespace vesk::testing
