@@ -13,14 +13,11 @@ import time
 from pathlib import Path
 
 from browser import Browser, Site, brief, css_rgb
+from browser_test import SOON
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / "web"))
 import png  # noqa: E402
 
-FIRST_FRAME_SECONDS = 10
-# How long the host may take to answer something it was just told (a press, a hidden page, a
-# released write): generous, the checks wait for what happens, not for this long.
-ANSWER_SECONDS = 10
 # A real picture on the canvas holds at least this many colours (as tests/web/browser_test.py).
 PICTURE_COLOURS = 500
 # Page animation frames the game must sit through while it is told the page is hidden.
@@ -127,8 +124,10 @@ class Play:
     def state(self):
         return self.browser.state()
 
-    def wait_for(self, what, condition, seconds=ANSWER_SECONDS, act=None):
-        return self.browser.wait_for(what, condition, seconds, act=act)
+    def wait_for(self, what, condition, play_seconds=SOON, act=None):
+        """As Browser.wait_for; what the host was just told (a press, a hidden page, a released
+        write) it answers within SOON of play."""
+        return self.browser.wait_for(what, condition, play_seconds, act=act)
 
     def stored_save(self):
         """prefs.json as the browser's storage holds it (parsed), or None."""
@@ -148,13 +147,7 @@ class Play:
         assert self.stored_save() is None, "the save is still in the browser's storage"
 
     def wait_for_stored_save(self, what):
-        deadline = time.monotonic() + ANSWER_SECONDS
-        while time.monotonic() < deadline:
-            save = self.stored_save()
-            if save is not None:
-                return save
-            time.sleep(0.05)
-        raise AssertionError(f"{what}: the save never reached the browser's storage")
+        return self.browser.wait_until(f"{what}: the save in the browser's storage", self.stored_save)
 
     def press(self, name):
         point = self.wait_for(f"the {name} button", lambda s: s["pressPoints"][name] is not None)["pressPoints"][name]
@@ -192,7 +185,7 @@ class Play:
 
     def starts(self):
         self.browser.open(self.site.url)
-        state = self.wait_for("the game scene", lambda s: s["frames"] >= 1 and "cash" in s, FIRST_FRAME_SECONDS)
+        state = self.wait_for("the game scene", lambda s: s["frames"] >= 1 and "cash" in s)
         # Presses reach the canvas once the page's loading screen has gone from over it.
         self.wait_for("the loading screen gone", lambda s: self.browser.script(
             "const cover = document.getElementById('loading'); return !cover || cover.hidden;"))
@@ -332,10 +325,10 @@ class Play:
         """The game's state, unchanged while the page animates PAGE_FRAMES_WHILE_HIDDEN frames."""
         still = self.state()
         page_frames = self.browser.script("return window.ropefallPageFrames;")
-        self.browser.wait_for(
+        # The page's own frames: the game's stand still.
+        self.browser.wait_until(
             f"{PAGE_FRAMES_WHILE_HIDDEN} page frames",
-            lambda s: self.browser.script("return window.ropefallPageFrames;") >= page_frames + PAGE_FRAMES_WHILE_HIDDEN,
-            ANSWER_SECONDS)
+            lambda: self.browser.script("return window.ropefallPageFrames;") >= page_frames + PAGE_FRAMES_WHILE_HIDDEN)
         now = self.state()
         assert (now["frames"], now["gameSeconds"]) == (still["frames"], still["gameSeconds"]), \
             f"the game ran while {what}: {brief(still)} -> {brief(now)}"
@@ -364,15 +357,15 @@ class Play:
                 f"buzzes {sorted(set(output['buzzes']))} ms")
 
     def wait_for_output(self, condition):
-        deadline = time.monotonic() + ANSWER_SECONDS
-        while True:
-            output = self.browser.script("return window.ropefallOutput;")
-            if condition(output):
-                return output
-            if time.monotonic() > deadline:
-                raise AssertionError(f"the page got {output['buffers']} sound buffers (loudest {output['peak']}) "
-                                     f"and buzzes {output['buzzes'][:20]}")
-            time.sleep(0.05)
+        """What the page was handed to play, once it meets the condition within SOON of play."""
+        output = lambda: self.browser.script("return window.ropefallOutput;")  # noqa: E731
+        try:
+            self.wait_for("the sound and the buzzes on the page", lambda s: condition(output()))
+        except AssertionError as failure:
+            o = output()
+            raise AssertionError(f"{failure}; the page got {o['buffers']} sound buffers (loudest {o['peak']}) "
+                                 f"and buzzes {o['buzzes'][:20]}") from None
+        return output()
 
     def the_saves_are_written_only_when_they_change(self):
         # The store writes when a stored value changes (a tear, a sale); not every frame.
