@@ -53,6 +53,12 @@ std::string FileSystem::ReadThroughUrlLoader(const std::string& url) {
 }
 
 std::string FileSystem::ReadLocalFile(const std::string& filePath) {
+  // A folder opens as a stream on some systems and reads as empty on others (the browser's).
+  std::error_code ignored;
+  if (std::filesystem::is_directory(filePath, ignored)) {
+    errno = EISDIR;
+    ThrowFileError("cannot read a folder as a file", filePath);
+  }
   errno = 0;
   std::ifstream file(filePath, std::ios::binary);
   if (!file) ThrowFileError("cannot open the file for reading", filePath);
