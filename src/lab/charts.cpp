@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCharts[] = {"pacing.png", "quiet.png"};
+constexpr const char* kCharts[] = {"pacing.png", "quiet.png", "depth-pays.png"};
 constexpr std::size_t kMaxChartBytes = std::size_t{64} << 20;
 
 // A folder of its own in the results folder for matplotlib to draw in, gone with this object.

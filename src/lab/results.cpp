@@ -40,6 +40,7 @@ int HighestIncomeLevel(const std::vector<Row>& runs) {
 
 std::vector<std::string> IdentityColumns(const Sweep& sweep) {
   std::vector<std::string> columns{"run", "configuration", "profile", "seconds", "seed"};
+  if (sweep.namesDisplayRates) columns.push_back("displayRate");
   columns.insert(columns.end(), sweep.sweptNames.begin(), sweep.sweptNames.end());
   return columns;
 }
@@ -53,11 +54,12 @@ std::vector<std::string> RunColumns(const Sweep& sweep, const std::vector<Row>& 
 }
 
 // The configuration's own cells: its number, profile, length and swept values.
-Row ConfigurationCells(const Configuration& c) {
+Row ConfigurationCells(const Sweep& sweep, const Configuration& c) {
   Row row{{"configuration", NumberText(static_cast<long long>(c.index))},
           {"profile", c.profile},
           {"seconds", NumberText(c.seconds)},
           {"label", c.Label()}};
+  if (sweep.namesDisplayRates) row["displayRate"] = NumberText(c.displayRate);
   for (const auto& [name, value] : c.swept.items()) row[name] = value.dump();
   return row;
 }
@@ -87,7 +89,7 @@ std::vector<Row> MilestoneRows(const Sweep& sweep, const std::vector<Row>& runs)
           values.push_back(std::numeric_limits<double>::infinity());
         }
       }
-      Row row = ConfigurationCells(c);
+      Row row = ConfigurationCells(sweep, c);
       row["milestone"] = milestone;
       row["runs"] = NumberText(static_cast<long long>(good.size()));
       row["reached"] = NumberText(reached);
@@ -136,6 +138,7 @@ std::vector<Row> CurveRows(const Sweep& sweep, const std::vector<Row>& runs, con
 
 std::vector<std::string> ConfigurationColumns(const Sweep& sweep) {
   std::vector<std::string> columns{"configuration", "label", "profile", "seconds"};
+  if (sweep.namesDisplayRates) columns.push_back("displayRate");
   columns.insert(columns.end(), sweep.sweptNames.begin(), sweep.sweptNames.end());
   return columns;
 }

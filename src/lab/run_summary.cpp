@@ -12,6 +12,11 @@ namespace {
 constexpr double kDue = 1e-9;  // play times are sums of steps: a hair short of round figures
 constexpr double kMinutes[] = {5, 15, 30, 60};
 constexpr double kQuietWindows[] = {10, 30, 60};
+// The first hour in spans of ten minutes: how many of them bring a new best depth.
+constexpr double kRecordSpanSeconds = 600.0;
+constexpr int kRecordSpans = 6;
+// What a first look at the game brings: purchases in its first minutes.
+constexpr double kFirstLookSeconds = 300.0;
 
 struct Event {
   double t = 0.0;
@@ -104,6 +109,60 @@ double LongestQuiet(const std::vector<double>& newTimes, double window) {
   return std::max(longest, window - since);
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// The first session's end and what it brought; a run of one session ends it with its length.
+void AddFirstSession(const std::vector<Event>& events, double seconds, Row& ioRow) {
+  double end = seconds;
+  long long purchases = 0;
+  long long records = 0;
+  for (const Event& e : events) {
+    if (e.name == "sessionEnd") {
+      end = e.t;
+      break;
+    }
+    if (e.name == "purchase") ++purchases;
+    if (e.name == "record") ++records;
+  }
+  ioRow["session1End"] = NumberText(end);
+  ioRow["session1Purchases"] = NumberText(purchases);
+  ioRow["session1Records"] = NumberText(records);
+}
+
+// What the sales paid per minute of play, and the median depth of the plays they ended (the
+// deepest rope torn before each sale).
+void AddSaleFigures(const std::vector<Event>& events, double seconds, Row& ioRow) {
+  long long paid = 0;
+  long long depth = 0;
+  std::vector<double> saleDepths;
+  for (const Event& e : events) {
+    if (e.name == "tear") depth = std::max(depth, e.Int("depth"));
+    if (e.name != "sale") continue;
+    paid += e.Int("paid");
+    saleDepths.push_back(static_cast<double>(depth));
+    depth = 0;
+  }
+  ioRow["cashPerMinute"] = NumberText(static_cast<double>(paid) * 60.0 / seconds);
+  if (!saleDepths.empty()) ioRow["saleDepth"] = NumberText(Median(saleDepths));
+}
+
+// Tears while the stream stood stopped at its ceiling, before the next sale: balls that never
+// came bearing on the ropes.
+long long TearsAfterStreamStopped(const std::vector<Event>& events) {
+  bool stopped = false;
+  long long tears = 0;
+  for (const Event& e : events) {
+    if (e.name == "streamStopped") stopped = true;
+    if (e.name == "sale" || e.name == "sessionStart") stopped = false;
+    if (e.name == "tear" && stopped) ++tears;
+  }
+  return tears;
+}
+
 void AddMilestones(const std::vector<Event>& events, double seconds, Row& ioRow) {
   std::set<std::pair<long long, long long>> shades;
   std::vector<double> newTimes;
@@ -131,6 +190,18 @@ void AddMilestones(const std::vector<Event>& events, double seconds, Row& ioRow)
   }
   for (double minutes : kQuietWindows)
     if (seconds + kDue >= minutes * 60.0) ioRow["quietest" + Minutes(minutes)] = NumberText(LongestQuiet(newTimes, minutes * 60.0));
+  if (seconds + kDue >= kRecordSpanSeconds * kRecordSpans) {
+    std::set<long long> spans;
+    for (const Event& e : events)
+      if (e.name == "record" && e.t < kRecordSpanSeconds * kRecordSpans) spans.insert(static_cast<long long>(e.t / kRecordSpanSeconds));
+    ioRow["recordSpans60m"] = NumberText(static_cast<long long>(spans.size()));
+  }
+  if (seconds + kDue >= kFirstLookSeconds)
+    ioRow["purchasesAt5m"] = NumberText(static_cast<long long>(
+        std::count_if(events.begin(), events.end(), [](const Event& e) { return e.name == "purchase" && e.t <= kFirstLookSeconds + kDue; })));
+  AddFirstSession(events, seconds, ioRow);
+  AddSaleFigures(events, seconds, ioRow);
+  ioRow["tearsAfterStreamStopped"] = NumberText(TearsAfterStreamStopped(events));
   ioRow["adShare"] = NumberText(state.AdSecondsAt(seconds) / seconds);
   ioRow["tears"] = NumberText(state.tears);
   ioRow["sales"] = NumberText(state.sales);
@@ -175,12 +246,14 @@ std::vector<std::string> MilestoneNames(int highestIncomeLevel) {
   for (int level = 2; level <= highestIncomeLevel; ++level) names.push_back("income" + std::to_string(level));
   for (double minutes : kMinutes) names.push_back("bestDepthAt" + Minutes(minutes));
   for (double minutes : kQuietWindows) names.push_back("quietest" + Minutes(minutes));
-  names.push_back("adShare");
+  names.insert(names.end(), {"recordSpans60m", "purchasesAt5m", "session1End", "session1Purchases", "session1Records",
+                             "cashPerMinute", "saleDepth", "tearsAfterStreamStopped", "adShare"});
   return names;
 }
 
 std::vector<std::string> EndFigureNames() {
-  return {"tears", "sales", "purchases", "shades", "bestDepth", "cash", "ballKind", "incomeLevel", "sessions", "stateHash"};
+  return {"tears", "sales", "purchases", "shades", "bestDepth", "cash", "ballKind", "incomeLevel", "sessions",
+          "liveBalls", "maxLiveBalls", "ballCountValue", "frames", "stateHash"};
 }
 
 std::vector<std::string> SeriesColumns() {
@@ -195,6 +268,7 @@ Row RunIdentity(const Sweep& sweep, const Run& run) {
           {"profile", c.profile},
           {"seconds", NumberText(c.seconds)},
           {"seed", NumberText(static_cast<long long>(run.seed))}};
+  if (sweep.namesDisplayRates) row["displayRate"] = NumberText(c.displayRate);
   for (const auto& [name, value] : c.swept.items()) row[name] = value.dump();
   return row;
 }
@@ -217,6 +291,8 @@ RunSummary SummariseRun(const Sweep& sweep, const Run& run, const std::string& e
   summary.run["status"] = "ok";
   AddMilestones(events, seconds, summary.run);
   summary.run["sessions"] = NumberText(report.value("sessions", 1LL));
+  for (const char* figure : {"liveBalls", "maxLiveBalls", "ballCountValue", "frames"})
+    if (report.contains(figure) && report[figure].is_number_integer()) summary.run[figure] = NumberText(report[figure].get<long long>());
   summary.run["stateHash"] = report.value("stateHash", std::string());
   summary.series = Series(events, seconds, sweep.seriesEverySeconds, run.index);
   return summary;

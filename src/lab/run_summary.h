@@ -5,9 +5,12 @@
 //
 // Milestones: the first tear, sale and purchase; the purchase of each ball kind and each income
 // level; the best depth at 5, 15, 30 and 60 minutes; the longest stretch with nothing new (a
-// purchase, a depth record, a rope shade not seen before) in the first 10, 30 and 60 minutes; the
-// share of play time under ads. A milestone the run never reached is left empty, and so is one
-// beyond the run's length.
+// purchase, a depth record, a rope shade not seen before) in the first 10, 30 and 60 minutes; how
+// many of the first hour's six ten-minute spans brought a new best depth; the purchases of the
+// first five minutes; the first session's end, purchases and records; the cash the sales paid per
+// minute of play and the median depth of the plays they ended; the tears while the stream stood
+// stopped at its ceiling; the share of play time under ads. A milestone the run never reached is
+// left empty, and so is one beyond the run's length.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -23,13 +23,69 @@ std::string Positive(const Json& value, double max, double& outValue) {
   return {};
 }
 
-std::string ReadSeconds(const Json& value, std::vector<double>& outLengths) {
+std::string ReadLengths(const Json& value, const std::string& where, std::vector<double>& outLengths) {
   const Json list = value.is_array() ? value : Json::array({value});
-  if (list.empty()) return "'seconds': give at least one game length";
+  if (list.empty()) return where + ": give at least one game length";
   for (const Json& item : list) {
     double seconds = 0.0;
-    if (std::string problem = Positive(item, kMaxSeconds, seconds); !problem.empty()) return "'seconds': expected " + problem;
+    if (std::string problem = Positive(item, kMaxSeconds, seconds); !problem.empty()) return where + ": expected " + problem;
     outLengths.push_back(seconds);
+  }
+  return {};
+}
+
+// The profiles: names, and recorded players ({"replay": FILE}) as "replay:FILE".
+std::string ReadProfiles(const Json& list, std::vector<std::string>& outProfiles) {
+  if (!list.is_array() || list.empty()) return "'profiles': expected a list of player profiles";
+  for (const Json& profile : list) {
+    if (profile.is_object() && profile.size() == 1 && profile.contains("replay") && profile["replay"].is_string() &&
+        !profile["replay"].get<std::string>().empty()) {
+      outProfiles.push_back(kReplayProfilePrefix + profile["replay"].get<std::string>());
+    } else if (profile.is_string() && !profile.get<std::string>().empty()) {
+      outProfiles.push_back(profile.get<std::string>());
+    } else {
+      return "'profiles': " + profile.dump() + " is not a profile name or {\"replay\": FILE}";
+    }
+  }
+  return {};
+}
+
+// The (length, profile) pairs in configuration order: lengths first, then profiles; with lengths
+// by profile, profiles first, then each one's lengths.
+std::string ReadLengthsAndProfiles(const Json& seconds, const Json& profiles,
+                                   std::vector<std::pair<double, std::string>>& outPairs) {
+  std::vector<std::string> names;
+  if (std::string problem = ReadProfiles(profiles, names); !problem.empty()) return problem;
+  if (!seconds.is_object()) {
+    std::vector<double> lengths;
+    if (std::string problem = ReadLengths(seconds, "'seconds'", lengths); !problem.empty()) return problem;
+    for (double length : lengths)
+      for (const std::string& name : names) outPairs.emplace_back(length, name);
+    return {};
+  }
+  for (const auto& [name, value] : seconds.items())
+    if (std::find(names.begin(), names.end(), name) == names.end())
+      return "'seconds' '" + name + "': not one of the sweep's profiles";
+  for (const std::string& name : names) {
+    if (!seconds.contains(name)) return "'seconds': no length for the profile '" + name + "'";
+    std::vector<double> lengths;
+    if (std::string problem = ReadLengths(seconds[name], "'seconds' '" + name + "'", lengths); !problem.empty())
+      return problem;
+    for (double length : lengths) outPairs.emplace_back(length, name);
+  }
+  return {};
+}
+
+std::string ReadDisplayRates(const Json& value, std::vector<double>& outRates) {
+  const Json list = value.is_array() ? value : Json::array({value});
+  if (list.empty()) return "'displayRates': give at least one rate";
+  for (const Json& item : list) {
+    // The program's own bounds on --display-rate.
+    if (!item.is_number() || !(item.get<double>() >= 1.0 && item.get<double>() <= 1000.0))
+      return "'displayRates': " + item.dump() + " is not a rate (frames a second from 1 to 1000)";
+    if (std::find(outRates.begin(), outRates.end(), item.get<double>()) != outRates.end())
+      return "'displayRates': " + item.dump() + " is listed twice";
+    outRates.push_back(item.get<double>());
   }
   return {};
 }
@@ -102,22 +158,6 @@ std::string ReadTuning(const Json& tuning, std::vector<std::string>& outNames, s
   return {};
 }
 
-// The profiles: names, and recorded players ({"replay": FILE}) as "replay:FILE".
-std::string ReadProfiles(const Json& list, std::vector<std::string>& outProfiles) {
-  if (!list.is_array() || list.empty()) return "'profiles': expected a list of player profiles";
-  for (const Json& profile : list) {
-    if (profile.is_object() && profile.size() == 1 && profile.contains("replay") && profile["replay"].is_string() &&
-        !profile["replay"].get<std::string>().empty()) {
-      outProfiles.push_back(kReplayProfilePrefix + profile["replay"].get<std::string>());
-    } else if (profile.is_string() && !profile.get<std::string>().empty()) {
-      outProfiles.push_back(profile.get<std::string>());
-    } else {
-      return "'profiles': " + profile.dump() + " is not a profile name or {\"replay\": FILE}";
-    }
-  }
-  return {};
-}
-
 // The replay every run starts from and the moment it plays on from; every length must reach past it.
 std::string ReadStart(const Json& source, const std::vector<double>& lengths, Sweep& ioSweep) {
   if (source.contains("until") && !source.contains("replay")) return "'until' is a moment of a replay: add 'replay'";
@@ -155,8 +195,13 @@ std::vector<std::string> Sweep::ProfileReplays() const {
   return files;
 }
 
+std::string Configuration::DisplayRateText() const {
+  return displayRate > 0.0 ? NumberText(displayRate) + " Hz" : std::string();
+}
+
 std::string Configuration::Label() const {
   std::string label = profile;
+  if (displayRate > 0.0) label.append(" ").append(DisplayRateText());
   for (const auto& [name, value] : swept.items()) label += " " + name + "=" + value.dump();
   return label;
 }
@@ -175,7 +220,7 @@ double Sweep::TimeLimitFor(const Configuration& configuration) const {
 
 std::string ParseSweep(const Json& source, Sweep& outSweep) {
   if (!source.is_object()) return "a sweep is a JSON object";
-  static const std::set<std::string> kKeys{"name", "seconds", "profiles", "seeds", "tuning", "set",
+  static const std::set<std::string> kKeys{"name", "seconds", "profiles", "seeds", "displayRates", "tuning", "set",
                                            "seriesEverySeconds", "timeLimitSeconds", "replay", "until"};
   for (const auto& [key, value] : source.items())
     if (!kKeys.contains(key)) return "unknown key '" + key + "'";
@@ -183,12 +228,19 @@ std::string ParseSweep(const Json& source, Sweep& outSweep) {
     if (!source.contains(key)) return "'" + std::string(key) + "' is missing";
   Sweep sweep;
   sweep.source = source;
-  std::vector<double> lengths;
-  if (std::string problem = ReadSeconds(source["seconds"], lengths); !problem.empty()) return problem;
+  std::vector<std::pair<double, std::string>> plays;
+  if (std::string problem = ReadLengthsAndProfiles(source["seconds"], source["profiles"], plays); !problem.empty())
+    return problem;
   if (std::string problem = ReadSeeds(source["seeds"], sweep.seeds); !problem.empty()) return problem;
-  std::vector<std::string> profiles;
-  if (std::string problem = ReadProfiles(source["profiles"], profiles); !problem.empty()) return problem;
+  std::vector<double> lengths;
+  for (const auto& play : plays) lengths.push_back(play.first);
   if (std::string problem = ReadStart(source, lengths, sweep); !problem.empty()) return problem;
+  std::vector<double> rates{0.0};
+  if (source.contains("displayRates")) {
+    rates.clear();
+    if (std::string problem = ReadDisplayRates(source["displayRates"], rates); !problem.empty()) return problem;
+    sweep.namesDisplayRates = true;
+  }
   std::vector<Json> values;
   if (source.contains("tuning"))
     if (std::string problem = ReadTuning(source["tuning"], sweep.sweptNames, values); !problem.empty()) return problem;
@@ -207,13 +259,15 @@ std::string ParseSweep(const Json& source, Sweep& outSweep) {
     combinations *= v.size();
     if (combinations > kMaxRuns) return "the sweep has more than a million configurations";
   }
-  for (double seconds : lengths)
-    for (const std::string& profile : profiles)
+  if (plays.size() * rates.size() * combinations > kMaxRuns) return "the sweep has more than a million configurations";
+  for (const auto& [seconds, profile] : plays)
+    for (double rate : rates)
       for (std::size_t combination = 0; combination < combinations; ++combination) {
         Configuration c;
         c.index = static_cast<int>(sweep.configurations.size());
         c.seconds = seconds;
         c.profile = profile;
+        c.displayRate = rate;
         c.swept = Json::object();
         // The last value changes fastest.
         std::size_t rest = combination;

@@ -3,8 +3,11 @@
 // configuration), each played on every seed (a run). The sweep file is one JSON object:
 //
 //   {
-//     "seconds": 600,                      game length in play seconds, or a list of lengths
+//     "seconds": 600,                      game length in play seconds, or a list of lengths, or
+//                                          lengths by profile: {"engaged": 3600, "casual": [600, 7200]}
 //     "profiles": ["player", "casual"],    player profiles (ropefall --bot)
+//     "displayRates": [30, 60, 120],       frames a second of the screen each run stands in for
+//                                          (ropefall --display-rate; optional)
 //     "seeds": [1, 2, 3],                  or {"from": 1, "count": 20}
 //     "tuning": {                          values to sweep, each a list or a range
 //       "ballCostMultiplier": [40, 80],
@@ -24,7 +27,8 @@
 // profiles' settings there but no scene value; its "seconds" count from the replay's start, and
 // its seed seeds the profile that plays on.
 //
-// Configurations are numbered lengths first, then profiles, then the tuning values in the file's
+// Configurations are numbered lengths first, then profiles (with lengths by profile: profiles
+// first, then each one's lengths), then display rates, then the tuning values in the file's
 // order with the last one changing fastest; runs are numbered configuration by configuration,
 // seed by seed. A shard I/N takes the runs whose number leaves I - 1 when divided by N.
 #include <cstdint>
@@ -40,9 +44,11 @@ struct Configuration {
   int index = 0;
   double seconds = 0.0;
   std::string profile;  // a profile's name, or "replay:FILE" with FILE as the sweep names it
+  double displayRate = 0.0;       // 0: the sweep names none
+  std::string DisplayRateText() const;  // "60 Hz", empty without
   nlohmann::ordered_json tuning;  // the swept values of this configuration and the sweep's "set" values
   nlohmann::ordered_json swept;   // only the swept values, by name
-  std::string Label() const;      // "player ballCostMultiplier=40 income=0.9"
+  std::string Label() const;      // "player 60 Hz ballCostMultiplier=40 income=0.9"
 };
 
 struct Run {
@@ -61,6 +67,7 @@ struct Shard {
 struct Sweep {
   nlohmann::ordered_json source;       // the file as read, kept with the results
   std::vector<std::string> sweptNames;  // the swept tuning values, in the file's order
+  bool namesDisplayRates = false;
   std::vector<Configuration> configurations;
   std::vector<std::uint32_t> seeds;
   std::vector<Run> runs;

@@ -149,6 +149,7 @@ ChildJob RunJob(const SweepRunOptions& o, const Run& run, const fs::path& folder
   if (!tuning.empty()) arguments.insert(arguments.end(), {"--tuning", tuning.string()});
   const std::vector<std::string> start = StartArguments(o.sweep);
   arguments.insert(arguments.end(), start.begin(), start.end());
+  if (c.displayRate > 0.0) arguments.insert(arguments.end(), {"--display-rate", NumberText(c.displayRate)});
   return {arguments, folder / "output.txt", o.sweep.TimeLimitFor(c)};
 }
 

@@ -27,21 +27,29 @@ def single_run(folder, seed, tuning):
         return support.events(os.path.join(folder, "events.jsonl")), json.load(report)
 
 
-def milestones_of(events):
+def milestones_of(events, seconds=60):
     """The milestones of one run, worked out here from its event stream."""
     found = {}
 
     def first(name, t):
         found.setdefault(name, t)
 
+    depth, sale_depths, paid = 0, [], 0
     for e in events:
         if e["event"] == "tear":
             first("firstTear", e["t"])
+            depth = max(depth, e["depth"])
         elif e["event"] == "sale":
             first("firstSale", e["t"])
+            sale_depths.append(depth)
+            paid += e["paid"]
+            depth = 0
         elif e["event"] == "purchase":
             first("firstPurchase", e["t"])
             first(f"kind{e['kind']}" if e["item"] == "ball" else f"income{e['level']}", e["t"])
+    found["cashPerMinute"] = paid * 60 / seconds
+    if sale_depths:
+        found["saleDepth"] = statistics.median(sale_depths)
     return found
 
 
@@ -74,6 +82,8 @@ class SmallSweepTest(unittest.TestCase):
             self.assertIn("kind1", expected)
             for name in ["firstTear", "firstSale", "firstPurchase"] + [f"kind{k}" for k in range(1, 20)]:
                 self.assertEqual(float(row[name]) if row[name] else None, expected.get(name), name)
+            for name in ("cashPerMinute", "saleDepth"):
+                self.assertAlmostEqual(float(row[name]), expected[name], places=6, msg=name)
             self.assertEqual(int(row["tears"]), report["ropesCut"])
             per_configuration.setdefault(row["configuration"], []).append(expected)
         milestones = table(os.path.join(self.out, "milestones.csv"))
@@ -102,7 +112,7 @@ class SmallSweepTest(unittest.TestCase):
             one = support.read(os.path.join(self.out, name), "rb")
             self.assertEqual(support.read(os.path.join(one_job, name), "rb"), one, name)
             self.assertEqual(support.read(os.path.join(merged, name), "rb"), one, name)
-        for name in ("pacing.png", "quiet.png"):
+        for name in ("pacing.png", "quiet.png", "depth-pays.png"):
             self.assertTrue(support.read(os.path.join(merged, "charts", name), "rb").startswith(b"\x89PNG"))
 
         # A merge onto a disk that fills up: the file that does not fit is one line and status 2, and
@@ -122,6 +132,22 @@ class SmallSweepTest(unittest.TestCase):
         status, said = lab("merge", shards[0], shards[0], shards[1], shards[2], "--out", os.path.join(self.root, "twice"))
         self.assertEqual(status, 2)
         self.assertIn("run 0 is in two of the folders", said)
+
+
+class DisplayRateTest(unittest.TestCase):
+    def test_a_display_rate_changes_the_frames_drawn_not_the_game(self):
+        sweep = {"name": "rates", "seconds": 20, "profiles": ["engaged"], "seeds": [5], "displayRates": [30, 120]}
+        with Folder() as folder:
+            status, said = lab("run", write_json(os.path.join(folder, "sweep.json"), sweep), "--out",
+                               os.path.join(folder, "out"), "--jobs", "2")
+            self.assertEqual(status, 0, said)
+            runs = table(os.path.join(folder, "out", "runs.csv"))
+            self.assertEqual([r["displayRate"] for r in runs], ["30", "120"])
+            for row in runs:  # a frame a step's worth of time at the screen's rate, the last one part of a frame
+                self.assertAlmostEqual(int(row["frames"]), 20 * int(row["displayRate"]), delta=1)
+            self.assertEqual(runs[0]["stateHash"], runs[1]["stateHash"])
+            labels = [r["label"] for r in table(os.path.join(folder, "out", "milestones.csv"))]
+            self.assertIn("engaged 120 Hz", labels)
 
 
 class RefusedSweepTest(unittest.TestCase):

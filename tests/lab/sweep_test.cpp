@@ -71,6 +71,40 @@ TEST(Sweep, ARecordedPlayerIsAProfileAndAReplayStartsEveryRun) {
   }
 }
 
+TEST(Sweep, LengthsByProfileAndDisplayRatesAreConfigurationsToo) {
+  const lab::Sweep sweep = Parsed(R"({"seconds": {"engaged": [600, 3600], "idle": 60}, "profiles": ["engaged", "idle"],
+      "displayRates": [30, 120], "seeds": [1], "tuning": {"ropeCount": [3, 4]}})");
+  ASSERT_EQ(sweep.configurations.size(), 3u * 2u * 2u);
+  EXPECT_TRUE(sweep.namesDisplayRates);
+  EXPECT_EQ(sweep.configurations[0].Label(), "engaged 30 Hz ropeCount=3");
+  EXPECT_EQ(sweep.configurations[0].seconds, 600.0);
+  EXPECT_EQ(sweep.configurations[3].Label(), "engaged 120 Hz ropeCount=4");
+  EXPECT_EQ(sweep.configurations[4].seconds, 3600.0);
+  EXPECT_EQ(sweep.configurations[8].Label(), "idle 30 Hz ropeCount=3");
+  EXPECT_EQ(sweep.configurations[8].seconds, 60.0);
+  EXPECT_EQ(sweep.configurations[11].displayRate, 120.0);
+
+  struct Refused {
+    const char* sweep;
+    const char* line;
+  };
+  const Refused refused[] = {
+      {R"({"seconds": {"engaged": 60}, "profiles": ["engaged", "idle"], "seeds": [1]})", "'seconds': no length for the profile 'idle'"},
+      {R"({"seconds": {"engaged": 60, "player": 60}, "profiles": ["engaged"], "seeds": [1]})",
+       "'seconds' 'player': not one of the sweep's profiles"},
+      {R"({"seconds": {"engaged": -1}, "profiles": ["engaged"], "seeds": [1]})", "'seconds' 'engaged': expected a number"},
+      {R"({"seconds": 60, "profiles": ["idle"], "seeds": [1], "displayRates": [60, 0.5]})",
+       "'displayRates': 0.5 is not a rate (frames a second from 1 to 1000)"},
+      {R"({"seconds": 60, "profiles": ["idle"], "seeds": [1], "displayRates": [60, 60]})", "'displayRates': 60 is listed twice"},
+  };
+  for (const Refused& r : refused) {
+    lab::Sweep ignored;
+    EXPECT_EQ(lab::ParseSweep(Json::parse(r.sweep), ignored).rfind(r.line, 0), 0u) << r.sweep;
+  }
+  // A sweep that names no rate plays without one.
+  EXPECT_FALSE(Parsed(R"({"seconds": 60, "profiles": ["idle"], "seeds": [1]})").namesDisplayRates);
+}
+
 TEST(Sweep, ShardsHoldEveryRunOnce) {
   for (int count : {1, 2, 3, 7}) {
     for (int run = 0; run < 50; ++run) {

@@ -1,6 +1,7 @@
 """The PNG charts of a ropefall-lab results folder, drawn with matplotlib from curves.csv and
 milestones.csv: pacing.png (best depth, cash, purchases and tears per minute over play time, one
-line per configuration) and quiet.png (the longest stretches with nothing new), drawn into
+line per configuration), quiet.png (the longest stretches with nothing new) and depth-pays.png
+(each configuration's cash per minute against the depth its plays were sold at), drawn into
 DRAW_FOLDER. The lab puts them into the results' charts/ folder itself, as it writes every file.
 
     /usr/bin/python3 charts.py RESULTS_FOLDER DRAW_FOLDER
@@ -72,12 +73,43 @@ def quiet(milestones, title, out):
     save(figure, out)
 
 
+def depth_pays(milestones, title, out):
+    points = {}
+    for row in milestones:
+        if row["milestone"] in ("saleDepth", "cashPerMinute") and row["median"]:
+            points.setdefault(row["configuration"], {"label": row["label"], "profile": row["profile"]})[
+                row["milestone"]] = float(row["median"])
+    figure, axis = plt.subplots(figsize=(8, 4.5))
+    by_profile = {}
+    for point in points.values():
+        if "saleDepth" in point and "cashPerMinute" in point:
+            by_profile.setdefault(point["profile"], []).append(point)
+    for profile, group in by_profile.items():
+        group.sort(key=lambda p: p["saleDepth"])
+        axis.plot([p["saleDepth"] for p in group], [p["cashPerMinute"] for p in group], marker="o", label=profile)
+        for p in group:
+            axis.annotate(p["label"].removeprefix(profile).strip(), (p["saleDepth"], p["cashPerMinute"]),
+                          textcoords="offset points", xytext=(4, 4), fontsize="x-small")
+    if not by_profile:
+        axis.text(0.5, 0.5, "no play of this sweep was sold", ha="center", va="center", transform=axis.transAxes)
+    axis.set_xlabel("depth of the plays sold (m, median)")
+    axis.set_ylabel("cash per minute of play (median)")
+    axis.set_title(title + ": cash per minute against the selling depth")
+    axis.grid(alpha=0.3)
+    if by_profile:
+        axis.legend(frameon=False, fontsize="small")
+    figure.tight_layout()
+    save(figure, out)
+
+
 def main():
     folder, charts = sys.argv[1], sys.argv[2]
     with open(os.path.join(folder, "sweep.json")) as sweep_file:
         title = json.load(sweep_file)["sweep"].get("name", "Sweep")
     pacing(read(os.path.join(folder, "curves.csv")), title, os.path.join(charts, "pacing.png"))
-    quiet(read(os.path.join(folder, "milestones.csv")), title, os.path.join(charts, "quiet.png"))
+    milestones = read(os.path.join(folder, "milestones.csv"))
+    quiet(milestones, title, os.path.join(charts, "quiet.png"))
+    depth_pays(milestones, title, os.path.join(charts, "depth-pays.png"))
 
 
 if __name__ == "__main__":
