@@ -147,15 +147,15 @@ int main(int argc, char** argv) {
   // rope itself, as the play controller does when its resistance runs out, once every
   // kTearEvery frames until it has its tears; a frame within kFallingFrames of one counts as falling.
   constexpr int kTearEvery = 4 * kFallingFrames;
-  const std::size_t tearsBefore = manager->CutRopeIds().size();
-  std::size_t lastTears = tearsBefore;
+  const std::int64_t tearsBefore = manager->TearCount();
+  std::int64_t lastTears = tearsBefore;
   int sinceTear = kFallingFrames;
   for (int frame = 0; frame < kMaxFillFrames; ++frame) {
     const bool enough = static_cast<int>(resting.adapterMs.size()) >= restingFrames &&
-                        static_cast<int>(manager->CutRopeIds().size() - tearsBefore) >= tears &&
+                        static_cast<int>(manager->TearCount() - tearsBefore) >= tears &&
                         sinceTear >= kFallingFrames;
     if (enough) break;
-    const bool tearsLeft = static_cast<int>(manager->CutRopeIds().size() - tearsBefore) < tears;
+    const bool tearsLeft = static_cast<int>(manager->TearCount() - tearsBefore) < tears;
     if (tearsLeft && frame % kTearEvery == kTearEvery - 1) manager->CheckCanRopeCanBeCut(true);
     costs = sinceTear < kFallingFrames ? &falling : &resting;
     const double start = bench::WallMs();
@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
     costs->stepMs.push_back(bench::WallMs() - start);
     engine.Tick(kStep);
     ++sinceTear;
-    if (manager->CutRopeIds().size() != lastTears) {
-      lastTears = manager->CutRopeIds().size();
+    if (manager->TearCount() != lastTears) {
+      lastTears = manager->TearCount();
       sinceTear = 0;
     }
   }
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
   std::printf("scene: %zu balls, %zu rope tubes; video driver %s, %s\n", balls, ropes, context->VideoDriver().c_str(),
               renderer.ContextDescription().c_str());
   std::printf("draw calls per frame: %d (goal at most 40), %lld triangles\n", drawCalls, triangles);
-  std::printf("tears while measuring: %zu\n", manager->CutRopeIds().size() - tearsBefore);
+  std::printf("tears while measuring: %lld\n", static_cast<long long>(manager->TearCount() - tearsBefore));
   PrintCosts("at rest", resting);
   if (!falling.adapterMs.empty()) PrintCosts("falling", falling);
   return 0;

@@ -15,6 +15,7 @@
 #include "engine/ref.h"
 #include "framework/core/base_manager.h"
 #include "game/amount_cap.h"
+#include "game/tear_log.h"
 #include "rope/scene/simulated_rope.h"
 #include "rope/scene/solver_component.h"
 
@@ -35,6 +36,8 @@ class PlayerManager : public framework::core::BaseManager {
 
   // After a tear the camera comes down to rest this far above the next rope.
   static constexpr float kCameraAboveRope = 3.0f;
+  // The price of the second income upgrade; every later one costs twice the one before.
+  static constexpr std::int32_t kSecondIncomeUpgradeCost = 150;
   // A rope's warning shading is at its strongest once this little of its resistance is left.
   static constexpr std::int32_t kFullWarningLeft = 5;
 
@@ -156,8 +159,9 @@ class PlayerManager : public framework::core::BaseManager {
   bool CanMoveHighScore() const { return _canMoveHighScore; }
   rope::SimulatedRope* CurrentRope() const { return _currentRope.Get(); }
   RopeTensionController* CurrentTensionController() const { return _ropeTensionController.Get(); }
-  const std::vector<int>& CutRopeIds() const { return _cutRopeIds; }
-  const std::vector<double>& CutSeconds() const { return _cutSeconds; }  // game time of each cut
+  // Every rope torn in the game, and the last of them.
+  const TearLog& Tears() const { return _tears; }
+  std::int64_t TearCount() const { return _tears.Count(); }
 
  protected:
   void OnCreated() override;
@@ -184,8 +188,7 @@ class PlayerManager : public framework::core::BaseManager {
   // The last current rope's id, kept while the rope list is empty (between a sale and the new
   // stack) and after that rope is destroyed.
   std::optional<int> _currentRopeIdValue;
-  std::vector<int> _cutRopeIds;
-  std::vector<double> _cutSeconds;
+  TearLog _tears;
   bool _slideSpeedWarned = false;
   AmountCap _incomePriceCap{"income upgrade price"};
 };

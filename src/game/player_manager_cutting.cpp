@@ -76,8 +76,7 @@ void PlayerManager::CutRope(bool) {
   if (!current) return;
   if (RopeCutter* cutter = current->object().Find<RopeCutter>()) cutter->CutRope(*current);
   if (const Rope* rope = current->object().Find<Rope>()) {
-    _cutRopeIds.push_back(rope->iD);
-    _cutSeconds.push_back(engine().GetTime().GameSeconds());
+    _tears.Add(rope->iD, engine().GetTime().GameSeconds());
     // The depth of the torn rope's level, as the depth label counts it once the camera is there.
     const int depth = DepthOf(current->transform().Position().y + kCameraAboveRope);
     engine().PlayEvents().Send("tear", {{"rope", std::int64_t{rope->iD}}, {"depth", std::int64_t{depth}}});

@@ -38,7 +38,7 @@ AwayPlay::Figures AwayPlay::Read(engine::Engine& engine) {
   const engine::Scene& scene = engine.GetScene();
   if (const BallSpawner* spawner = scene.FindFirst<BallSpawner>()) figures.balls = spawner->LiveBallCount();
   if (const auto* manager = scene.FindFirst<vesk::game::PlayerManager>()) {
-    figures.ropesTorn = static_cast<int>(manager->CutRopeIds().size());
+    figures.ropesTorn = static_cast<int>(manager->TearCount());
     figures.depth = manager->CanMoveHighScore() ? manager->HighestScoreMetres() : manager->CurrentScoreMetres();
   }
   return figures;

@@ -43,14 +43,16 @@ void GameWatch::AddTo(nlohmann::json& report, engine::Engine& engine) const {
   const auto* manager = scene.FindFirst<vesk::game::PlayerManager>();
   const auto* spawner = scene.FindFirst<BallSpawner>();
   if (!manager || !spawner) return;
-  report["ropesCut"] = manager->CutRopeIds().size();
+  report["ropesCut"] = manager->TearCount();
   report["depth"] = manager->CurrentScoreMetres();
   report["bestDepth"] = manager->HighestScoreMetres();
   report["liveBalls"] = spawner->LiveBallCount();
   report["maxLiveBalls"] = maxLiveBalls_;
   report["ballCountValue"] = spawner->totalBallCountValue;
-  report["cutRopeIds"] = manager->CutRopeIds();
-  report["cutSeconds"] = manager->CutSeconds();
+  // The last tears, as the game keeps them; cutRopeIdsFrom counts the ones before.
+  report["cutRopeIdsFrom"] = manager->Tears().Dropped();
+  report["cutRopeIds"] = manager->Tears().RopeIds();
+  report["cutSeconds"] = manager->Tears().GameSeconds();
   report["hapticMotorSeconds"] = engine.Haptics().GetMotor().OnSeconds();
   AddShopFigures(report, engine, *spawner);
 }

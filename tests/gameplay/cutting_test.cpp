@@ -36,6 +36,30 @@ class CuttingTest : public PlayTest {
   float CameraY() { return eng().GetScene().MainCamera()->transform().Position().y; }
 };
 
+// A game left on tears rope after rope for days; the record of its tears keeps the count and
+// only the last thousand, oldest first.
+TEST_F(CuttingTest, TheTearsOfALongGameAreCountedAndTheLastThousandKept) {
+  BuildStack(3);
+  constexpr int kTears = static_cast<int>(vesk::game::TearLog::kKept) + 200;
+  std::vector<int> torn;
+  std::vector<double> tornAt;
+  for (int i = 0; i < kTears; ++i) {
+    Frames(1);  // the next rope becomes the current one
+    torn.push_back(manager().CurrentRope()->object().Find<Rope>()->iD);
+    ExhaustCurrentRope();
+    Frames(1);
+    tornAt.push_back(eng().GetTime().GameSeconds());
+    ASSERT_EQ(manager().TearCount(), i + 1);
+  }
+  const vesk::game::TearLog& tears = manager().Tears();
+  EXPECT_EQ(tears.Dropped(), 200);
+  EXPECT_EQ(tears.RopeIds(), std::vector<int>(torn.end() - 1000, torn.end()));
+  ASSERT_EQ(tears.GameSeconds().size(), 1000u);
+  EXPECT_DOUBLE_EQ(tears.GameSeconds().back(), tornAt.back());
+  EXPECT_DOUBLE_EQ(tears.GameSeconds().front(), tornAt[200]);
+  EXPECT_EQ(tears.RopeIds().back(), kTears) << "rope after rope of one play";
+}
+
 TEST_F(CuttingTest, CutKeepsAStackOfThreeAndCleansUpOnTime) {
   BuildStack(3);
   EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3}));
@@ -47,7 +71,7 @@ TEST_F(CuttingTest, CutKeepsAStackOfThreeAndCleansUpOnTime) {
   Frames(1);
   EXPECT_EQ(Ids(), (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(manager().cutRopeCount, 1);
-  EXPECT_EQ(manager().CutRopeIds(), std::vector<int>{1});
+  EXPECT_EQ(manager().Tears().RopeIds(), std::vector<int>{1});
   const float target = manager().ropes.front()->transform().Position().y + 3.0f;
   Frames(29);
   EXPECT_TRUE(torn);

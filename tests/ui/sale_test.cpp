@@ -77,10 +77,10 @@ TEST_F(SaleTest, ASaleResetsThePlayShowsTheInterstitialWhenDueAndAFreshStackFoll
   RopeSpawner& ropeSpawner = Only<RopeSpawner>();
   for (const SaleCase& sale : sales) {
     SCOPED_TRACE(sale.name);
-    const std::size_t cutsBefore = manager().CutRopeIds().size();
+    const std::int64_t cutsBefore = manager().TearCount();
     ASSERT_TRUE(TapUntil(
         [&] {
-          return manager().canSellBalls && manager().CutRopeIds().size() >= cutsBefore + 4 &&
+          return manager().canSellBalls && manager().TearCount() >= cutsBefore + 4 &&
                  eng().GetTime().GameSeconds() - AdInterstitial::interTimer >= sale.sinceCoolDownStart;
         },
         60 * 90));
@@ -135,8 +135,8 @@ TEST_F(SaleTest, ASaleResetsThePlayShowsTheInterstitialWhenDueAndAFreshStackFoll
     };
     EXPECT_EQ(baseColor(0), palette[0].ropeGradientColors[0]) << "the colour schedule starts again";
     EXPECT_EQ(baseColor(2), palette[0].ropeGradientColors[1]);
-    const std::size_t cutsOfThePlay = manager().CutRopeIds().size();
-    ASSERT_TRUE(TapUntil([&] { return manager().CutRopeIds().size() > cutsOfThePlay; }));
+    const std::int64_t cutsOfThePlay = manager().TearCount();
+    ASSERT_TRUE(TapUntil([&] { return manager().TearCount() > cutsOfThePlay; }));
     EXPECT_EQ(manager().ropes.back()->object().Find<Rope>()->iD, 4) << "the rope count starts again";
   }
   EXPECT_EQ(ui().Sales(), 2);
@@ -149,15 +149,15 @@ TEST_F(SaleTest, EveryPlayStartsOnAFullStackAndTheShaftNeverEmpties) {
   prefs().SetInt(keys::kBallMassId, BallSpawner::kLastBallKind);
   for (int play = 0; play < 4; ++play) {
     SCOPED_TRACE(play);
-    const std::size_t cutsBefore = manager().CutRopeIds().size();
+    const std::int64_t cutsBefore = manager().TearCount();
     std::size_t fewestRopes = SIZE_MAX;
     ASSERT_TRUE(TapUntil([&] {
       // From the play's first touch on rope 1 until its sale.
       if (manager().ballCountLimit > 0) fewestRopes = std::min(fewestRopes, manager().ropes.size());
-      return manager().canSellBalls && manager().CutRopeIds().size() >= cutsBefore + 4;
+      return manager().canSellBalls && manager().TearCount() >= cutsBefore + 4;
     }));
     EXPECT_EQ(fewestRopes, 3u);
-    ASSERT_EQ(manager().CutRopeIds()[cutsBefore], 1) << "each play tears from rope 1";
+    ASSERT_EQ(manager().Tears().RopeIds().at(static_cast<std::size_t>(cutsBefore - manager().Tears().Dropped())), 1) << "each play tears from rope 1";
     ui().SellBall();
   }
 }

@@ -73,7 +73,7 @@ class ProfileBot : public Bot {
   void NoteSales(const UiSettings& shop) {
     if (shop.Sales() == salesSeen_) return;
     salesSeen_ = shop.Sales();
-    if (const vesk::game::PlayerManager* manager = shop.playerManager.Get()) cutsAtSale_ = manager->CutRopeIds().size();
+    if (const vesk::game::PlayerManager* manager = shop.playerManager.Get()) cutsAtSale_ = manager->TearCount();
     sellAt_.reset();
   }
 
@@ -151,10 +151,10 @@ class ProfileBot : public Bot {
     const BallSpawner* spawner = shop.ballSpawner.Get();
     const vesk::game::PlayerManager* manager = shop.playerManager.Get();
     if (!spawner || !manager) return false;
-    const std::size_t cutsThisPlay = manager->CutRopeIds().size() - cutsAtSale_;
+    const std::int64_t cutsThisPlay = manager->TearCount() - cutsAtSale_;
     const int depthThisPlay = manager->CanMoveHighScore() ? manager->HighestScoreMetres() : manager->CurrentScoreMetres();
     const bool reason = (s_.sellsAtCap && spawner->sellButtonAnimation) ||
-                        (s_.sellAfterRopes > 0 && cutsThisPlay >= static_cast<std::size_t>(s_.sellAfterRopes)) ||
+                        (s_.sellAfterRopes > 0 && cutsThisPlay >= s_.sellAfterRopes) ||
                         (s_.sellAtDepth > 0 && cutsThisPlay > 0 && depthThisPlay >= s_.sellAtDepth);
     if (!reason) return false;
     if (!sellAt_) sellAt_ = now + Draw(s_.sellDelayMinSeconds, s_.sellDelayMaxSeconds);
@@ -190,7 +190,7 @@ class ProfileBot : public Bot {
   double adWatch_ = 0.0;
   std::optional<double> sellAt_;
   int salesSeen_ = 0;
-  std::size_t cutsAtSale_ = 0;
+  std::int64_t cutsAtSale_ = 0;
   SettingsVisit settings_ = SettingsVisit::NotYet;
   double settingsOpenedAt_ = 0.0;
 };
