@@ -33,7 +33,8 @@ void BallSpawner::OnDeactivated() { engine().Touch().onFingerDown.Remove(this, &
 
 void BallSpawner::OnFirstFrame() {
   SetBallId();
-  StartRoutine(SpawnConstantBall());
+  _firstSpawnSpeed = spawnSpeed;
+  _spawnRoutine = StartRoutine(SpawnConstantBall());
   _cutRopeCount = 0;
   _canCutRope = true;
 }
@@ -57,6 +58,8 @@ bool BallSpawner::AtBallCeiling() {
   _ceilingReported = true;
   return true;
 }
+
+bool BallSpawner::StreamStands() const { return streamHeld || LiveBallCount() >= BallCeiling(); }
 
 int BallSpawner::LiveBallCount() const {
   return static_cast<int>(std::count_if(balls.begin(), balls.end(), [](const auto& b) { return static_cast<bool>(b); }));
@@ -137,6 +140,12 @@ engine::Routine BallSpawner::SpawnConstantBall() {
   }
 }
 
+void BallSpawner::RestartStream() {
+  if (_spawnRoutine) StopRoutine(_spawnRoutine);
+  if (_firstSpawnSpeed > 0.0f) spawnSpeed = _firstSpawnSpeed;
+  _spawnRoutine = StartRoutine(SpawnConstantBall());
+}
+
 std::size_t BallSpawner::KindIndex(std::int32_t kind, std::size_t listSize, const char* listName) {
   const auto index = static_cast<std::size_t>(std::max(kind, 0));
   if (index < listSize) return index;
@@ -185,7 +194,8 @@ engine::Routine BallSpawner::CalculateBallCount() {
 }
 
 void BallSpawner::CountBallValue() {
-  if (spawnSpeed > 0.0f) UpdateBallCountValue();
+  // The count follows the stream: what does not come bears on no rope.
+  if (spawnSpeed > 0.0f && !StreamStands()) UpdateBallCountValue();
   _countBallRoutine = StartRoutine(CalculateBallCount());
 }
 
@@ -216,6 +226,7 @@ void BallSpawner::SellAllBalls() {
     }
   totalBallCountValue = 0;
   balls.clear();
+  RestartStream();
   if (vesk::game::PlayerManager* manager = playerManager.Get()) manager->ResetCamera();
 }
 

@@ -64,6 +64,9 @@ class BallSpawner : public engine::Component {
   void SetBallId();
   void SetBallMassId(int id);
   engine::Routine SpawnConstantBall();
+  // Starts the stream again as at the start of play, cutting short the wait under way (at the
+  // cap, ten seconds of the slow stream). Called by the sale.
+  void RestartStream();
   void SpawnBall();
   // One ball of the given kind (not the one in use): the unsold play coming back. No sound or
   // haptic: the balls were there already.
@@ -98,8 +101,12 @@ class BallSpawner : public engine::Component {
   bool MakeBall(std::int32_t kind);
   // True while the live balls fill the ceiling; says so in the log once each time it is reached.
   bool AtBallCeiling();
+  // No ball comes from the stream: it waits for the unsold play, or stands at the ceiling.
+  bool StreamStands() const;
 
   engine::RoutineHandle _countBallRoutine;
+  engine::RoutineHandle _spawnRoutine;
+  float _firstSpawnSpeed = 0.0f;  // the scene's spawn speed, which times the first ball of a play
   bool _onFingerDown = false;
   float _fingerDownTime = 0.0f;
   bool _kindWarned = false;

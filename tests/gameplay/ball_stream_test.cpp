@@ -100,6 +100,20 @@ TEST_F(BallStreamTest, AtTwiceTheCapTheTrickleStopsWithOneLogLineUntilASale) {
   EXPECT_GT(balls().LiveBallCount(), 0) << "a sale lets the stream start again";
 }
 
+// At the ceiling no ball comes, so nothing bears on the ropes any more: the ball count value
+// stands and no rope tears (until a sale lets the stream run again).
+TEST_F(BallStreamTest, AtTheCeilingTheCountAndTheTearsStopWithTheStream) {
+  ASSERT_TRUE(FramesUntil([&] { return balls().totalBallCountValue > 0; }, 60 * 5)) << "the first touch starts the count";
+  while (balls().LiveBallCount() < balls().BallCeiling()) balls().SpawnBall();
+  Frames(60);  // the new balls land
+  const std::int32_t count = balls().totalBallCountValue;
+  const std::int64_t tears = manager().TearCount();
+  Frames(60 * 60);  // six balls' worth of the slow stream
+  EXPECT_EQ(balls().LiveBallCount(), balls().BallCeiling());
+  EXPECT_EQ(balls().totalBallCountValue, count) << "the count grew with no ball arriving";
+  EXPECT_EQ(manager().TearCount(), tears) << "ropes tore with no ball arriving";
+}
+
 TEST_F(BallStreamTest, NoBallsWhileSpawningIsHeldButTheRhythmGoesOn) {
   Frames(120);  // the stack is complete: nothing sets the flag again by itself
   manager().canSpawnBalls = false;
