@@ -126,7 +126,7 @@ int PlayerManager::GetBallId() const {
 
 void PlayerManager::UpdateIncomeUpgradeCost(int incomeUpgradeLevel) {
   engine::PreferenceStore& prefs = engine().Prefs();
-  incomeUpgradeCost = incomeUpgradeLevel == 1 ? 150 : _incomePriceCap.Mul(prefs.GetInt(keys::kIncomeUpgradeCost), 2);
+  incomeUpgradeCost = incomeUpgradeLevel == 1 ? kSecondIncomeUpgradeCost : _incomePriceCap.Mul(prefs.GetInt(keys::kIncomeUpgradeCost), 2);
   prefs.SetInt(keys::kIncomeUpgradeCost, incomeUpgradeCost);
 }
 

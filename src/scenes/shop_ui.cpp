@@ -230,21 +230,26 @@ void BuildIncomeButton(engine::Scene& scene, Transform& row, UiSettings& ui) {
   ShopCaption(scene, face, "INCOME");
   ui.incomeUpgradeImageGrey2 = PictureElement(scene, "Income Icon", face, {0.5f, 1.0f}, {-92.0f, kPictureRowY},
                                               {84.0f, 84.0f}, MakeIcon("Growth", engine::colors::kWhite, Sprite::Icon::Growth));
-  Image& levelPlate = PictureElement(scene, "Level Plate", face, {0.5f, 1.0f}, {45.0f, -97.0f}, {170.0f, 48.0f},
+  Image& levelPlate = PictureElement(scene, "Level Plate", face, {0.5f, 1.0f}, {45.0f, -92.0f}, {170.0f, 44.0f},
                                      MakeSprite("Plate", kPlateColor, Sprite::Shape::RoundedRect));
   ui.incomeUpgradeImageGrey4 = levelPlate;
   ui.incomeUpgradeLevelText = Label(scene, "Level", levelPlate.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                    {160.0f, 44.0f}, 32.0f, "Lvl 1");
-  // What an upgrade raises: the income per ball sold.
+                                    {160.0f, 40.0f}, 32.0f, "Lvl 1");
+  // What an upgrade raises: the whole income a sale pays per ball; under it, what the upgrades bring.
   TextLabel& perBallText =
-      Label(scene, "Income Per Ball", face, {0.5f, 1.0f}, {45.0f, -145.0f}, {180.0f, 40.0f}, 32.0f);
+      Label(scene, "Income Per Ball", face, {0.5f, 1.0f}, {45.0f, -136.0f}, {190.0f, 34.0f}, 32.0f);
   perBallText.color = kPerBallColor;
+  TextLabel& nextText =
+      Label(scene, "Next Income", face, {0.5f, 1.0f}, {45.0f, -165.0f}, {190.0f, 24.0f}, kVersionFont);
+  nextText.color = kCaptionColor;
   auto& perBallShown = perBallText.object().Add<IncomePerBallText>();
-  perBallShown.playerManager = ui.playerManager;
+  perBallShown.shop = ui;
   perBallShown.text = perBallText;
+  perBallShown.nextText = nextText;
   Plate price = PricePlate(scene, face, true, "0");
   ui.incomeUpgradeImageGrey3 = price.image;
   ui.incomeUpgradeCostText = price.label;
+  ui.incomeUpgradeCoin = *price.coin;
 }
 
 void BuildShopRow(engine::Scene& scene, Transform& canvas, UiSettings& ui) {

@@ -128,7 +128,7 @@ std::vector<TuningRow<T>> MakeTable() {
       // The game's own house ads, which the ad network's stand-in serves.
       Text("houseAdTitle", &T::houseAdTitle, "Ropefall", "the game's own name"),
       Text("houseAdHeadline", &T::houseAdHeadline, "Drop more balls!", "its pitch"),
-      Text("houseAdRewardedHeadline", &T::houseAdRewardedHeadline, "Watch to earn coins", "what a rewarded ad gives"),
+      Text("houseAdRewardedHeadline", &T::houseAdRewardedHeadline, "Thanks for watching", "a rewarded ad grants nothing in this game, so its line promises nothing"),
       Text("houseAdAction", &T::houseAdAction, "PLAY NOW", "the ad's button"),
       Text("houseAdBannerText", &T::houseAdBannerText, "Ropefall \u2022 drop more balls!", "the banner's line"),
       Colour("houseAdHeroBall", &T::houseAdHeroBall, C{0.26f, 0.56f, 1.0f, 1.0f}, "a blue ball over a gold one, as the game's balls look"),

@@ -1,24 +1,25 @@
 #include "ui/income_per_ball_text.h"
 
-#include <cmath>
-#include <cstdio>
+#include "ui/ui_settings.h"
 
-#include "game/player_manager.h"
+std::string IncomePerBallText::PaidText(int paidPerBall) {
+  std::string text("+");
+  text.append(std::to_string(paidPerBall)).append("/ball");
+  return text;
+}
 
-std::string IncomePerBallText::Format(float income) {
-  const double shown = std::isfinite(income) ? static_cast<double>(income) : 0.0;
-  // Printed in the "C" locale the program runs in: a point before the tenths.
-  char number[64];
-  std::snprintf(number, sizeof number, "%.1f", shown);
-  std::string text(number[0] == '-' ? "" : "+");
-  text += number;
-  text += "/ball";
+std::string IncomePerBallText::NextText(int nextPaidPerBall, int upgrades) {
+  if (upgrades <= 0) return "no more upgrades";
+  std::string text(upgrades == 1 ? "next: " : "");
+  text.append(PaidText(nextPaidPerBall));
+  if (upgrades > 1) text.append(" in ").append(std::to_string(upgrades));
   return text;
 }
 
 void IncomePerBallText::OnLateFrame() {
-  const vesk::game::PlayerManager* manager = playerManager.Get();
-  engine::TextLabel* label = text.Get();
-  if (!manager || !label) return;
-  label->text = Format(manager->income);
+  const UiSettings* panel = shop.Get();
+  if (!panel) return;
+  const UiSettings::IncomeOutlook outlook = panel->Outlook();
+  if (engine::TextLabel* label = text.Get()) label->text = PaidText(outlook.paidPerBall);
+  if (engine::TextLabel* label = nextText.Get()) label->text = NextText(outlook.paidPerBall + 1, outlook.upgradesToRaise);
 }

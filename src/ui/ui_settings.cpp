@@ -86,7 +86,15 @@ void UiSettings::OnFrame() {
 
 void UiSettings::RefreshPrices(std::int32_t ballMassId) {
   UpdateBallCost(ballMassId);
-  SetText(incomeUpgradeCostText, GetIncomeUpgradeCost());
+  ShowIncomePrice();
+}
+
+void UiSettings::ShowIncomePrice() {
+  // At the end of the upgrades the plate says so, as the buy button goes once the last kind is bought.
+  const bool ended = IncomeUpgradesEnded();
+  if (engine::TextLabel* label = incomeUpgradeCostText.Get())
+    label->text = ended ? std::string(kNoMoreIncomeUpgrades) : std::to_string(GetIncomeUpgradeCost());
+  if (engine::Image* coin = incomeUpgradeCoin.Get()) coin->object().SetSwitchedOn(!ended);
 }
 
 void UiSettings::RefreshAvailability(std::int32_t ballMassId) {

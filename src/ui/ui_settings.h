@@ -41,6 +41,7 @@ class UiSettings : public engine::Component {
   engine::Ref<engine::TextLabel> currencyText;
   engine::Ref<engine::TextLabel> versionNumber;
   engine::Ref<engine::TextLabel> incomeUpgradeLevelText;
+  engine::Ref<engine::Image> incomeUpgradeCoin;  // beside the price; hidden once nothing more can be bought
   engine::Ref<engine::Image> ballCornerFillImage;
   engine::Ref<engine::Image> mainBallImage;
   engine::Ref<engine::Image> ballIdImage;
@@ -82,6 +83,8 @@ class UiSettings : public engine::Component {
   // folder, a download in the browser).
   engine::Ref<engine::Button> saveSessionButton;
 
+  // The income button's price plate once no upgrade can be bought.
+  static constexpr const char* kNoMoreIncomeUpgrades = "MAX";
   // The last kind from which the next can be bought (the one before the last); past it the buy
   // button hides.
   static constexpr std::int32_t kLastBuyableFromKind = vesk::game::kLastBallKind - 1;
@@ -100,6 +103,14 @@ class UiSettings : public engine::Component {
   float IncomeIncreaseAmount();
   // What the next income upgrade will add, without choosing it.
   float NextIncomeIncrease() const;
+  // The income upgrade's price has reached the cash's limit: the button asks for more cash than
+  // there can ever be, and nothing more can be bought.
+  bool IncomeUpgradesEnded() const;
+  struct IncomeOutlook {
+    int paidPerBall = 0;      // the whole income a sale pays per ball
+    int upgradesToRaise = 0;  // upgrades until it pays one more; 0: no upgrade can
+  };
+  IncomeOutlook Outlook() const;
 
   // Settings panel.
   void SettingsControl();
@@ -144,6 +155,7 @@ class UiSettings : public engine::Component {
 
   // Refresh.
   void RefreshPrices(std::int32_t ballMassId);
+  void ShowIncomePrice();
   void RefreshAvailability(std::int32_t ballMassId);
   void RefreshSellButtonAnimation();
   static void ShowAvailable(const engine::Ref<engine::Button>& button,

@@ -3,6 +3,7 @@
 #include "ui/ui_settings.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/engine.h"
@@ -19,12 +20,22 @@
 #include "ui/level_id_text.h"
 
 namespace keys = vesk::game::keys;
+using vesk::framework::utility::TruncateToInt32;
 using vesk::framework::utility::WrappingSub;
 
 namespace {
 
 // The increase amount stored on a first start; the first upgrade still reads the field's 0.
 constexpr float kStoredIncomeIncreaseDefault = 0.02f;
+// The outlook looks this many upgrades ahead: far more than it takes to add one to the pay.
+constexpr int kOutlookUpgrades = 100;
+
+// The increase that follows the last one.
+float IncreaseAfter(float last) {
+  if (0.8f < last && last <= 1.2f) return 0.5f;
+  if (0.5f < last && last <= 0.8f) return 0.1f;
+  return 0.2f;
+}
 
 }  // namespace
 
@@ -181,7 +192,8 @@ std::int32_t UiSettings::NextBallKind() const {
 
 void UiSettings::IncomeUpgrade() {
   vesk::game::PlayerManager* manager = playerManager.Get();
-  if (!manager) return;
+  // Past the last price there is nothing to buy, whatever calls this.
+  if (!manager || IncomeUpgradesEnded()) return;
   const std::int32_t price = manager->incomeUpgradeCost;
   if (!CanPay(price)) return;
   _totalCash = WrappingSub(_totalCash, price);
@@ -191,8 +203,8 @@ void UiSettings::IncomeUpgrade() {
   engine::PreferenceStore& prefs = engine().Prefs();
   prefs.SetFloat(keys::kIncome, manager->income);
   prefs.SetInt(keys::kIncomeUpgradeCost, manager->incomeUpgradeCost);
-  if (engine::TextLabel* label = incomeUpgradeCostText.Get()) label->text = std::to_string(manager->incomeUpgradeCost);
   prefs.SetInt(keys::kIncomeUpgradeLevel, _incomeUpgradeLevel);
+  ShowIncomePrice();
   StoreCash();
   engine().PlayEvents().Send("purchase", {{"item", std::string("income")},
                                           {"level", std::int64_t{_incomeUpgradeLevel} + 1},
@@ -204,11 +216,33 @@ void UiSettings::IncomeUpgrade() {
                                  static_cast<float>(prefs.GetInt(keys::kIncomeUpgradeLevel)));
 }
 
-float UiSettings::NextIncomeIncrease() const {
-  const float last = _incomeIncreaseAmount;
-  if (0.8f < last && last <= 1.2f) return 0.5f;
-  if (0.5f < last && last <= 0.8f) return 0.1f;
-  return 0.2f;
+float UiSettings::NextIncomeIncrease() const { return IncreaseAfter(_incomeIncreaseAmount); }
+
+bool UiSettings::IncomeUpgradesEnded() const { return GetIncomeUpgradeCost() == std::numeric_limits<std::int32_t>::max(); }
+
+UiSettings::IncomeOutlook UiSettings::Outlook() const {
+  const vesk::game::PlayerManager* manager = playerManager.Get();
+  if (!manager) return {};
+  IncomeOutlook outlook;
+  outlook.paidPerBall = TruncateToInt32(manager->income);
+  // The upgrades as the shop would sell them: each adds the increase after the last one, and
+  // each costs the price the one before left (which stops at the cash's limit).
+  float income = manager->income;
+  float last = _incomeIncreaseAmount;
+  std::int32_t price = manager->incomeUpgradeCost;
+  std::int32_t level = _incomeUpgradeLevel;
+  for (int upgrades = 1; upgrades <= kOutlookUpgrades; ++upgrades) {
+    if (price == std::numeric_limits<std::int32_t>::max()) break;
+    last = IncreaseAfter(last);
+    income += last;
+    level = vesk::game::CountUp(level);
+    price = level == 1 ? vesk::game::PlayerManager::kSecondIncomeUpgradeCost : vesk::game::SaturatingMul(price, 2);
+    if (TruncateToInt32(income) > outlook.paidPerBall) {
+      outlook.upgradesToRaise = upgrades;
+      break;
+    }
+  }
+  return outlook;
 }
 
 float UiSettings::IncomeIncreaseAmount() {

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <optional>
 
 #include "engine/camera.h"
+#include "gameplay/ball.h"
 #include "gameplay/high_score.h"
 #include "gfx/camera_math.h"
 #include "engine/scene_object.h"
@@ -74,30 +77,72 @@ TEST_F(PlayFeedbackTest, APlayerWhoHasSoldBeforeGetsNoHint) {
   }
 }
 
-TEST_F(PlayFeedbackTest, TheIncomeButtonShowsTheIncomePerBallAndTheFirstUpgradeRaisesTheSale) {
+// The button says what a sale pays per ball (the whole income, as the sale counts it) and what
+// the upgrades bring; an upgrade that leaves the pay as it was says so too.
+TEST_F(PlayFeedbackTest, TheIncomeButtonShowsWhatASalePaysPerBallAndWhatTheUpgradesBring) {
   Launch();
-  prefs().SetInt(keys::kTotalCash, 1000);
+  prefs().SetInt(keys::kTotalCash, 100000);
   ASSERT_TRUE(TapUntil([&] { return balls().LiveBallCount() >= 5; }));
   const IncomePerBallText& perBall = Only<IncomePerBallText>();
-  EXPECT_EQ(perBall.text->text, "+0.9/ball");
-  EXPECT_FLOAT_EQ(prefs().GetFloat(keys::kIncome), 0.9f);  // the scene's starting income, stored
-
-  const int live = balls().LiveBallCount();
-  const std::int32_t before = balls().CalculateBallToCash();
-  ui().IncomeUpgrade();
-  EXPECT_EQ(balls().CalculateBallToCash(), before + live) << "one more per ball";
-  Frames(1);
-  EXPECT_EQ(perBall.text->text, "+1.1/ball");
-  ui().IncomeUpgrade();
-  Frames(1);
-  EXPECT_EQ(perBall.text->text, "+1.3/ball") << "every upgrade shows";
+  EXPECT_FLOAT_EQ(prefs().GetFloat(keys::kIncome), manager().income);  // the scene's starting income, stored
+  struct Step {
+    const char* paid;
+    const char* next;
+  };
+  // From 0.9 each upgrade adds 0.2: 1.1 pays one more, then four pay nothing until 2.1.
+  const Step steps[] = {{"+0/ball", "next: +1/ball"}, {"+1/ball", "+2/ball in 5"}, {"+1/ball", "+2/ball in 4"},
+                        {"+1/ball", "+2/ball in 3"},  {"+1/ball", "+2/ball in 2"}, {"+1/ball", "next: +2/ball"},
+                        {"+2/ball", "+3/ball in 5"}};
+  ASSERT_FLOAT_EQ(manager().income, 0.9f);
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    Frames(1);
+    EXPECT_EQ(perBall.text->text, steps[i].paid);
+    EXPECT_EQ(perBall.nextText->text, steps[i].next);
+    // What the label says is what a sale pays per ball on top of the balls' own values.
+    std::int32_t values = 0;
+    for (const auto& ball : balls().balls)
+      if (ball) values += ball->ballValue;
+    const int paid = std::stoi(std::string(steps[i].paid).substr(1));
+    EXPECT_EQ(balls().CalculateBallToCash(), values + paid * balls().LiveBallCount());
+    ui().IncomeUpgrade();
+  }
 }
 
-TEST(IncomePerBallText, ShowsOneDecimalAndNothingThatIsNotANumber) {
-  EXPECT_EQ(IncomePerBallText::Format(0.9f), "+0.9/ball");
-  EXPECT_EQ(IncomePerBallText::Format(2.1000001f), "+2.1/ball");
-  EXPECT_EQ(IncomePerBallText::Format(12345.0f), "+12345.0/ball");
-  EXPECT_EQ(IncomePerBallText::Format(std::nanf("")), "+0.0/ball");
+// The price of an upgrade doubles until it stops at the cash's limit, after the 25th: then no
+// cash can buy one, and the button says so instead of showing a price out of reach.
+TEST_F(PlayFeedbackTest, PastTheLastIncomeUpgradeTheButtonSaysNothingMoreCanBeBought) {
+  Launch();
+  prefs().SetInt(keys::kIncomeUpgradeLevel, 24);
+  prefs().SetInt(keys::kIncomeUpgradeCost, 150 << 23);
+  prefs().SetFloat(keys::kIncome, 5.9f);
+  prefs().SetFloat(keys::kIncomeIncreaseAmount, 0.2f);
+  prefs().SetInt(keys::kTotalCash, std::numeric_limits<std::int32_t>::max());
+  Frames(2);
+  const IncomePerBallText& perBall = Only<IncomePerBallText>();
+  EXPECT_EQ(ui().incomeUpgradeCostText->text, std::to_string(150 << 23));
+  EXPECT_EQ(perBall.nextText->text, "next: +6/ball");
+  ASSERT_TRUE(ui().incomeUpgradeButton->acceptsPresses);
+  ASSERT_TRUE(Press(ui().incomeUpgradeButton));
+  Frames(1);
+  EXPECT_EQ(ui().incomeUpgradeLevelText->text, "Lvl 26");
+  EXPECT_EQ(manager().incomeUpgradeCost, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(ui().incomeUpgradeCostText->text, "MAX");
+  EXPECT_FALSE(Shown(ui().incomeUpgradeCoin)) << "no price, no coin";
+  EXPECT_EQ(perBall.text->text, "+6/ball");
+  EXPECT_EQ(perBall.nextText->text, "no more upgrades");
+  EXPECT_FALSE(ui().incomeUpgradeButton->acceptsPresses);
+
+  // Whatever calls it, nothing more is bought, even with all the cash there can be.
+  Launch();
+  prefs().SetInt(keys::kIncomeUpgradeLevel, 25);
+  prefs().SetInt(keys::kIncomeUpgradeCost, std::numeric_limits<std::int32_t>::max());
+  prefs().SetInt(keys::kTotalCash, std::numeric_limits<std::int32_t>::max());
+  Frames(2);
+  EXPECT_EQ(ui().incomeUpgradeCostText->text, "MAX");
+  ui().IncomeUpgrade();
+  EXPECT_EQ(ui().TotalCash(), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(ui().IncomeUpgradeLevel(), 25);
 }
 
 TEST_F(PlayFeedbackTest, ATearShakesThePictureAndPopsTheDepthGainedByTheDepthLabel) {

@@ -188,7 +188,7 @@ TEST_F(ShopTest, TheIncomePriceStopsAtTheThirtyTwoBitMaximum) {
   EXPECT_EQ(ui().TotalCash(), INT32_MAX - kPrice24);
   EXPECT_EQ(manager().incomeUpgradeCost, INT32_MAX);
   EXPECT_EQ(prefs().GetInt(keys::kIncomeUpgradeCost), INT32_MAX);
-  EXPECT_EQ(ui().incomeUpgradeCostText->text, "2147483647");
+  EXPECT_EQ(ui().incomeUpgradeCostText->text, "MAX") << "a price no cash can pay says so";
   EXPECT_EQ(log.CountOf("The income upgrade price has reached the 32-bit limit and stays at 2147483647"), 1);
 }
 

@@ -169,7 +169,8 @@ void CheckStart(const Shot& shot) {
   // Buttons say what they do, the income button what an upgrade raises.
   EXPECT_NE(shot.Ui("BUY BALL"), nullptr);
   EXPECT_NE(shot.Ui("INCOME"), nullptr);
-  EXPECT_NE(shot.Ui("+0.9/ball"), nullptr);
+  EXPECT_NE(shot.Ui("+0/ball"), nullptr);
+  EXPECT_NE(shot.Ui("next: +1/ball"), nullptr);
   // A first-time player is told how to play.
   const gfx::UiElementDesc* hint = shot.Ui("Tap to drop faster");
   ASSERT_NE(hint, nullptr);
