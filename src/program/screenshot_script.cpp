@@ -8,6 +8,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/player_manager.h"
+#include "game/stored_keys.h"
+#include "gameplay/ball.h"
+#include "gameplay/ball_spawner.h"
 #include "program/bots/bot.h"
 #include "program/game_controls.h"
 #include "rope/scene/simulated_rope.h"
@@ -36,17 +39,23 @@ constexpr int kSaleAfterCuts = 3;
 constexpr std::uint64_t kFramesIntoSale = 10;
 // A tall phone: 9:21.
 constexpr ShotSize kTallPhone{360, 840};
+// A pile at rest: for this many frames, no more than a few balls faster than this (units a
+// second): a ball of the slow stream may be falling in, a big pile jitters here and there.
+constexpr float kRestingSpeed = 0.5f;
+constexpr float kMovingShareAtRest = 0.02f;
+constexpr std::uint64_t kRestingFrames = 30;
+
 
 const vesk::game::PlayerManager* Play(engine::Engine& engine) {
   return engine.GetScene().FindFirst<vesk::game::PlayerManager>();
 }
 
 Stage WaitFrames(std::uint64_t frames) {
-  return {[frames](engine::Engine&, std::uint64_t spent) { return spent + 1 >= frames; }, {}};
+  return {[frames](engine::Engine&, std::uint64_t spent) { return spent + 1 >= frames; }, {}, {}};
 }
 
 Stage WaitFor(std::function<bool(engine::Engine&)> condition) {
-  return {[condition = std::move(condition)](engine::Engine& engine, std::uint64_t) { return condition(engine); }, {}};
+  return {[condition = std::move(condition)](engine::Engine& engine, std::uint64_t) { return condition(engine); }, {}, {}};
 }
 
 Stage Then(Stage stage, std::function<void(engine::Engine&)> act) {
@@ -100,11 +109,69 @@ bool SaleWorthShowing(engine::Engine& engine) {
 
 void Sell(engine::Engine& engine) { PressButton(engine, SellButton(engine.GetScene())); }
 
+BallSpawner* Spawner(engine::Engine& engine) { return engine.GetScene().FindFirst<BallSpawner>(); }
+
+// A play that starts with this ball kind bought.
+std::function<void(engine::Engine&)> StartWithKind(std::int32_t kind) {
+  return [kind](engine::Engine& engine) {
+    engine.Prefs().SetInt(vesk::game::keys::kBallMassId, kind);
+    engine.Prefs().SetInt(vesk::game::keys::kBallBuyCount, kind);
+  };
+}
+
+bool OverTheCap(engine::Engine& engine) {
+  const BallSpawner* spawner = Spawner(engine);
+  return spawner && spawner->LiveBallCount() > spawner->BallCap();
+}
+
+bool AtTheCeiling(engine::Engine& engine) {
+  const BallSpawner* spawner = Spawner(engine);
+  return spawner && spawner->LiveBallCount() >= spawner->BallCeiling();
+}
+
+// The pile has come to rest and the camera to its rope.
+Stage Settled() {
+  auto still = std::make_shared<std::uint64_t>(0);
+  return {[still](engine::Engine& engine, std::uint64_t) {
+            const BallSpawner* spawner = Spawner(engine);
+            const vesk::game::PlayerManager* play = Play(engine);
+            if (!spawner || !play || !CameraSettled(engine, *play)) {
+              *still = 0;
+              return false;
+            }
+            int moving = 0;
+            for (const engine::Ref<Ball>& ball : spawner->balls)
+              if (const Ball* live = ball.Get();
+                  live && live->Rigidbody() && glm::length(live->Rigidbody()->Velocity()) > kRestingSpeed)
+                ++moving;
+            const bool resting = static_cast<float>(moving) <= kMovingShareAtRest * static_cast<float>(spawner->balls.size());
+            *still = resting ? *still + 1 : 0;
+            return *still >= kRestingFrames;
+          },
+          {}, {}};
+}
+
+// Past the cap, fills the pile to the ceiling at the fast stream's rate, as the slow stream does
+// over an hour.
+Stage FillToTheCeiling() {
+  Stage stage = WaitFor(AtTheCeiling);
+  auto due = std::make_shared<double>(0.0);
+  stage.each = [due](engine::Engine& engine) {
+    BallSpawner* spawner = Spawner(engine);
+    const double now = engine.GetTime().GameSeconds();
+    if (!spawner || spawner->increaseSpawnSpeed <= 0 || now < *due) return;
+    *due = now + 1.0 / spawner->increaseSpawnSpeed;
+    spawner->SpawnBall();
+  };
+  return stage;
+}
+
 struct Recipe {
   const char* name;
   bool taps;
   std::function<std::vector<Stage>(std::uint64_t frames)> stages;
   ShotSize size{};
+  std::function<void(engine::Engine&)> setUp{};
 };
 
 const std::vector<Recipe>& Recipes() {
@@ -136,14 +203,24 @@ const std::vector<Recipe>& Recipes() {
       {"tall", true,
        [](std::uint64_t frames) { return std::vector<Stage>{WaitFrames(frames), WaitFor(RopeInWarning)}; },
        kTallPhone},
+      {"cap", true, [](std::uint64_t frames) { return std::vector<Stage>{WaitFrames(frames), WaitFor(OverTheCap), Settled()}; },
+       {}, StartWithKind(BallSpawner::kLastBallKind)},
+      {"cap-tall", true,
+       [](std::uint64_t frames) { return std::vector<Stage>{WaitFrames(frames), WaitFor(OverTheCap), Settled()}; },
+       kTallPhone, StartWithKind(BallSpawner::kLastBallKind)},
+      {"ceiling", true,
+       [](std::uint64_t frames) {
+         return std::vector<Stage>{WaitFrames(frames), WaitFor(OverTheCap), FillToTheCeiling(), Settled()};
+       }},
   };
   return recipes;
 }
 
 }  // namespace
 
-ScreenshotScript::ScreenshotScript(std::vector<Stage> stages, bool taps, ShotSize size)
-    : stages_(std::move(stages)), tapper_(taps ? MakeBot("tapper") : nullptr), size_(size) {}
+ScreenshotScript::ScreenshotScript(std::vector<Stage> stages, bool taps, ShotSize size,
+                                   std::function<void(engine::Engine&)> setUp)
+    : stages_(std::move(stages)), tapper_(taps ? MakeBot("tapper") : nullptr), size_(size), setUp_(std::move(setUp)) {}
 
 ScreenshotScript::~ScreenshotScript() = default;
 
@@ -151,7 +228,7 @@ std::unique_ptr<ScreenshotScript> ScreenshotScript::Make(const std::string& stat
   for (const Recipe& recipe : Recipes())
     if (state == recipe.name)
       return std::unique_ptr<ScreenshotScript>(
-          new ScreenshotScript(recipe.stages(std::max<std::uint64_t>(frames, 1)), recipe.taps, recipe.size));
+          new ScreenshotScript(recipe.stages(std::max<std::uint64_t>(frames, 1)), recipe.taps, recipe.size, recipe.setUp));
   return nullptr;
 }
 
@@ -162,7 +239,12 @@ std::vector<std::string> ScreenshotScript::StateNames() {
 }
 
 void ScreenshotScript::BeforeTick(engine::Engine& engine, std::uint64_t frame) {
+  if (setUp_) {
+    setUp_(engine);
+    setUp_ = nullptr;
+  }
   if (tapper_) tapper_->BeforeTick(engine, frame);
+  if (stage_ < stages_.size() && stages_[stage_].each) stages_[stage_].each(engine);
 }
 
 void ScreenshotScript::Advance(engine::Engine& engine, std::uint64_t frame) {

@@ -8,6 +8,10 @@
 //   interstitial  tapping, a sale once the interstitial's cool-down has passed, the house ad up
 //   sale          tapping until three ropes have torn, then a sale: the balls a moment into their flight
 //   tall          the warning moment on a tall phone (9:21, 360x840)
+//   cap           the heaviest ball kind's pile at the ball cap, settled (the largest cap pile)
+//   cap-tall      the same on a tall phone
+//   ceiling       the lightest kind's pile at twice its cap, where the stream stops: what a game
+//                 left alone comes to (filled a few balls a frame instead of in an hour)
 // If the moment does not come within a few simulated minutes the picture is taken anyway, with a
 // warning in the log.
 #include <cstdint>
@@ -45,14 +49,15 @@ class ScreenshotScript {
   bool ReadyToCapture(engine::Engine& engine, std::uint64_t frame);
 
   // One stage of the way: done once `reached` holds (given the frames spent in the stage); then
-  // `act` runs once and the next stage begins.
+  // `act` runs once and the next stage begins. `each` (if any) runs before every tick of the stage.
   struct Stage {
     std::function<bool(engine::Engine&, std::uint64_t framesInStage)> reached;
     std::function<void(engine::Engine&)> act;
+    std::function<void(engine::Engine&)> each;
   };
 
  private:
-  ScreenshotScript(std::vector<Stage> stages, bool taps, ShotSize size);
+  ScreenshotScript(std::vector<Stage> stages, bool taps, ShotSize size, std::function<void(engine::Engine&)> setUp);
   void Advance(engine::Engine& engine, std::uint64_t frame);
 
   std::vector<Stage> stages_;
@@ -60,6 +65,7 @@ class ScreenshotScript {
   std::uint64_t stageStart_ = 0;
   std::unique_ptr<Bot> tapper_;
   ShotSize size_;
+  std::function<void(engine::Engine&)> setUp_;  // before the first tick: the store the play starts from
 };
 
 }  // namespace program

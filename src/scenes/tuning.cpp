@@ -21,7 +21,7 @@ std::vector<TuningRow<T>> MakeTable() {
       Int("ropeSpacing", &T::ropeSpacing, 3, 1, 20, "shows two or three ropes at once; a tear pops \"+3 M\""),
       Float("wallThickness", &T::wallThickness, 1.0f, 0.1f, 10.0f, "solid enough that no ball squeezes through"),
       Float("wallHeight", &T::wallHeight, 40000.0f, 100.0f, 1000000.0f, "the shaft is deep enough for any play"),
-      Float("wallGap", &T::wallGap, 0.08f, 0.0f, 2.0f, "walls just outside the rope ends keep the pile on"),
+      Float("wallGap", &T::wallGap, 0.02f, 0.0f, 2.0f, "walls just outside the rope ends keep the pile on; narrower than a ball's radius, so no ball wedges in beside a rope's end to start a column up the wall (at 0.08 columns rose over the top bar: screenshot state ceiling)"),
       Float("wallTopAboveStart", &T::wallTopAboveStart, 20.0f, 0.0f, 1000.0f, "no ball flies out over the top"),
       Float("wallDepth", &T::wallDepth, 4.0f, 0.5f, 50.0f, "deeper than any ball strays from the ropes' plane"),
       Float("ballSpawnAboveCamera", &T::ballSpawnAboveCamera, 3.2f, 0.0f, 20.0f, "above the top edge of the view on 9:21, under the top bar on 9:16"),
@@ -38,7 +38,7 @@ std::vector<TuningRow<T>> MakeTable() {
       Float("shaftBandSpacing", &T::shaftBandSpacing, 1.6f, 0.1f, 100.0f, "about two bands between ropes"),
 
       // Balls and their stream.
-      Float("ballRadius", &T::ballRadius, 0.12f, 0.03f, 0.5f, "a full stack of the first kind (330 balls) piles on one rope"),
+      Float("ballRadius", &T::ballRadius, 0.07f, 0.03f, 0.5f, "the biggest pile, the heaviest kind at twice its cap (1,040 balls), stays between the top bar and the shop; at 0.12 the heaviest kind's cap pile (520) reached over the top bar (screenshot states cap, cap-tall, ceiling)"),
       Float("trailWidthInRadii", &T::trailWidthInRadii, 0.7f, 0.0f, 4.0f, "trails read as motion lines, a third of a ball wide"),
       Float("trailMaxLengthInRadii", &T::trailMaxLengthInRadii, 8.0f, 0.0f, 100.0f, "at most four balls long, so a sale's many trails stay streaks"),
       Float("trailMinLengthInRadii", &T::trailMinLengthInRadii, 1.5f, 0.0f, 100.0f, "shorter, it hides behind its ball"),
@@ -85,7 +85,7 @@ std::vector<TuningRow<T>> MakeTable() {
       Float("clampValue", &T::clampValue, 1.0f, 0.0f, 100.0f, "the tension factor's rest-length bound"),
       Float("tensionMultiplier", &T::tensionMultiplier, 1.0f, 0.0f, 100.0f, "the stretch counts as it is"),
       Colour("warningRimColor", &T::warningRimColor, C{1.0f, 0.12f, 0.08f, 1.0f}, "red: the rope is about to go"),
-      Float("minFresnelPower", &T::minFresnelPower, 0.8f, 0.0f, 20.0f, "a wide warning rim near the end"),
+      Float("minFresnelPower", &T::minFresnelPower, 0.5f, 0.0f, 20.0f, "a wide warning rim near the end, wide enough to show past the small balls that line the rope (at 0.8 they hid half of it: screenshot state warning)"),
       Float("maxFresnelPower", &T::maxFresnelPower, 4.0f, 0.0f, 20.0f, "a thin rim at rest"),
       Int("ropeGradientColorChangeRate", &T::ropeGradientColorChangeRate, 2, 0, 1000, "a new shade every 2 ropes, 5 shades a gradient"),
       Int("ropeMainColorChangeRate", &T::ropeMainColorChangeRate, 4, 0, 4, "all 4 gradients of the palette, then round again"),

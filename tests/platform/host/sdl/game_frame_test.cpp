@@ -12,6 +12,7 @@
 #include "engine/scene_object.h"
 #include "engine/renderers.h"
 #include "game/player_manager.h"
+#include "gameplay/ball.h"
 #include "frame_picture.h"
 #include "host_fixture.h"
 #include "rope/scene/simulated_rope.h"
@@ -29,6 +30,8 @@ constexpr float kSameHue = 0.97f;
 constexpr float kBallClearance = 0.22f;
 // The rope's end particles sit inside its end points.
 constexpr std::size_t kEndParticles = 2;
+// How far beyond a step's travel from its object a drawn ball may be.
+constexpr float kDrawnSlack = 0.01f;
 
 float HueLikeness(glm::vec3 a, glm::vec3 b) {
   const float la = glm::length(a), lb = glm::length(b);
@@ -66,6 +69,13 @@ TEST_F(GameFrameTest, TheRopeAndTheBallsShowTheirColoursWhereTheSceneHasThem) {
   ASSERT_NE(play, nullptr);
   int ropeSamples = 0;
   glm::vec3 someRopeColor(0.0f);
+  // Every rope's particles, those falling away after a tear too.
+  std::vector<glm::vec3> ropePoints;
+  for (const rope::SimulatedRope* rope : scene().FindAll<rope::SimulatedRope>()) {
+    if (!rope->IsLoaded()) continue;
+    const auto positions = rope->Solver()->RenderablePositions();
+    for (const int index : rope->SolverIndices()) ropePoints.emplace_back(positions[static_cast<std::size_t>(index)]);
+  }
   for (const engine::MeshRenderer* renderer : scene().FindAll<engine::MeshRenderer>()) {
     const auto* rope = renderer->object().Find<rope::SimulatedRope>();
     if (renderer->mesh != engine::MeshKind::RopeTube || !rope || !rope->IsLoaded() || !play->HoldsRope(rope)) continue;
@@ -83,12 +93,32 @@ TEST_F(GameFrameTest, TheRopeAndTheBallsShowTheirColoursWhereTheSceneHasThem) {
   }
   EXPECT_GE(ropeSamples, 3) << "too little of the rope is in the open to check";
 
-  // The balls: each at its object's position, in its material's colour.
+  // The balls: each where the scene has it, in its material's colour. The frame is drawn between
+  // the last two steps, so a ball is drawn up to a step's travel behind its object's position:
+  // the drawn ball nearest to that, within a step's travel, is the one.
   int ballSamples = 0;
   for (const engine::MeshRenderer* renderer : balls) {
+    const Ball* ball = renderer->object().Find<Ball>();
+    if (!ball || !ball->Rigidbody()) continue;
     const glm::vec3 at = renderer->transform().Position();
-    const std::optional<glm::vec2> pixel = picture.OpenPixel(at, 8.0f);
-    if (!pixel) continue;
+    const float travel = glm::length(ball->Rigidbody()->Velocity()) * kStep + kDrawnSlack;
+    const gfx::BallDesc* drawn = nullptr;
+    for (const gfx::BallDesc& candidate : picture.Frame().balls)
+      if (glm::distance(candidate.position, at) <= travel &&
+          (!drawn || glm::distance(candidate.position, at) < glm::distance(drawn->position, at)))
+        drawn = &candidate;
+    ASSERT_NE(drawn, nullptr) << "no ball drawn near the ball at " << at.x << ", " << at.y;
+    // A ball lying on a rope may have the rope in front of its centre, seen from above.
+    const bool onRope = std::any_of(ropePoints.begin(), ropePoints.end(), [&](const glm::vec3& point) {
+      return glm::distance(glm::vec2(point), glm::vec2(drawn->position)) < kBallClearance;
+    });
+    // A tear's shreds, in the rope's colour, fly in front of what is near them.
+    const bool inBurst = std::any_of(picture.Frame().bursts.begin(), picture.Frame().bursts.end(), [&](const auto& burst) {
+      return burst.ageSeconds < burst.lifetimeSeconds &&
+             glm::distance(burst.origin, drawn->position) < burst.speed * burst.ageSeconds + burst.particleSize + kBallClearance;
+    });
+    const std::optional<glm::vec2> pixel = picture.OpenPixel(drawn->position, 8.0f);
+    if (!pixel || onRope || inBurst) continue;
     ++ballSamples;
     const glm::vec3 ballColor(renderer->DrawMaterial()->MainColor());
     EXPECT_GT(HueLikeness(picture.ColorAt(*pixel), ballColor), kSameHue) << "ball at " << at.x << ", " << at.y;

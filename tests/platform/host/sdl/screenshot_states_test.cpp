@@ -1,8 +1,9 @@
 // Every screenshot state of the program (--screenshot-state), drawn offscreen through the same
 // script as the program's, and what matters in its pixels: the play framed between the top bar
 // and the shop, real icons and labels that fit, the warning shading, the moment of a tear, the
-// settings panel, the house ad, a sale whose trails stay streaks, and a tall phone that still
-// shows the whole shaft.
+// settings panel, the house ad, a sale whose trails stay streaks, a tall phone that still shows
+// the whole shaft, and the biggest piles the game makes (the heaviest kind at its cap, the first
+// kind at twice its cap where the stream stops) that stay between the top bar and the shop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,9 @@
 #include "engine/scene_object.h"
 #include "frame_picture.h"
 #include "game/player_manager.h"
+#include "gameplay/ball.h"
+#include "gameplay/ball_spawner.h"
+#include "gameplay/high_score.h"
 #include "gameplay/rope.h"
 #include "gameplay/rope_info.h"
 #include "gameplay/rope_point.h"
@@ -27,6 +31,7 @@
 #include "program/program_options.h"
 #include "program/screenshot_script.h"
 #include "rope/scene/simulated_rope.h"
+#include "physics/scene/sphere_collider.h"
 #include "rope/scene/solver_component.h"
 #include "sdk/ads/ad_network.h"
 
@@ -299,6 +304,57 @@ void CheckTall(const Shot& shot) {
   }
 }
 
+// A pile: every ball at rest, whole, between the top bar and the shop, and under the best-depth
+// marker (a ball falling in from the stream may be on its way).
+void ExpectPileInBand(const Shot& shot, int atLeast) {
+  constexpr float kRestingSpeed = 0.5f;
+  constexpr float kMostFallingShare = 0.02f;
+  const BallSpawner* spawner = shot.scene.FindFirst<BallSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_GE(spawner->LiveBallCount(), atLeast);
+  const HighScore* marker = shot.scene.FindFirst<HighScore>();
+  const std::optional<glm::vec2> markerAt =
+      marker && marker->object().IsOnInTree() ? shot.picture.PixelOf(marker->transform().Position()) : std::nullopt;
+  int resting = 0;
+  int outside = 0;
+  int overMarker = 0;
+  float highest = shot.picture.Size().y;
+  for (const engine::Ref<Ball>& ball : spawner->balls) {
+    const Ball* live = ball.Get();
+    if (!live || !live->Rigidbody() || glm::length(live->Rigidbody()->Velocity()) > kRestingSpeed) continue;
+    ++resting;
+    const glm::vec3 centre = live->transform().Position();
+    const float radius = live->object().Find<physics::SphereCollider>()->radius;
+    const std::optional<glm::vec2> top = shot.picture.PixelOf(centre + glm::vec3(0.0f, radius, 0.0f));
+    const std::optional<glm::vec2> bottom = shot.picture.PixelOf(centre - glm::vec3(0.0f, radius, 0.0f));
+    if (!top || !bottom || !shot.InBand(*top) || !shot.InBand(*bottom)) ++outside;
+    if (top) highest = std::min(highest, top->y);
+    if (top && markerAt && top->y < markerAt->y) ++overMarker;
+  }
+  EXPECT_GE(static_cast<float>(resting), (1.0f - kMostFallingShare) * static_cast<float>(spawner->LiveBallCount()))
+      << "the pile has settled";
+  EXPECT_EQ(outside, 0) << "balls of the pile outside the band between the top bar and the shop; the highest at "
+                        << highest << ", the band from " << shot.bandTop;
+  EXPECT_EQ(overMarker, 0) << "balls of the pile over the best-depth marker";
+}
+
+void CheckCap(const Shot& shot) {
+  const BallSpawner& spawner = *shot.scene.FindFirst<BallSpawner>();
+  EXPECT_EQ(spawner.ballMassId, BallSpawner::kLastBallKind) << "the largest cap pile";
+  ExpectPileInBand(shot, spawner.BallCap());
+}
+
+void CheckCapTall(const Shot& shot) {
+  EXPECT_EQ(shot.picture.Size(), glm::vec2(360.0f, 840.0f));
+  CheckCap(shot);
+}
+
+void CheckCeiling(const Shot& shot) {
+  const BallSpawner& spawner = *shot.scene.FindFirst<BallSpawner>();
+  EXPECT_EQ(spawner.ballMassId, 0) << "the pile of a game left alone from the start";
+  ExpectPileInBand(shot, spawner.BallCeiling());
+}
+
 struct StateCase {
   const char* name;
   std::function<void(const Shot&)> check;
@@ -343,8 +399,13 @@ INSTANTIATE_TEST_SUITE_P(States, ScreenshotStateTest,
                          ::testing::Values(StateCase{"start", CheckStart}, StateCase{"warning", CheckWarning},
                                            StateCase{"tear", CheckTear}, StateCase{"settings", CheckSettings},
                                            StateCase{"interstitial", CheckInterstitial}, StateCase{"sale", CheckSale},
-                                           StateCase{"tall", CheckTall}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                                           StateCase{"tall", CheckTall}, StateCase{"cap", CheckCap},
+                                           StateCase{"cap-tall", CheckCapTall}, StateCase{"ceiling", CheckCeiling}),
+                         [](const auto& testCase) {
+                           std::string name = testCase.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace host_testing
