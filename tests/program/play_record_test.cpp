@@ -180,9 +180,13 @@ TEST_F(PlayRecordTest, TheEventStreamAgreesWithTheReport) {
 
   const std::vector<json> tears = Named(events, "tear");
   ASSERT_EQ(tears.size(), report["ropesCut"].get<std::size_t>());
-  for (std::size_t i = 0; i < tears.size(); ++i) {
-    EXPECT_EQ(tears[i]["rope"], report["cutRopeIds"][i]);
-    EXPECT_DOUBLE_EQ(tears[i]["game"].get<double>(), report["cutSeconds"][i].get<double>());
+  // The report keeps the last tears; cutRopeIdsFrom counts the ones before them.
+  const std::size_t from = report["cutRopeIdsFrom"].get<std::size_t>();
+  ASSERT_EQ(from + report["cutRopeIds"].size(), tears.size());
+  ASSERT_EQ(report["cutSeconds"].size(), report["cutRopeIds"].size());
+  for (std::size_t i = 0; i < report["cutRopeIds"].size(); ++i) {
+    EXPECT_EQ(tears[from + i]["rope"], report["cutRopeIds"][i]);
+    EXPECT_DOUBLE_EQ(tears[from + i]["game"].get<double>(), report["cutSeconds"][i].get<double>());
   }
   EXPECT_EQ(Named(events, "sale").size(), report["sales"].get<std::size_t>());
   const std::vector<json> shown = Named(events, "adShown");
