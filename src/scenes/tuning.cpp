@@ -114,10 +114,10 @@ std::vector<TuningRow<T>> MakeTable() {
 
       // Economy.
       Float("income", &T::income, 0.9f, 0.0f, 1000000.0f, "each upgrade adds 0.2 per ball and a sale pays the whole part: from 0.9 the first upgrade (to 1.1) already pays one more per ball"),
-      Int("ballCostMultiplier", &T::ballCostMultiplier, 80, 0, 5000000, "the first heavier ball costs 4 x 80 = 320, about one full stack of the first kind (330)"),
+      Int("ballCostMultiplier", &T::ballCostMultiplier, 820, 0, 5000000, "with a ball paying its level, the engaged player (lab, 2 seeds x 6 h) buys the first kind at 2.6 min, kind 9 at 58 min and the last at 3.6 h (13,042 s; 900: 4.0 h), a new best depth in each of the first six ten minutes; the casual one has kind 15 at 8.8 h and not the last by 12 h. At 80 with the old values all twenty kinds came in 7.2 min"),
       List<T, std::int32_t>("ballCountIncreaseValues", &T::ballCountIncreaseValues,
-                            {1, 2, 3, 5, 7, 10, 14, 19, 26, 35, 47, 63, 84, 112, 150, 200, 267, 356, 475, 633}, 0,
-                            1000000, "cash per ball on top of the income, per kind: about a third more per kind"),
+                            {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 0,
+                            1000000, "cash per ball on top of the income: its level. The pay grows by one a kind while the next kind's price grows with the square, so each kind takes longer than the last (lab, engaged: 2.6 min to the first, 20 min to the last) and an income upgrade's +1 a ball still counts late; at a third more a kind (1 ... 633) the pay outgrew the prices and the last kinds came a sale apart"),
 
       // The shop and the first-play hint.
       Colour("greyColor", &T::greyColor, C{0.45f, 0.45f, 0.48f, 1.0f}, "an unavailable button's parts"),

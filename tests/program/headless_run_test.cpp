@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 // The player bot's fingerprint after two simulated minutes on seed 2. It changes, on purpose,
 // whenever the game's behaviour changes; then run the command of PlayerBotEndsInTheStoredState
 // and store the new value here.
-constexpr const char* kPlayerBotStateHash = "863757154405810554";
+constexpr const char* kPlayerBotStateHash = "13044789260905307967";
 
 using HeadlessRunTest = program_testing::ProgramRunTest;
 using program_testing::RunningProgram;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "services/ad_interstitial.h"
 #include "support/build_limits.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
@@ -70,11 +71,11 @@ class PlayRecordTest : public ::testing::Test {
 
 TEST_F(PlayRecordTest, ATuningFileOfDefaultsPlaysTheSameGameAsNone) {
   const json defaults = {{"income", 0.9},
-                         {"ballCostMultiplier", 80},
+                         {"ballCostMultiplier", 820},
                          {"defaultSpawnSpeed", 4},
                          {"ropeThickerBy", {1, 1.15, 1.3}},
                          {"warningRimColor", {1, 0.12, 0.08, 1}},
-                         {"ballCountIncreaseValues", {1, 2, 3, 5, 7, 10, 14, 19, 26, 35, 47, 63, 84, 112, 150, 200, 267, 356, 475, 633}},
+                         {"ballCountIncreaseValues", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
                          {"player.tapEverySeconds", 0.2}};
   Play("none", "--bot player --seconds 40 --seed 2");
   Play("defaults", "--bot player --seconds 40 --seed 2" + Tuning("defaults", defaults));
@@ -122,7 +123,7 @@ TEST_F(PlayRecordTest, PrintTuningShowsTheValuesInForceBesideTheirDefaults) {
   const std::string out = Output();
   EXPECT_NE(out.find("  income "), std::string::npos) << out;
   EXPECT_NE(out.find("5.5 (default 0.9)"), std::string::npos) << out;
-  EXPECT_NE(out.find("  ballCostMultiplier           int       80 "), std::string::npos) << out;
+  EXPECT_NE(out.find("  ballCostMultiplier           int       820 "), std::string::npos) << out;
   // The profiles' table: a column for each profile, casual's session start changed.
   EXPECT_NE(out.find("  sessionMinSeconds           float  0     0       0       30      0 "), std::string::npos) << out;
 }
@@ -252,8 +253,10 @@ TEST_F(PlayRecordTest, EveryPressComesItsReactionDelayAfterItsReason) {
 }
 
 TEST_F(PlayRecordTest, CasualSessionsEachStartTheGameAgainFromItsSave) {
-  Play("casual", "--bot casual --seconds 400 --seed 1" +
-                     Tuning("sessions", {{"casual.sessionMinSeconds", 100}, {"casual.sessionMaxSeconds", 100}}));
+  // Long enough that every session sells past the interstitial's cooldown, the unsold pile it
+  // starts with sold early or not.
+  Play("casual", "--bot casual --seconds 520 --seed 1" +
+                     Tuning("sessions", {{"casual.sessionMinSeconds", 130}, {"casual.sessionMaxSeconds", 130}}));
   const std::vector<json> events = Events("casual");
   const json report = Report("casual");
   EXPECT_EQ(report["sessions"], 4);
@@ -261,31 +264,47 @@ TEST_F(PlayRecordTest, CasualSessionsEachStartTheGameAgainFromItsSave) {
   ASSERT_EQ(starts.size(), 4u);
   for (std::size_t i = 0; i < starts.size(); ++i) {
     EXPECT_EQ(starts[i]["session"], i);
-    EXPECT_NEAR(starts[i]["t"].get<double>(), 100.0 * static_cast<double>(i), 1e-3);
+    EXPECT_NEAR(starts[i]["t"].get<double>(), 130.0 * static_cast<double>(i), 1e-3);
     EXPECT_EQ(starts[i]["game"], 0.0);  // a new engine's clock
     if (i > 0) {
       EXPECT_GE(starts[i]["breakSeconds"].get<double>(), 900.0);
     }
   }
   // The save carries the cash and the play's level from session to session, and every session
-  // has its interstitial (the advertising service is made anew with each start).
+  // has its interstitial: the advertising service is made anew with each start, so a session's
+  // first sale past the cooldown shows one, and so does every later sale a cooldown after it.
+  const double cooldown = static_cast<double>(AdInterstitial::interCooldown);
   long long cash = 0;
   std::vector<int> adsBySession(starts.size(), 0);
   int session = 0;
   int sales = 0;
+  double lastAd = 0.0;  // game time of the session's start or its last interstitial
+  bool adDue = false;   // the sale just made is one that shows an interstitial
   for (const json& e : events) {
-    if (e["event"] == "sessionStart") session = e["session"];
-    if (e["event"] == "adShown") ++adsBySession[static_cast<std::size_t>(session)];
+    if (e["event"] == "sessionStart") {
+      session = e["session"];
+      lastAd = 0.0;
+    }
+    if (e["event"] == "adShown") {
+      EXPECT_TRUE(adDue) << "an interstitial at no sale past the cooldown: " << e.dump();
+      ++adsBySession[static_cast<std::size_t>(session)];
+      lastAd = e["game"].get<double>();
+      adDue = false;
+      continue;
+    }
+    EXPECT_FALSE(adDue) << "a sale past the cooldown with no interstitial";
+    adDue = false;
     if (e["event"] == "sale") {
       cash += e["paid"].get<long long>();
       ++sales;
+      adDue = e["game"].get<double>() - lastAd >= cooldown;
     }
     if (e["event"] == "purchase") cash -= e["price"].get<long long>();
     if (e.contains("cash")) {
       EXPECT_EQ(e["cash"].get<long long>(), cash) << e.dump();
     }
   }
-  EXPECT_EQ(adsBySession, std::vector<int>(starts.size(), 1));
+  for (std::size_t i = 0; i < adsBySession.size(); ++i) EXPECT_GE(adsBySession[i], 1) << "session " << i;
   EXPECT_EQ(report["level"], 1 + sales);
 }
 
