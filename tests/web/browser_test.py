@@ -20,7 +20,7 @@ from browser import STEPS_PER_SECOND, Browser, Site, brief, css_rgb  # noqa: E40
 SOON = 10
 # Rates of spawning are compared over windows this long of play.
 RATE_WINDOW_SECONDS = 2.5
-# A sale worth more than the next ball kind's price (320 with the first income level).
+# A full pile of the first kind: its sale pays for the first income upgrades (10, then 150).
 BALLS_FOR_A_PURCHASE = 330
 # The canvas's picture must hold at least this many colours: shading, trails, text.
 PICTURE_COLOURS = 500
@@ -51,7 +51,7 @@ class Play:
         self.site, self.url, self.profile, self.artifacts = site, site.url, profile, artifacts
         self.browser = Browser(profile)
         self.figures = {}
-        self.kept = None  # cash and ball kind after the purchase
+        self.kept = None  # cash and income level after the purchase
 
     def close(self):
         self.browser.close()
@@ -144,18 +144,18 @@ class Play:
         assert sold["cash"] > cash, f"cash {sold['cash']} after the sale, {cash} before"
         return f"S sold {state['liveBalls']} balls: cash {cash} -> {sold['cash']}"
 
-    def buying_a_ball_kind(self):
+    def buying_an_income_upgrade(self):
         def close_any_house_ad():
             point = self.browser.state()["pressPoints"]["houseAdClose"]
             if point:
                 self.browser.click(point)
-        state = self.browser.wait_for("the buy button", lambda s: s["pressPoints"]["buyBall"] is not None, SOON,
+        state = self.browser.wait_for("the income button", lambda s: s["pressPoints"]["incomeUpgrade"] is not None, SOON,
                                       act=close_any_house_ad)
-        self.browser.click(state["pressPoints"]["buyBall"])
-        bought = self.browser.wait_for("the purchase", lambda s: s["ballKind"] == state["ballKind"] + 1, SOON)
+        self.browser.click(state["pressPoints"]["incomeUpgrade"])
+        bought = self.browser.wait_for("the purchase", lambda s: s["incomeLevel"] == state["incomeLevel"] + 1, SOON)
         assert bought["cash"] < state["cash"], "the purchase cost nothing"
-        self.kept = {"cash": bought["cash"], "ballKind": bought["ballKind"]}
-        return f"ball kind {bought['ballKind']} bought: cash {state['cash']} -> {bought['cash']}"
+        self.kept = {"cash": bought["cash"], "incomeLevel": bought["incomeLevel"]}
+        return f"income level {bought['incomeLevel']} bought: cash {state['cash']} -> {bought['cash']}"
 
     def wait_for_saves(self):
         # The store writes at the end of the frame; the copy to the browser's storage follows.
@@ -164,9 +164,9 @@ class Play:
     def expect_kept(self, what):
         # The shop's figures appear once the start-up scene has handed over to the game scene.
         state = self.browser.wait_for(f"the game {what}", lambda s: "cash" in s, SOON)
-        got = {"cash": state["cash"], "ballKind": state["ballKind"]}
+        got = {"cash": state["cash"], "incomeLevel": state["incomeLevel"]}
         assert got == self.kept, f"{what}: {got}, before {self.kept}"
-        return f"{what}: cash {got['cash']}, ball kind {got['ballKind']}"
+        return f"{what}: cash {got['cash']}, income level {got['incomeLevel']}"
 
     def a_reload_keeps_them(self):
         self.wait_for_saves()
@@ -269,11 +269,11 @@ CHECKS = [
     ("touches and clicks speed up the stream", Play.presses_speed_up_the_stream),
     ("a rope tears", Play.a_rope_tears),
     ("a sale raises the cash", Play.a_sale_raises_the_cash),
-    ("a ball kind is bought", Play.buying_a_ball_kind),
-    ("a reload keeps cash and ball kind", Play.a_reload_keeps_them),
+    ("an income upgrade is bought", Play.buying_an_income_upgrade),
+    ("a reload keeps cash and income level", Play.a_reload_keeps_them),
     ("installable: service worker and manifest", Play.installable),
     ("it starts offline", Play.starts_offline),
-    ("a new browser keeps cash and ball kind", Play.a_new_browser_keeps_them),
+    ("a new browser keeps cash and income level", Play.a_new_browser_keeps_them),
     ("the canvas is a real picture", Play.a_real_picture),
     ("no error in the console", Play.no_errors_in_the_console),
     ("refused saves are said once and shown on the page", Play.refused_saves_are_said_once_and_shown),

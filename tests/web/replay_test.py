@@ -40,8 +40,8 @@ def play_a_session(browser, url, downloads):
         point = browser.state()["pressPoints"]["houseAdClose"]
         if point:
             browser.touch(point)
-    browser.touch(press_point(browser, "buyBall", act=close_any_house_ad))
-    bought = browser.wait_for("the purchase", lambda s: s["ballKind"] == state["ballKind"] + 1, SOON)
+    browser.touch(press_point(browser, "incomeUpgrade", act=close_any_house_ad))
+    bought = browser.wait_for("the purchase", lambda s: s["incomeLevel"] == state["incomeLevel"] + 1, SOON)
     for _ in range(LAST_TAPS):
         tap()
         tapped = browser.state()["steps"]
@@ -57,7 +57,7 @@ def play_a_session(browser, url, downloads):
         files = browser.wait_until("the replay's download", downloaded, between=0.1)
     except AssertionError as error:
         raise AssertionError(f"{error}: {list(downloads.iterdir())} in {downloads}") from None
-    print(f"played: {state['liveBalls']} balls sold (cash {sold['cash']}), ball kind {bought['ballKind']} bought; "
+    print(f"played: {state['liveBalls']} balls sold (cash {sold['cash']}), income level {bought['incomeLevel']} bought; "
           f"{saved['steps']} steps saved as {files[0].name} ({saved['bytes']} bytes); {brief(browser.state())}", flush=True)
     return saved, files[0]
 

@@ -178,18 +178,18 @@ class WebKitPlay:
             point = self.browser.state()["pressPoints"]["houseAdClose"]
             if point:
                 self.browser.click(point)
-        state = self.browser.wait_for("the buy button", lambda s: s["pressPoints"]["buyBall"] is not None, 15,
+        state = self.browser.wait_for("the income button", lambda s: s["pressPoints"]["incomeUpgrade"] is not None, 15,
                                       act=close_any_house_ad)
-        self.browser.click(state["pressPoints"]["buyBall"])
-        bought = self.browser.wait_for("the purchase", lambda s: s["ballKind"] == state["ballKind"] + 1, 10)
-        kept = {"cash": bought["cash"], "ballKind": bought["ballKind"]}
+        self.browser.click(state["pressPoints"]["incomeUpgrade"])
+        bought = self.browser.wait_for("the purchase", lambda s: s["incomeLevel"] == state["incomeLevel"] + 1, 10)
+        kept = {"cash": bought["cash"], "incomeLevel": bought["incomeLevel"]}
         self.browser.wait_for("the saves in the browser's storage", lambda s: s["savesSettled"], 10)
         self.lines += self.browser.console()
         self.browser.driver.refresh()
         back = self.browser.wait_for("the game after the reload", lambda s: "cash" in s and not s["restoring"], 30)
-        got = {"cash": back["cash"], "ballKind": back["ballKind"]}
+        got = {"cash": back["cash"], "incomeLevel": back["incomeLevel"]}
         assert got == kept, f"after a reload {got}, before {kept}"
-        return f"ball kind {kept['ballKind']} bought, cash {kept['cash']}: the same after a reload"
+        return f"income level {kept['incomeLevel']} bought, cash {kept['cash']}: the same after a reload"
 
     def no_vibration_said_once(self):
         state = self.browser.wait_for("a ball's tick, counted", lambda s: s["softHaptics"] > 0, 10)
