@@ -1,6 +1,7 @@
 #pragma once
-// The PNG charts of a results folder (charts/pacing.png, charts/quiet.png), drawn by matplotlib
-// from curves.csv and milestones.csv (charts.py beside the lab's program, run by Debian's python3).
+// The PNG charts of a results folder (charts/pacing.png, charts/quiet.png, charts/depth-pays.png),
+// drawn by matplotlib from curves.csv and milestones.csv (charts.py beside the lab's program, run by
+// Debian's python3).
 #include <filesystem>
 #include <string>
 
