@@ -99,7 +99,9 @@ TEST_P(NegativeAmountTest, IsTheMaximumBeforeTheChecksumAndDamageAfterIt) {
   EXPECT_EQ(ui().TotalCash(), c.cash);
   EXPECT_EQ(ui().currencyText->text, std::to_string(c.cash));
   EXPECT_EQ(manager().incomeUpgradeCost, c.incomePrice);
-  EXPECT_EQ(ui().incomeUpgradeCostText->text, std::to_string(c.incomePrice));
+  // A price at the maximum is the end of the upgrades, and the plate says so.
+  EXPECT_EQ(ui().incomeUpgradeCostText->text,
+            c.incomePrice == INT32_MAX ? std::string(UiSettings::kNoMoreIncomeUpgrades) : std::to_string(c.incomePrice));
   EXPECT_EQ(prefs().GetInt(keys::kLevel), 3);
   const std::vector<std::string> warnings = log.Texts(engine::LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
