@@ -30,7 +30,9 @@ def played(folder, *arguments):
                             *arguments)
     assert status == 0, said
     with open(os.path.join(folder, "report.json")) as report:
-        return milestones_of(support.events(os.path.join(folder, "events.jsonl"))), json.load(report)
+        found = milestones_of(support.events(os.path.join(folder, "events.jsonl")))
+        # Times to events only: the lab's tests check its per-minute figures.
+        return {k: t for k, t in found.items() if k not in ("cashPerMinute", "saleDepth")}, json.load(report)
 
 
 def row_milestones(row):

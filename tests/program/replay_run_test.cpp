@@ -175,14 +175,16 @@ TEST_F(ReplayRunTest, UntilStopsTheReplayThereAndABotPlaysOnFromIt) {
   EXPECT_TRUE(Report(replayed)["replay"]["differsAfterStep"].is_null());
 
   // The session opened the settings panel at 20 s and closed it at 22 s: a bot that plays on from
-  // 21 s finds it open, closes it, and plays.
+  // 21 s finds it open, closes it, and plays (it sells and buys an upgrade).
+  ASSERT_EQ(Run("--headless --replay " + replay.string() + " --until 21 --report " + replayed.string()), 0) << Output();
+  const int levelAt21 = Report(replayed)["incomeLevel"].get<int>();
   ASSERT_EQ(Run("--headless --replay " + replay.string() + " --until 21 --bot engaged --seconds 45 --report " +
                 replayed.string()),
             0)
       << Output();
   EXPECT_NE(Output().find("Player bot: closes the settings panel"), std::string::npos) << Output();
   EXPECT_GT(Report(replayed)["sales"].get<int>(), 0);
-  EXPECT_GT(Report(replayed)["ballKind"].get<int>(), 0);
+  EXPECT_GT(Report(replayed)["incomeLevel"].get<int>(), levelAt21);
 
   EXPECT_EQ(Run("--headless --replay " + replay.string() + " --until 31"), 2);
   EXPECT_EQ(Output(), "ropefall: --until 31: the replay ends at 30 s\n");
@@ -206,7 +208,7 @@ TEST_F(ReplayRunTest, ATunedSessionKeepsItsTuningAndItsReplayPlaysWithIt) {
   EXPECT_EQ(Report(replayed)["cash"], recorded["cash"]);
   EXPECT_EQ(Report(replayed)["ballKind"], recorded["ballKind"]);
   ASSERT_EQ(Run("--replay " + replay.string() + " --print-tuning"), 0) << Output();
-  EXPECT_NE(Output().find("40 (default 80)"), std::string::npos) << Output();
+  EXPECT_NE(Output().find("40 (default 820)"), std::string::npos) << Output();
 
   // Beside a replay a tuning may set the profiles' settings (for the bot that plays on) and the
   // scene as it was recorded, nothing else of the scene.

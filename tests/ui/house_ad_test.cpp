@@ -9,9 +9,14 @@
 
 #include "sdk/ads/ad_network.h"
 #include "services/ad_rewarded.h"
-#include "shop_fixture.h"
+#include "game/stored_keys.h"
+#include "support/game_test.h"
 
 namespace shop_testing {
+
+namespace keys = vesk::game::keys;
+using ShopTest = test_support::GameTest;
+
 namespace {
 
 std::string Lower(std::string text) {

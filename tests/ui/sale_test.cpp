@@ -168,17 +168,17 @@ TEST_F(SaleTest, EveryPlayStartsOnAFullStackAndTheShaftNeverEmpties) {
 TEST_F(SaleTest, ASalePastTheCapStartsTheStreamAsAFreshPlayDoes) {
   Launch();
   Frames(1);
-  const double interval = 1.0 / static_cast<double>(spawner().defaultSpawnSpeed);
-  ASSERT_TRUE(TapUntil([&] { return spawner().LiveBallCount() > spawner().BallCap(); }, 60 * 60));
+  const double interval = 1.0 / static_cast<double>(balls().defaultSpawnSpeed);
+  ASSERT_TRUE(TapUntil([&] { return balls().LiveBallCount() > balls().BallCap(); }, 60 * 60));
   Frames(30);  // well into a slow wait
-  ASSERT_FLOAT_EQ(spawner().spawnSpeed, spawner().slowSpawnSpeed);
+  ASSERT_FLOAT_EQ(balls().spawnSpeed, balls().slowSpawnSpeed);
   ui().SellBall();
   ASSERT_TRUE(TapUntil([&] { return manager().canSpawnBalls; }, 60 * 5)) << "the fresh stack is up";
   const double mayRun = eng().GetTime().GameSeconds();
-  ASSERT_TRUE(TapUntil([&] { return spawner().LiveBallCount() > 0; }, 60 * 12));
-  EXPECT_LE(eng().GetTime().GameSeconds() - mayRun, interval + 2 * kFrame) << "the first ball after the sale";
+  ASSERT_TRUE(TapUntil([&] { return balls().LiveBallCount() > 0; }, 60 * 12));
+  EXPECT_LE(eng().GetTime().GameSeconds() - mayRun, interval + 2 * test_support::kFrame) << "the first ball after the sale";
   const double firstBall = eng().GetTime().GameSeconds();
-  ASSERT_TRUE(TapUntil([&] { return spawner().LiveBallCount() >= 16; }, 60 * 12));
+  ASSERT_TRUE(TapUntil([&] { return balls().LiveBallCount() >= 16; }, 60 * 12));
   EXPECT_LT(eng().GetTime().GameSeconds() - firstBall, 1.2) << "then the tapped stream's fifteen a second";
 }
 
