@@ -14,7 +14,7 @@
 #include "engine/component.h"
 #include "engine/main_thread_queue.h"
 #include "engine/ref.h"
-#include "sdk/event.h"
+#include "sdk/thread_safe_handler_list.h"
 
 namespace engine {
 class Scene;
@@ -42,14 +42,14 @@ class MainThreadInbox : public engine::Component {
   // Adds owner's method as a handler of an SDK event. It runs on the main thread, and only while
   // owner still exists.
   template <class T, class... Args>
-  void Attach(sdk::Event<Args...>& event, T* owner, void (T::*method)(Args...)) const {
+  void Attach(sdk::ThreadSafeHandlerList<Args...>& event, T* owner, void (T::*method)(Args...)) const {
     const engine::Ref<T> target(owner);
-    event.Add(sdk::Event<Args...>::KeyOf(owner, method), Through<Args...>([target, method](Args... args) {
+    event.Add(sdk::ThreadSafeHandlerList<Args...>::KeyOf(owner, method), Through<Args...>([target, method](Args... args) {
                 if (T* live = target.Get()) (live->*method)(args...);
               }));
   }
   template <class T, class... Args>
-  static void Detach(sdk::Event<Args...>& event, T* owner, void (T::*method)(Args...)) {
+  static void Detach(sdk::ThreadSafeHandlerList<Args...>& event, T* owner, void (T::*method)(Args...)) {
     event.Remove(owner, method);
   }
 

@@ -28,7 +28,7 @@ struct Listener {
     lastSender = &sender;
     heard.push_back(args.PropertyName());
   }
-  engine::HandlerKey Key() const { return engine::Event<>::KeyOf(this, &Listener::OnChanged); }
+  engine::HandlerKey Key() const { return engine::HandlerList<>::KeyOf(this, &Listener::OnChanged); }
   void SubscribeTo(engine::INotifyPropertyChanged& model) {
     model.AddPropertyChanged(Key(), [this](auto& sender, const auto& args) { OnChanged(sender, args); });
   }

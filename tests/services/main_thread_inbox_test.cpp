@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene_object.h"
-#include "sdk/event.h"
+#include "sdk/thread_safe_handler_list.h"
 #include "services/main_thread_inbox.h"
 #include "support/build_limits.h"
 #include "support/engine_test.h"
@@ -30,7 +30,7 @@ class MainThreadInboxTest : public test_support::EngineTest {
  protected:
   MainThreadInbox& inbox = MainThreadInbox::Of(scene());
   Listener& listener = scene().CreateObject("Listener").Add<Listener>();
-  sdk::Event<int> event;
+  sdk::ThreadSafeHandlerList<int> event;
 
   void RaiseOnAnotherThread(int value) {
     std::thread sdkThread([&] { event.Raise(value); });

@@ -26,7 +26,7 @@
 #include "audio/mixer.h"
 #include "diagnostics/log_channel.h"
 #include "engine/application.h"
-#include "engine/event.h"
+#include "engine/handler_list.h"
 #include "engine/main_thread_queue.h"
 #include "engine/play_events.h"
 #include "engine/preference_store.h"
@@ -136,7 +136,7 @@ class Engine {
   // The host is about to write the preference store to keep the game's progress (every few
   // seconds, and when the app goes to the background or closes): whatever must survive a close or
   // a crash is put into the store now.
-  events::Event<> onSaving;
+  events::HandlerList<> onSaving;
   // Raises onSaving, then writes the store.
   void KeepProgress();
 

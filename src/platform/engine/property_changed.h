@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compat/atomic_shared_ptr.h"
-#include "engine/event.h"
+#include "engine/handler_list.h"
 #include "engine/event_args.h"
 
 namespace engine {
@@ -37,14 +37,14 @@ class PropertyChangedEvent {
 
   template <class T>
   void Add(T* owner, void (T::*method)(INotifyPropertyChanged&, const PropertyChangedEventArgs&)) {
-    Add(Event<>::KeyOf(owner, method),
+    Add(HandlerList<>::KeyOf(owner, method),
         [owner, method](INotifyPropertyChanged& sender, const PropertyChangedEventArgs& args) {
           (owner->*method)(sender, args);
         });
   }
   template <class T>
   void Remove(T* owner, void (T::*method)(INotifyPropertyChanged&, const PropertyChangedEventArgs&)) {
-    Remove(Event<>::KeyOf(owner, method));
+    Remove(HandlerList<>::KeyOf(owner, method));
   }
 
   // Calls the handlers subscribed when the call starts, in subscription order.

@@ -14,7 +14,7 @@
 
 #include "engine/color.h"
 #include "engine/component.h"
-#include "engine/event.h"
+#include "engine/handler_list.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -109,7 +109,7 @@ class Image : public Component {
 class Button : public Component {
  public:
   bool acceptsPresses = true;
-  Event<> onClick;
+  HandlerList<> onClick;
 
   // Runs the click handlers when the button is running and accepting presses.
   bool Click();
@@ -119,7 +119,7 @@ class Toggle : public Component {
  public:
   Ref<Image> graphic;        // shown only while on
   Ref<Image> targetGraphic;  // the background
-  Event<bool> onValueChanged;
+  HandlerList<bool> onValueChanged;
 
   bool IsOn() const { return isOn_; }
   // Sets the state; raises onValueChanged when it changes (as a click does).

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "events/event.h"
+#include "events/handler_list.h"
 
 namespace input {
 
@@ -17,7 +17,7 @@ struct Finger {
 
 class Touch {
  public:
-  events::Event<const Finger&> onFingerDown;
+  events::HandlerList<const Finger&> onFingerDown;
 
   void QueuePress(glm::vec2 screenPosition, int fingerIndex = 0) { queued_.push_back({fingerIndex, screenPosition}); }
   // Takes the presses queued since the last call.

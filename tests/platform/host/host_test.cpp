@@ -10,7 +10,7 @@
 
 #include "audio/audio_clip.h"
 #include "engine/engine.h"
-#include "engine/event.h"
+#include "engine/handler_list.h"
 #include "host/headless/headless_host.h"
 #include "support/temp_folder.h"
 

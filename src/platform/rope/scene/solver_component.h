@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/event.h"
+#include "engine/handler_list.h"
 #include "engine/ref.h"
 #include "physics/scene/world_component.h"
 #include "physics/scene/world_coupling.h"
@@ -46,7 +46,7 @@ class SolverComponent : public engine::Component, private physics::WorldCoupling
   // The collider component behind a collider index of a contact, or nullptr.
   engine::Component* ColliderOwner(int colliderIndex) const;
 
-  engine::Event<const SolverComponent&, std::span<const Contact>> onCollision;
+  engine::HandlerList<const SolverComponent&, std::span<const Contact>> onCollision;
 
   // Used by the scene's ropes.
   void Register(SimulatedRope& rope);

@@ -20,9 +20,9 @@ void AdObject::LoadAd(const AdRequest& /*request*/) { state_->Load(); }
 
 bool AdObject::IsLoaded() const { return state_->IsLoaded(); }
 
-Event<>& AdObject::OnAdLoaded() { return state_->loaded; }
-Event<const AdError&>& AdObject::OnAdFailedToLoad() { return state_->failedToLoad; }
-Event<>& AdObject::OnAdOpening() { return state_->opening; }
-Event<>& AdObject::OnAdClosed() { return state_->closed; }
+ThreadSafeHandlerList<>& AdObject::OnAdLoaded() { return state_->loaded; }
+ThreadSafeHandlerList<const AdError&>& AdObject::OnAdFailedToLoad() { return state_->failedToLoad; }
+ThreadSafeHandlerList<>& AdObject::OnAdOpening() { return state_->opening; }
+ThreadSafeHandlerList<>& AdObject::OnAdClosed() { return state_->closed; }
 
 }  // namespace sdk::ads

@@ -9,7 +9,7 @@
 
 #include "sdk/ads/ad_size.h"
 #include "sdk/ads/ad_types.h"
-#include "sdk/event.h"
+#include "sdk/thread_safe_handler_list.h"
 
 namespace sdk::ads {
 
@@ -29,10 +29,10 @@ class AdObject {
   // True once loaded; an interstitial or rewarded ad is false again once shown.
   bool IsLoaded() const;
 
-  Event<>& OnAdLoaded();
-  Event<const AdError&>& OnAdFailedToLoad();
-  Event<>& OnAdOpening();
-  Event<>& OnAdClosed();
+  ThreadSafeHandlerList<>& OnAdLoaded();
+  ThreadSafeHandlerList<const AdError&>& OnAdFailedToLoad();
+  ThreadSafeHandlerList<>& OnAdOpening();
+  ThreadSafeHandlerList<>& OnAdClosed();
 
  protected:
   AdObject(AdFormat format, std::string adUnitId);

@@ -8,7 +8,7 @@
 
 #include "sdk/ads/ad_size.h"
 #include "sdk/ads/ad_types.h"
-#include "sdk/event.h"
+#include "sdk/thread_safe_handler_list.h"
 
 namespace sdk::ads::detail {
 
@@ -43,12 +43,12 @@ class AdState : public std::enable_shared_from_this<AdState> {
   ShownBanner Placement() const { return {bannerSize_.width, bannerSize_.height, bannerPosition_}; }
 
   // Raised by the load task and the house ad screen, from the SDK task queue.
-  Event<> loaded;
-  Event<const AdError&> failedToLoad;
-  Event<> opening;
-  Event<> closed;
-  Event<const AdError&> failedToShow;
-  Event<const Reward&> earnedReward;
+  ThreadSafeHandlerList<> loaded;
+  ThreadSafeHandlerList<const AdError&> failedToLoad;
+  ThreadSafeHandlerList<> opening;
+  ThreadSafeHandlerList<> closed;
+  ThreadSafeHandlerList<const AdError&> failedToShow;
+  ThreadSafeHandlerList<const Reward&> earnedReward;
 
  private:
   enum class Status { NotLoaded, Loading, Loaded, Shown, Destroyed };

@@ -20,7 +20,7 @@ void RewardedAd::Show() {
   });
 }
 
-Event<const AdError&>& RewardedAd::OnAdFailedToShow() { return State().failedToShow; }
-Event<const Reward&>& RewardedAd::OnUserEarnedReward() { return State().earnedReward; }
+ThreadSafeHandlerList<const AdError&>& RewardedAd::OnAdFailedToShow() { return State().failedToShow; }
+ThreadSafeHandlerList<const Reward&>& RewardedAd::OnUserEarnedReward() { return State().earnedReward; }
 
 }  // namespace sdk::ads

@@ -14,8 +14,8 @@ class RewardedAd : public AdObject {
 
   void Show();
 
-  Event<const AdError&>& OnAdFailedToShow();
-  Event<const Reward&>& OnUserEarnedReward();
+  ThreadSafeHandlerList<const AdError&>& OnAdFailedToShow();
+  ThreadSafeHandlerList<const Reward&>& OnUserEarnedReward();
 };
 
 }  // namespace sdk::ads

@@ -1,7 +1,9 @@
 #pragma once
-// A list of handlers called in the order they were added. A handler added twice runs twice;
-// removing it removes one entry. Handlers are identified by a key: the object and member
-// function for member handlers, or a caller-chosen key for plain callables.
+// A list of handlers called in the order they were added, on one thread: the engine's events
+// (clicks, fingers down, saving). The SDKs' lists, raised from their own threads, are
+// sdk::ThreadSafeHandlerList. A handler added twice runs twice; removing it removes one entry.
+// Handlers are identified by a key: the object and member function for member handlers, or a
+// caller-chosen key for plain callables.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -18,7 +20,7 @@ struct HandlerKey {
 };
 
 template <class... Args>
-class Event {
+class HandlerList {
  public:
   using Handler = std::function<void(Args...)>;
 

@@ -1,10 +1,11 @@
 #pragma once
-// An SDK event: a list of handlers that the SDK raises on its own thread. Handlers are added
-// and removed on any thread (the game does it on the main thread); raising calls the handlers
-// present when the raise starts, without holding the list's lock, so a handler may add or
-// remove handlers. Identity follows the engine's events: a member handler is its object and
-// member function, a plain callable has a caller-chosen key; a handler added twice runs twice
-// and removing it removes one entry.
+// An SDK event: a list of handlers that the SDK raises on its own thread, so, unlike the
+// engine's events::HandlerList, it is guarded by a lock. Handlers are added and removed on any
+// thread (the game does it on the main thread); raising calls the handlers present when the
+// raise starts, without holding the list's lock, so a handler may add or remove handlers.
+// Identity follows the engine's events: a member handler is its object and member function, a
+// plain callable has a caller-chosen key; a handler added twice runs twice and removing it
+// removes one entry.
 //
 // A handler added with AddThrough runs on the main thread instead: each raise posts the call to
 // the given queue. Removing it also cancels its calls still waiting in the queue.
@@ -16,14 +17,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/handler_list.h"
 #include "engine/main_thread_queue.h"
 #include "sdk/through_queue.h"
 
 namespace sdk {
 
 template <class... Args>
-class Event {
+class ThreadSafeHandlerList {
  public:
   using Handler = std::function<void(Args...)>;
 
@@ -76,7 +77,7 @@ class Event {
 
   template <class T>
   static engine::HandlerKey KeyOf(const T* owner, void (T::*method)(Args...)) {
-    return engine::Event<Args...>::KeyOf(owner, method);
+    return engine::HandlerList<Args...>::KeyOf(owner, method);
   }
 
  private:

@@ -1,4 +1,4 @@
-#include "sdk/event.h"
+#include "sdk/thread_safe_handler_list.h"
 
 #include <string>
 #include <vector>
@@ -20,8 +20,8 @@ struct Listener {
   void OnOther(const std::string& text) { seen.push_back("other:" + text); }
 };
 
-TEST(SdkEventTest, HandlerAddedTwiceRunsTwiceAndRemoveTakesOneEntry) {
-  sdk::Event<const std::string&> event;
+TEST(ThreadSafeHandlerListTest, HandlerAddedTwiceRunsTwiceAndRemoveTakesOneEntry) {
+  sdk::ThreadSafeHandlerList<const std::string&> event;
   Listener listener;
   event.Add(&listener, &Listener::OnMessage);
   event.Add(&listener, &Listener::OnMessage);
@@ -34,8 +34,8 @@ TEST(SdkEventTest, HandlerAddedTwiceRunsTwiceAndRemoveTakesOneEntry) {
   EXPECT_THAT(listener.seen, ElementsAre("a", "a", "other:a", "b", "other:b"));
 }
 
-TEST(SdkEventTest, RemovingAnAbsentHandlerChangesNothing) {
-  sdk::Event<const std::string&> event;
+TEST(ThreadSafeHandlerListTest, RemovingAnAbsentHandlerChangesNothing) {
+  sdk::ThreadSafeHandlerList<const std::string&> event;
   Listener listener, stranger;
   event.Add(&listener, &Listener::OnMessage);
 
@@ -44,8 +44,8 @@ TEST(SdkEventTest, RemovingAnAbsentHandlerChangesNothing) {
   EXPECT_EQ(event.Count(), 1u);
 }
 
-TEST(SdkEventTest, HandlerMayRemoveItselfWhileRaised) {
-  sdk::Event<> event;
+TEST(ThreadSafeHandlerListTest, HandlerMayRemoveItselfWhileRaised) {
+  sdk::ThreadSafeHandlerList<> event;
   int calls = 0;
   const engine::HandlerKey key{&calls, {}};
   event.Add(key, [&] {
@@ -57,8 +57,8 @@ TEST(SdkEventTest, HandlerMayRemoveItselfWhileRaised) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST(SdkEventTest, QueuedHandlerRunsOnlyWhenTheQueueIsDrained) {
-  sdk::Event<const std::string&> event;
+TEST(ThreadSafeHandlerListTest, QueuedHandlerRunsOnlyWhenTheQueueIsDrained) {
+  sdk::ThreadSafeHandlerList<const std::string&> event;
   engine::MainThreadQueue queue;
   Listener listener;
   event.AddThrough(queue, &listener, &Listener::OnMessage);
@@ -75,8 +75,8 @@ TEST(SdkEventTest, QueuedHandlerRunsOnlyWhenTheQueueIsDrained) {
   EXPECT_THAT(listener.seen, ElementsAre("copied"));
 }
 
-TEST(SdkEventTest, RemovingAQueuedHandlerCancelsItsWaitingCalls) {
-  sdk::Event<const std::string&> event;
+TEST(ThreadSafeHandlerListTest, RemovingAQueuedHandlerCancelsItsWaitingCalls) {
+  sdk::ThreadSafeHandlerList<const std::string&> event;
   engine::MainThreadQueue queue;
   Listener listener;
   event.AddThrough(queue, &listener, &Listener::OnMessage);
@@ -88,7 +88,7 @@ TEST(SdkEventTest, RemovingAQueuedHandlerCancelsItsWaitingCalls) {
   EXPECT_THAT(listener.seen, IsEmpty());
 }
 
-TEST(SdkEventTest, ThroughQueueWrapsPlainCallbacks) {
+TEST(ThreadSafeHandlerListTest, ThroughQueueWrapsPlainCallbacks) {
   engine::MainThreadQueue queue;
   std::vector<bool> shown;
   int completions = 0;
