@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
-#include "physics/diagnostics.h"
+#include "diagnostics/log_channel.h"
+#include "physics/physics_log.h"
 #include "physics/world.h"
 
 namespace test_support {
@@ -18,11 +19,6 @@ inline constexpr float kStep = 1.0f / 60.0f;
 class PhysicsTest : public ::testing::Test {
  protected:
   static constexpr float kDt = kStep;
-
-  PhysicsTest() {
-    physics::SetWarningSink([this](std::string_view message) { warnings.emplace_back(message); });
-  }
-  ~PhysicsTest() override { physics::SetWarningSink({}); }
 
   // Whole steps for `seconds` of simulated time.
   static int StepsFor(float seconds) { return static_cast<int>(seconds / kDt + 0.5f); }
@@ -38,7 +34,7 @@ class PhysicsTest : public ::testing::Test {
   }
 
   physics::World world;
-  std::vector<std::string> warnings;
+  diagnostics::LogChannelCapture warnings{physics::LogChannel()};
 };
 
 }  // namespace test_support

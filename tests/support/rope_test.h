@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
-#include "physics/diagnostics.h"
+#include "diagnostics/log_channel.h"
+#include "physics/physics_log.h"
+#include "rope/rope_log.h"
 #include "rope/testing/sim_scene.h"
 #include "support/physics_test.h"
 
@@ -42,11 +44,6 @@ class RopeTest : public ::testing::Test {
  protected:
   static constexpr float kDt = kStep;  // the scene's own step, SceneDesc::dt
 
-  RopeTest() {
-    physics::SetWarningSink([this](std::string_view message) { warnings.emplace_back(message); });
-  }
-  ~RopeTest() override { physics::SetWarningSink({}); }
-
   rope::RopeActor& HangRope(float halfSpan, float sag, int particles = 40, float thickness = 0.05f) {
     return scene.AddRope(HungRope(halfSpan, sag, particles, thickness));
   }
@@ -74,7 +71,9 @@ class RopeTest : public ::testing::Test {
   rope::testing::SimScene scene{rope::testing::SceneDesc{}};  // no ropes, balls or walls yet
   physics::World& world = scene.World();
   rope::Solver& solver = scene.GetSolver();
-  std::vector<std::string> warnings;
+  // What the rope library and the world underneath it warn of.
+  diagnostics::LogChannelCapture warnings{rope::LogChannel()};
+  diagnostics::LogChannelCapture physicsWarnings{physics::LogChannel()};
 };
 
 }  // namespace test_support

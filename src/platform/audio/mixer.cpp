@@ -23,13 +23,13 @@ constexpr std::uint32_t kDefaultVariationSeed = 0x0D1CEu;
 constexpr float kMaxPitchVariation = 0.5f;
 constexpr float kMaxVolumeVariation = 1.0f;
 
-void Warn(const std::string& message) { LogMessage(LogSeverity::Warning, "Mixer: " + message); }
+void WarnMixer(const std::string& message) { LogChannel().Warning("Mixer: " + message); }
 
 // NaN reads as 0; values outside [0, max] are clamped, with a warning.
 float CheckedVolume(float volume, float max, const char* what) {
   if (!(volume >= 0.0f && volume <= max)) {
     const float usable = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, max);
-    Warn(std::string(what) + " " + std::to_string(volume) + " is out of range; using " + std::to_string(usable));
+    WarnMixer(std::string(what) + " " + std::to_string(volume) + " is out of range; using " + std::to_string(usable));
     return usable;
   }
   return volume;
@@ -60,11 +60,11 @@ float SampleAt(const std::vector<float>& samples, double position) {
 Mixer::Mixer(int sampleRate, int channels)
     : sampleRate_(sampleRate), channels_(channels), variation_(kDefaultVariationSeed, kDefaultVariationSeed) {
   if (sampleRate_ <= 0) {
-    Warn("sample rate " + std::to_string(sampleRate) + " is not usable; using " + std::to_string(kDefaultSampleRate));
+    WarnMixer("sample rate " + std::to_string(sampleRate) + " is not usable; using " + std::to_string(kDefaultSampleRate));
     sampleRate_ = kDefaultSampleRate;
   }
   if (channels_ <= 0) {
-    Warn("channel count " + std::to_string(channels) + " is not usable; using " + std::to_string(kDefaultChannels));
+    WarnMixer("channel count " + std::to_string(channels) + " is not usable; using " + std::to_string(kDefaultChannels));
     channels_ = kDefaultChannels;
   }
   voices_.reserve(kMaxVoices);
@@ -111,7 +111,7 @@ void Mixer::SetSourceVolume(SourceId source, float volume) {
 
 void Mixer::PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) {
   if (!clip || clip->samples.empty() || clip->sampleRate <= 0) {
-    Warn("one-shot on source " + std::to_string(source) + " has no playable clip; nothing played");
+    WarnMixer("one-shot on source " + std::to_string(source) + " has no playable clip; nothing played");
     return;
   }
   // A one-shot may be louder than its source's volume, but not without bound.
@@ -124,7 +124,7 @@ void Mixer::PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, 
       std::isnan(clip->volumeVariation) ? 0.0f : std::clamp(clip->volumeVariation, 0.0f, kMaxVolumeVariation);
   std::lock_guard lock(mutex_);
   if (FindSource(source) == nullptr) {
-    Warn("one-shot on unknown source " + std::to_string(source) + "; nothing played");
+    WarnMixer("one-shot on unknown source " + std::to_string(source) + "; nothing played");
     return;
   }
   if (pitchVariation > 0.0f) step *= 1.0 + static_cast<double>(pitchVariation * variation_.Next());

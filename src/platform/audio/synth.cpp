@@ -86,7 +86,7 @@ class ClipBuilder {
 
 Synth::Synth(int sampleRate, std::uint32_t seed) : sampleRate_(sampleRate), seed_(seed) {
   if (sampleRate_ <= 0) {
-    LogMessage(LogSeverity::Warning, "Synth: sample rate " + std::to_string(sampleRate) + " is not usable; using " +
+    LogChannel().Warning("Synth: sample rate " + std::to_string(sampleRate) + " is not usable; using " +
                                          std::to_string(kDefaultSampleRate));
     sampleRate_ = kDefaultSampleRate;
   }

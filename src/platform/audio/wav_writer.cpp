@@ -67,7 +67,7 @@ bool WriteWav16(const std::filesystem::path& path, const AudioClip& clip) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) {
-    LogMessage(LogSeverity::Error, "WAV writer: cannot write " + path.string());
+    LogChannel().Error("WAV writer: cannot write " + path.string());
     return false;
   }
   return true;

@@ -57,4 +57,30 @@ void LogChannel::Write(LogSeverity severity, std::string_view message) {
                message.data());
 }
 
+LogChannelCapture::LogChannelCapture(LogChannel& channel) : channel_(channel) {
+  channel_.SetSink([this](LogSeverity, std::string_view line) {
+    std::lock_guard lock(mutex_);
+    lines_.emplace_back(line);
+  });
+}
+
+LogChannelCapture::~LogChannelCapture() { channel_.SetSink({}); }
+
+std::vector<std::string> LogChannelCapture::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+std::size_t LogChannelCapture::Count() const {
+  std::lock_guard lock(mutex_);
+  return lines_.size();
+}
+
+bool LogChannelCapture::Contains(std::string_view part) const {
+  std::lock_guard lock(mutex_);
+  for (const std::string& line : lines_)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace diagnostics

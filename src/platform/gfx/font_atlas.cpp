@@ -65,7 +65,7 @@ std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path,
                                          const FontBakeSettings& settings) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    LogMessage(LogSeverity::Error, "cannot open font " + path.string());
+    LogChannel().Error("cannot open font " + path.string());
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
@@ -79,7 +79,7 @@ std::optional<FontAtlas> FontAtlas::Bake(std::vector<std::uint8_t> fontFile,
   font->bytes = std::move(fontFile);
   const int offset = font->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->bytes.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&font->info, font->bytes.data(), offset)) {
-    LogMessage(LogSeverity::Error, "font file is not a TrueType font; text will not be drawn");
+    LogChannel().Error("font file is not a TrueType font; text will not be drawn");
     return std::nullopt;
   }
   FontAtlas atlas(std::move(font), settings);

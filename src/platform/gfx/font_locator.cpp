@@ -26,8 +26,7 @@ std::optional<std::filesystem::path> Explicit(const std::filesystem::path& path,
                                               const std::string& source) {
   if (path.empty()) return std::nullopt;
   if (IsReadableFile(path)) return path;
-  LogMessage(LogSeverity::Warning,
-             "font " + path.string() + " (" + source + ") not found; trying the system fonts");
+  LogChannel().Warning("font " + path.string() + " (" + source + ") not found; trying the system fonts");
   return std::nullopt;
 }
 
@@ -43,10 +42,9 @@ std::optional<std::filesystem::path> LocateFont(const std::filesystem::path& pre
     if (IsReadableFile(candidate)) return std::filesystem::path(candidate);
     looked += looked.empty() ? candidate : std::string(", ") + candidate;
   }
-  LogMessage(LogSeverity::Error,
-             "no font found (looked in " + looked +
-                 "); text will not be drawn. Install fonts-dejavu-core or set " +
-                 kFontEnvironmentVariable + " to a .ttf file");
+  LogChannel().Error("no font found (looked in " + looked +
+                     "); text will not be drawn. Install fonts-dejavu-core or set " + kFontEnvironmentVariable +
+                     " to a .ttf file");
   return std::nullopt;
 }
 

@@ -95,7 +95,7 @@ struct Renderer::Impl {
     const bool ok = shaft.Init(error) && ropes.Init(error) && pegs.Init(error) &&
                     balls.Init(error) && trails.Init(error) && bursts.Init(error) &&
                     labels.Init(error) && ui.Init(error);
-    if (!ok) LogMessage(LogSeverity::Error, "renderer: " + error);
+    if (!ok) LogChannel().Error("renderer: " + error);
     return ok;
   }
 
@@ -142,7 +142,7 @@ bool Renderer::Init(const RendererSettings& settings) {
   constexpr std::uint8_t kWhite[4] = {255, 255, 255, 255};
   impl_->whiteTexture = UploadTexture(GL_RGBA8, GL_RGBA, 1, 1, kWhite);
   impl_->LoadFont();
-  LogMessage(LogSeverity::Info, "renderer ready on " + ContextDescription() +
+  LogChannel().Info("renderer ready on " + ContextDescription() +
                                     (HasText() ? "" : " (no text: font missing)"));
   return true;
 }
@@ -161,7 +161,7 @@ void Renderer::Render(const FrameDesc& frame, int width, int height) {
   }
   std::string error;
   if (!impl_->target.Prepare(width, height, impl_->settings.msaaSamples, error)) {
-    if (!impl_->targetFailed) LogMessage(LogSeverity::Error, "renderer: " + error);
+    if (!impl_->targetFailed) LogChannel().Error("renderer: " + error);
     impl_->targetFailed = true;
     return;
   }

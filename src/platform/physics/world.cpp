@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "physics/contact_projection.h"
-#include "physics/diagnostics.h"
+#include "physics/physics_log.h"
 #include "physics/sphere_motion.h"
 
 namespace physics {
@@ -17,7 +17,7 @@ bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v
 
 int ValidSubsteps(int substeps) {
   if (substeps < 1) {
-    Warn("substeps below 1; using 1");
+    LogChannel().Warning("substeps below 1; using 1");
     return 1;
   }
   return substeps;
@@ -42,11 +42,11 @@ int World::StepsIn(float dt) const {
 SphereId World::CreateSphere(const SphereDef& def) {
   SphereDef checked = def;
   if (!(checked.radius > 0.0f) || !std::isfinite(checked.radius)) {
-    Warn("sphere radius must be positive; using 0.12");
+    LogChannel().Warning("sphere radius must be positive; using 0.12");
     checked.radius = 0.12f;
   }
   if (!IsFinite(checked.position) || !IsFinite(checked.velocity) || !IsFinite(checked.angularVelocity)) {
-    Warn("sphere created with a non-finite state; zeroing it");
+    LogChannel().Warning("sphere created with a non-finite state; zeroing it");
     checked.position = checked.velocity = checked.angularVelocity = glm::vec3(0.0f);
   }
   const SlotTable::Handle handle = sphereSlots_.Insert();
@@ -85,7 +85,7 @@ void World::Write(SphereId id, std::vector<T>& column, const T& value) {
 glm::vec3 World::Position(SphereId id) const { return Read(id, spheres_.position, glm::vec3(0.0f)); }
 void World::SetPosition(SphereId id, const glm::vec3& position) {
   if (!IsFinite(position)) {
-    Warn("non-finite sphere position ignored");
+    LogChannel().Warning("non-finite sphere position ignored");
     return;
   }
   Write(id, spheres_.position, position);
@@ -98,7 +98,7 @@ void World::SetRotation(SphereId id, const glm::quat& rotation) {
 glm::vec3 World::Velocity(SphereId id) const { return Read(id, spheres_.velocity, glm::vec3(0.0f)); }
 void World::SetVelocity(SphereId id, const glm::vec3& velocity) {
   if (!IsFinite(velocity)) {
-    Warn("non-finite sphere velocity ignored");
+    LogChannel().Warning("non-finite sphere velocity ignored");
     return;
   }
   Write(id, spheres_.velocity, velocity);
@@ -165,7 +165,7 @@ int World::ColliderIndex(BoxId id) const {
 
 void World::Step(float dt, StepCoupling* coupling) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) {
-    Warn("step skipped: the time step must be a positive number");
+    LogChannel().Warning("step skipped: the time step must be a positive number");
     return;
   }
   const PointSet points = coupling != nullptr ? coupling->BeginStep(dt) : PointSet{};
@@ -328,7 +328,7 @@ void World::RepairNonFinite() {
   }
   if (repaired > 0) {
     nonFiniteRepairs_ += static_cast<std::uint64_t>(repaired);
-    Warn("reset " + std::to_string(repaired) + " spheres with a non-finite state");
+    LogChannel().Warning("reset " + std::to_string(repaired) + " spheres with a non-finite state");
   }
 }
 

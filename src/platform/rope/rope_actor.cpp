@@ -5,8 +5,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "physics/diagnostics.h"
 #include "rope/particle_attachment.h"
+#include "rope/rope_log.h"
 #include "rope/solver.h"
 
 namespace rope {
@@ -16,7 +16,7 @@ float ValidCompliance(float compliance, float fallback) {
   if (std::isfinite(compliance) && compliance >= 0.0f) {
     return compliance;
   }
-  physics::Warn("rope compliance must be zero or positive; keeping the previous value");
+  LogChannel().Warning("rope compliance must be zero or positive; keeping the previous value");
   return fallback;
 }
 
@@ -94,7 +94,7 @@ void RopeActor::SetBendCompliance(float compliance) { bendCompliance_ = ValidCom
 
 bool RopeActor::Tear(int elementIndex) {
   if (elementIndex < 0 || elementIndex >= static_cast<int>(elements_.size())) {
-    physics::Warn("tear ignored: no such structural element");
+    LogChannel().Warning("tear ignored: no such structural element");
     return false;
   }
   elements_.erase(elements_.begin() + elementIndex);

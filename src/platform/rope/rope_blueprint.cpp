@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "physics/diagnostics.h"
+#include "rope/rope_log.h"
 
 namespace rope {
 namespace {
@@ -18,7 +18,7 @@ std::vector<glm::vec3> ValidPath(const std::vector<glm::vec3>& path) {
     length += glm::length(path[i] - path[i - 1]);
   }
   if (path.size() < 2 || !IsPositive(length)) {
-    physics::Warn("rope path needs two points apart; using a straight rope 6 units long");
+    LogChannel().Warning("rope path needs two points apart; using a straight rope 6 units long");
     return RopeBlueprintDef{}.path;
   }
   return path;
@@ -29,19 +29,19 @@ std::vector<glm::vec3> ValidPath(const std::vector<glm::vec3>& path) {
 RopeBlueprint::RopeBlueprint(const RopeBlueprintDef& def) {
   int particleCount = def.particleCount;
   if (particleCount < RopeBlueprintDef::kMinParticleCount) {
-    physics::Warn("rope needs at least 2 particles; using 2");
+    LogChannel().Warning("rope needs at least 2 particles; using 2");
     particleCount = RopeBlueprintDef::kMinParticleCount;
   }
   int groupCount = def.groupCount;
   if (groupCount < RopeBlueprintDef::kMinGroupCount) {
-    physics::Warn("rope needs at least 7 particle groups; using 7");
+    LogChannel().Warning("rope needs at least 7 particle groups; using 7");
     groupCount = RopeBlueprintDef::kMinGroupCount;
   }
   SetThickness(def.thickness);
   if (IsPositive(def.particleMass)) {
     particleMass_ = def.particleMass;
   } else {
-    physics::Warn("rope particle mass must be positive; using 1");
+    LogChannel().Warning("rope particle mass must be positive; using 1");
   }
   SpreadAlongPath(ValidPath(def.path), particleCount);
   BuildGroups(groupCount);
@@ -51,7 +51,7 @@ void RopeBlueprint::SetThickness(float thickness) {
   if (IsPositive(thickness)) {
     thickness_ = thickness;
   } else {
-    physics::Warn("rope thickness must be positive; keeping the previous one");
+    LogChannel().Warning("rope thickness must be positive; keeping the previous one");
   }
 }
 

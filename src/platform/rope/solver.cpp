@@ -9,11 +9,11 @@
 
 #include "physics/broad_phase.h"
 #include "physics/contact_projection.h"
-#include "physics/diagnostics.h"
 #include "physics/sphere_motion.h"
 #include "rope/particle_attachment.h"
 #include "rope/particle_motion.h"
 #include "rope/rope_actor.h"
+#include "rope/rope_log.h"
 
 namespace rope {
 namespace {
@@ -48,15 +48,15 @@ void GatherInto(std::vector<T>& out, const std::vector<T>& in, std::span<const i
 
 Solver::Solver(physics::World& world, const SolverDef& def) : world_(world), def_(def) {
   if (!(def_.particleDamping >= 0.0f)) {
-    physics::Warn("particle damping must be zero or positive; using 0");
+    LogChannel().Warning("particle damping must be zero or positive; using 0");
     def_.particleDamping = 0.0f;
   }
   if (def_.maxChainIterations < 1) {
-    physics::Warn("chain iterations below 1; using 1");
+    LogChannel().Warning("chain iterations below 1; using 1");
     def_.maxChainIterations = 1;
   }
   if (!(def_.chainTolerance >= 0.0f)) {
-    physics::Warn("chain tolerance must be zero or positive; using 0.001");
+    LogChannel().Warning("chain tolerance must be zero or positive; using 0.001");
     def_.chainTolerance = 1e-3f;
   }
 }
@@ -176,7 +176,7 @@ void Solver::AddActorConstraints(std::uint32_t actorSlot) {
   for (const StructuralElement& element : actor.elements_) {
     if (element.particle2 != element.particle1 + 1 || element.particle1 < 0 ||
         element.particle2 >= actor.ParticleCount()) {
-      physics::Warn("rope element skipped: it must join consecutive particles of the rope");
+      LogChannel().Warning("rope element skipped: it must join consecutive particles of the rope");
       continue;
     }
     if (element.particle1 != runEnd) {
@@ -306,7 +306,7 @@ void Solver::CollectPins() {
                               !groups[static_cast<std::size_t>(group)].particleIndices.empty();
       if (!validGroup) {
         if (!attachment->bound_) {
-          physics::Warn("attachment pins nothing: its rope has no particle group " + std::to_string(group));
+          LogChannel().Warning("attachment pins nothing: its rope has no particle group " + std::to_string(group));
           attachment->bound_ = true;
         }
         continue;
@@ -444,7 +444,7 @@ void Solver::RepairNonFinite() {
   }
   if (repaired > 0) {
     nonFiniteRepairs_ += static_cast<std::uint64_t>(repaired);
-    physics::Warn("reset " + std::to_string(repaired) + " rope particles with a non-finite state");
+    LogChannel().Warning("reset " + std::to_string(repaired) + " rope particles with a non-finite state");
   }
 }
 

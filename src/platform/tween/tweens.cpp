@@ -104,7 +104,7 @@ void Tweens::Update(double deltaTime) {
       try {
         callback();
       } catch (const std::exception& error) {
-        LogChannel().Write(diagnostics::LogSeverity::Error, std::string("tween completion failed: ") + error.what());
+        LogChannel().Error(std::string("tween completion failed: ") + error.what());
       }
     }
   }

@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "log_capture.h"
+#include "audio/audio_log.h"
 #include "support/build_limits.h"
 
 namespace {
@@ -210,7 +210,7 @@ TEST_F(MixerTest, ClipAtHalfTheRatePlaysTwiceAsLongInterpolated) {
 }
 
 TEST_F(MixerTest, BadOneShotsAreReportedAndPlayNothing) {
-  audio::testing::AudioLogCapture log;
+  diagnostics::LogChannelCapture log{audio::LogChannel()};
   mixer.PlayOneShot(source, nullptr, 1.0f);
   mixer.PlayOneShot(source, std::make_shared<const AudioClip>(), 1.0f);
   mixer.PlayOneShot(source + 100, ConstantClip(0.1f, 10), 1.0f);
@@ -219,7 +219,7 @@ TEST_F(MixerTest, BadOneShotsAreReportedAndPlayNothing) {
 }
 
 TEST_F(MixerTest, OutOfRangeVolumesAreClampedWithAWarning) {
-  audio::testing::AudioLogCapture log;
+  diagnostics::LogChannelCapture log{audio::LogChannel()};
   mixer.SetListenerVolume(std::nanf(""));
   EXPECT_EQ(mixer.ListenerVolume(), 0.0f);
   mixer.SetListenerVolume(2.0f);

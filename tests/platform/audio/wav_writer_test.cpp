@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "log_capture.h"
+#include "audio/audio_log.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -61,7 +61,7 @@ TEST(WavWriterTest, WritesTheEncodedBytesAndReportsAnUnwritablePath) {
   const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(written, audio::EncodeWav16(clip));
 
-  audio::testing::AudioLogCapture log;
+  diagnostics::LogChannelCapture log{audio::LogChannel()};
   EXPECT_FALSE(audio::WriteWav16(path / "no-such-folder" / "x.wav", clip));
   EXPECT_EQ(log.Lines().size(), 1u);
 }

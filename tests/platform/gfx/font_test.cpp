@@ -5,7 +5,7 @@
 
 #include "gfx/font_atlas.h"
 #include "gfx/font_locator.h"
-#include "gfx_test_support.h"
+#include "gfx/gfx_log.h"
 
 namespace gfx {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // Baking takes a moment; the tests share one atlas.
 const FontAtlas* SharedAtlas() {
   static const std::optional<FontAtlas> atlas = [] {
-    testing::LogCollector quiet;
+    diagnostics::LogChannelCapture quiet{gfx::LogChannel()};
     const auto path = LocateFont();
     return path ? FontAtlas::Load(*path) : std::nullopt;
   }();
@@ -69,7 +69,7 @@ TEST(FontAtlas, OutlinesAreLimitedToTheDistanceRange) {
 }
 
 TEST(FontAtlas, RejectsFilesThatAreNotFonts) {
-  testing::LogCollector log;
+  diagnostics::LogChannelCapture log{gfx::LogChannel()};
   EXPECT_FALSE(FontAtlas::Bake({}).has_value());
   EXPECT_FALSE(FontAtlas::Bake(std::vector<std::uint8_t>(64, 0x5A)).has_value());
   EXPECT_FALSE(FontAtlas::Load("/nonexistent/font.ttf").has_value());
@@ -102,7 +102,7 @@ TEST_F(FontLocatorTest, AnExistingRequestedFileWins) {
 
 TEST_F(FontLocatorTest, MissingChoicesWarnAndFallBackToTheSystemFont) {
   REQUIRE_FONT();
-  testing::LogCollector log;
+  diagnostics::LogChannelCapture log{gfx::LogChannel()};
   setenv(kFontEnvironmentVariable, "/nonexistent/env.ttf", 1);
   const auto found = LocateFont("/nonexistent/requested.ttf");
   ASSERT_TRUE(found.has_value());

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "gfx_test_support.h"
 #include "support/temp_folder.h"
 
 namespace gfx {

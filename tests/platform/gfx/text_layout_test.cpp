@@ -6,14 +6,14 @@
 #include <ostream>
 
 #include "gfx/font_locator.h"
-#include "gfx_test_support.h"
+#include "gfx/gfx_log.h"
 
 namespace gfx {
 namespace {
 
 const FontAtlas* Font() {
   static const std::optional<FontAtlas> atlas = [] {
-    testing::LogCollector quiet;
+    diagnostics::LogChannelCapture quiet{gfx::LogChannel()};
     const auto path = LocateFont();
     return path ? FontAtlas::Load(*path) : std::nullopt;
   }();

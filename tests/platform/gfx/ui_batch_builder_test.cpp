@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "gfx/font_locator.h"
-#include "gfx_test_support.h"
+#include "gfx/gfx_log.h"
 
 namespace gfx {
 namespace {
@@ -113,7 +113,7 @@ TEST(UiBatchBuilder, ATextureSpriteWithoutATextureDrawsFlat) {
 }
 
 TEST(UiBatchBuilder, TextSitsInsideItsPaddedRectAndSkipsWithoutAFont) {
-  testing::LogCollector quiet;
+  diagnostics::LogChannelCapture quiet{gfx::LogChannel()};
   const auto path = LocateFont();
   if (!path) GTEST_SKIP() << "no DejaVu font installed (fonts-dejavu-core)";
   const std::optional<FontAtlas> font = FontAtlas::Load(*path);
@@ -168,7 +168,7 @@ class UiTextFit : public ::testing::Test {
     return extent;
   }
 
-  testing::LogCollector quiet_;
+  diagnostics::LogChannelCapture quiet_{gfx::LogChannel()};
   std::optional<FontAtlas> font_;
   UiBatchBuilder builder_;
 };
@@ -209,7 +209,7 @@ TEST(UiBatchBuilder, AnIconIsOneSquareQuadCentredInItsRect) {
 }
 
 TEST(UiBatchBuilder, ACoinIconIsStampedWithTheCurrencySign) {
-  testing::LogCollector quiet;
+  diagnostics::LogChannelCapture quiet{gfx::LogChannel()};
   const auto path = LocateFont();
   if (!path) GTEST_SKIP() << "no DejaVu font installed (fonts-dejavu-core)";
   const std::optional<FontAtlas> font = FontAtlas::Load(*path);

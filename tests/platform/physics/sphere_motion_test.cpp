@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "physics/diagnostics.h"
+#include "physics/physics_log.h"
 #include "physics/sphere_motion.h"
 #include "physics/world.h"
 #include "support/case_name.h"
@@ -105,12 +105,12 @@ TEST_F(SphereMotion, RejectsBadInputWithAWarning) {
   def.radius = -1.0f;
   def.position = {std::nanf(""), 0.0f, 0.0f};
   const SphereId ball = world.CreateSphere(def);
-  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings.Count(), 2u);
   EXPECT_GT(world.Radius(ball), 0.0f);
   EXPECT_EQ(world.Position(ball), glm::vec3(0.0f));
   world.Step(0.0f);
   world.Step(std::nanf(""));
-  EXPECT_EQ(warnings.size(), 4u);
+  EXPECT_EQ(warnings.Count(), 4u);
 }
 
 TEST_F(SphereMotion, RollsDownAnOrientedBox) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "physics/diagnostics.h"
 #include "rope/rope_blueprint.h"
+#include "rope/rope_log.h"
 
 namespace rope {
 namespace {
@@ -49,11 +49,9 @@ struct BadDefCase {
 class RopeBlueprintBadInput : public ::testing::TestWithParam<BadDefCase> {};
 
 TEST_P(RopeBlueprintBadInput, WarnsAndFallsBackToSafeValues) {
-  int warnings = 0;
-  physics::SetWarningSink([&warnings](std::string_view) { ++warnings; });
+  diagnostics::LogChannelCapture warnings{LogChannel()};
   const RopeBlueprint blueprint(GetParam().def);
-  physics::SetWarningSink({});
-  EXPECT_GE(warnings, 1);
+  EXPECT_GE(warnings.Count(), 1u);
   EXPECT_EQ(blueprint.ParticleCount(), GetParam().particles);
   EXPECT_FLOAT_EQ(blueprint.Thickness(), GetParam().thickness);
   EXPECT_FLOAT_EQ(blueprint.ParticleMass(), GetParam().mass);

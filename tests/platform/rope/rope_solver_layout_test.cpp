@@ -105,7 +105,7 @@ TEST_F(RopeSolverLayout, AttachmentToAMissingGroupPinsNothingAndWarnsOnce) {
   SecondEnd(0).SetGroup(42);
   Run(1.0f);
   EXPECT_LT(ParticleOf(rope, 19).y, -1.0f);  // that end fell
-  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(ropeWarnings.Count(), 1u);
 }
 
 TEST_F(RopeSolverLayout, WrittenZeroInverseMassesHoldParticlesInPlace) {

@@ -44,7 +44,7 @@ TEST_F(RopeTear, RejectsElementsOutOfRange) {
   EXPECT_FALSE(rope.Tear(-1));
   EXPECT_FALSE(rope.Tear(40));
   EXPECT_EQ(rope.Elements().size(), 40u);
-  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(ropeWarnings.Count(), 2u);
 }
 
 TEST_F(RopeTear, NewBlueprintRestoresTheRopeInPlace) {

@@ -1,4 +1,4 @@
-#include "physics/diagnostics.h"
+#include "physics/physics_log.h"
 
 namespace physics {
 
