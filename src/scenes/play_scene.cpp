@@ -37,13 +37,14 @@ engine::Camera& BuildCamera(engine::Scene& scene, const Tuning& t) {
   camera.isMain = true;
   camera.fieldOfView = t.cameraFov;
   camera.horizontalFieldOfView = t.cameraHorizontalFov;
-  auto& look = object.Add<engine::ShaftLook>();
-  look.topColor = t.shaftTopColor;
-  look.deepColor = t.shaftDeepColor;
-  look.lampColor = t.shaftLampColor;
-  look.metersToDeepest = t.shaftMetresToDeepest;
-  look.backWallZ = t.shaftBackWallZ;
-  look.bandSpacing = t.shaftBandSpacing;
+  // The shaft's look; BuildShaft places its walls.
+  auto& backdrop = object.Add<engine::Backdrop>();
+  backdrop.topColor = t.shaftTopColor;
+  backdrop.deepColor = t.shaftDeepColor;
+  backdrop.lampColor = t.shaftLampColor;
+  backdrop.metersToDeepest = t.shaftMetresToDeepest;
+  backdrop.backWallZ = t.shaftBackWallZ;
+  backdrop.bandSpacing = t.shaftBandSpacing;
   auto& shake = object.Add<engine::CameraShake>();
   shake.amplitude = t.tearShakeUnits;
   shake.duration = t.tearShakeSeconds;
@@ -51,13 +52,16 @@ engine::Camera& BuildCamera(engine::Scene& scene, const Tuning& t) {
   return camera;
 }
 
-void BuildShaft(engine::Scene& scene, const Tuning& t) {
+// The shaft's walls that hold the balls in, and the backdrop's side walls drawn at their inner
+// faces.
+void BuildShaft(engine::Scene& scene, const Tuning& t, engine::Backdrop& backdrop) {
   for (float side : {-1.0f, 1.0f}) {
     engine::SceneObject& wall = scene.CreateObject(side < 0 ? "Wall Left" : "Wall Right");
-    wall.transform().SetPosition({side * (t.spawnSideX + 0.5f * t.wallThickness + t.wallGap),
-                                  t.cameraStartY - 0.5f * t.wallHeight + t.wallTopAboveStart, 0.0f});
+    const float centerX = side * (t.spawnSideX + 0.5f * t.wallThickness + t.wallGap);
+    wall.transform().SetPosition({centerX, t.cameraStartY - 0.5f * t.wallHeight + t.wallTopAboveStart, 0.0f});
     auto& box = wall.Add<physics::BoxCollider>();
     box.size = {t.wallThickness, t.wallHeight, t.wallDepth};
+    (side < 0 ? backdrop.leftWallX : backdrop.rightWallX) = centerX - side * 0.5f * t.wallThickness;
   }
 }
 
@@ -156,7 +160,7 @@ PlayScene BuildPlay(engine::Scene& scene, const Tuning& t) {
   engine::Camera& camera = BuildCamera(scene, t);
   engine::SceneObject& solverObject = scene.CreateObject("Solver");
   auto& solver = solverObject.Add<rope::SolverComponent>();
-  BuildShaft(scene, t);
+  BuildShaft(scene, t, *camera.object().Find<engine::Backdrop>());
 
   engine::SceneObject& left = scene.CreateObject("Left Spawn Point");
   left.transform().SetPosition({-t.spawnSideX, t.spawnSideY, 0.0f});

@@ -67,7 +67,7 @@ engine::ObjectTemplate RopeTemplate(const Tuning& tuning) {
   return engine::ObjectTemplate([t = tuning](engine::Scene& scene) -> engine::SceneObject& {
     engine::SceneObject& root = scene.CreateObject("Rope");
     auto& mesh = root.Add<engine::MeshRenderer>();
-    mesh.mesh = engine::MeshKind::RopeTube;
+    mesh.mesh = engine::MeshKind::Tube;
     mesh.material = MakeMaterial("Rope", "rope", engine::colors::kWhite);
     mesh.material->SetColor("_BaseColor", engine::colors::kWhite);
     mesh.material->SetColor("_FresnelColor", engine::colors::kWhite);
@@ -104,7 +104,7 @@ engine::Template<RopePoint> RopePointTemplate() {
   return engine::Template<RopePoint>([](engine::Scene& scene) -> engine::SceneObject& {
     engine::SceneObject& root = scene.CreateObject("RopePoint");
     auto& mesh = root.Add<engine::MeshRenderer>();
-    mesh.mesh = engine::MeshKind::Peg;
+    mesh.mesh = engine::MeshKind::RoundedBlock;
     mesh.material = MakeMaterial("Peg", "lit", engine::colors::kWhite);
     root.Add<RopePoint>()._meshRenderer = mesh;
     return root;

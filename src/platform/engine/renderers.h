@@ -1,6 +1,6 @@
 #pragma once
-// Render data the renderer draws: mesh renderers, trails, particle effects and the look of the
-// shaft behind the scene.
+// Render data the renderer draws: mesh renderers, trails, particle effects and the backdrop
+// around the scene.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -12,7 +12,15 @@
 
 namespace engine {
 
-enum class MeshKind { None, Sphere, Cube, Cylinder, Quad, RopeTube, Peg };
+enum class MeshKind {
+  None,
+  Sphere,
+  Cube,
+  Cylinder,
+  Quad,
+  Tube,          // a round tube through the particles of the simulated rope on the same object
+  RoundedBlock,  // a small block with rounded edges, turned about z as its object is
+};
 
 // Holds a material that may be shared with other renderers; OwnMaterial() makes this renderer's
 // own copy the first time (the caller that takes it owns it; the renderer keeps drawing with it
@@ -84,17 +92,24 @@ class ParticleEffectRenderer : public Component {
   MaterialPtr material;
 };
 
-// How the shaft around the main camera looks: put on the camera's object. Its colours drift from
-// the top palette to the deep one as the camera goes down; rock bands repeat every bandSpacing
-// world units; small lamps on the side walls glow in lampColor (alpha 0 hides them).
-class ShaftLook : public Component {
+// What stands around the scene, drawn around the main camera as a shaft: a back wall behind the
+// scene and two side walls whose inner faces stand at leftWallX and rightWallX. Put it on the
+// camera's object; without one the renderer draws plain grey walls 3.5 units either side of x = 0.
+// Its colours drift from the top palette to the deep one as the camera goes down from the highest
+// point it has been at; bands repeat every bandSpacing world units down the walls; small lamps
+// on the side walls glow in lampColor (alpha 0 hides them).
+class Backdrop : public Component {
  public:
+  // World x of the side walls' inner faces. Unless the camera stands between them with half a unit
+  // to spare on either side, the walls stand at the default width.
+  float leftWallX = -3.5f;
+  float rightWallX = 3.5f;
+  float backWallZ = 6.0f;  // back wall plane, behind the scene
+  float bandSpacing = 1.5f;
   Color topColor{0.5f, 0.5f, 0.5f, 1.0f};
   Color deepColor{0.5f, 0.5f, 0.5f, 1.0f};
   Color lampColor = colors::kClear;
   float metersToDeepest = 100.0f;  // camera depth at which the deep palette is fully reached
-  float backWallZ = 6.0f;          // back wall plane, behind the scene
-  float bandSpacing = 1.5f;
 };
 
 }  // namespace engine

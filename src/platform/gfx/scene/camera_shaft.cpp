@@ -37,33 +37,25 @@ glm::vec3 ShakeOffset(const engine::CameraShake* shake, double now) {
   return {strength * std::sin(phase), strength * 0.8f * std::sin(1.37f * phase + 1.1f), 0.0f};
 }
 
-std::optional<float> ShaftHalfWidth(Walls walls, float centerX) {
-  std::optional<float> left, right;  // distances from centerX to the inner faces
-  for (const physics::BoxCollider* box : walls) {
-    const engine::Transform& transform = box->transform();
-    const float x = transform.Position().x + box->center.x * transform.LocalScale().x;
-    const float half = 0.5f * std::abs(box->size.x * transform.LocalScale().x);
-    if (x + half < centerX) left = std::min(left.value_or(INFINITY), centerX - (x + half));
-    if (x - half > centerX) right = std::min(right.value_or(INFINITY), (x - half) - centerX);
-  }
-  if (!left || !right) return std::nullopt;
-  const float halfWidth = std::min(*left, *right);
+std::optional<float> ShaftHalfWidth(float leftWallX, float rightWallX, float centerX) {
+  const float halfWidth = std::min(centerX - leftWallX, rightWallX - centerX);
   return halfWidth >= kMinHalfWidth ? std::optional<float>(halfWidth) : std::nullopt;
 }
 
-ShaftDesc ShaftTracker::Update(Walls walls, const CameraDesc& camera, const engine::ShaftLook* look) {
+ShaftDesc ShaftTracker::Update(const CameraDesc& camera, const engine::Backdrop* backdrop) {
   topY_ = std::max(topY_.value_or(camera.position.y), camera.position.y);
   ShaftDesc shaft;
-  if (look && look->Enabled()) {
-    shaft.metersToDeepest = look->metersToDeepest;
-    shaft.backWallZ = look->backWallZ;
-    shaft.bandSpacing = look->bandSpacing;
-    shaft.topColor = look->topColor;
-    shaft.deepColor = look->deepColor;
-    shaft.lampColor = look->lampColor;
-  }
   shaft.depthMeters = *topY_ - camera.position.y;
-  if (const std::optional<float> halfWidth = ShaftHalfWidth(walls, camera.position.x)) shaft.halfWidth = *halfWidth;
+  if (!backdrop || !backdrop->Enabled()) return shaft;
+  if (const std::optional<float> halfWidth =
+          ShaftHalfWidth(backdrop->leftWallX, backdrop->rightWallX, camera.position.x))
+    shaft.halfWidth = *halfWidth;
+  shaft.metersToDeepest = backdrop->metersToDeepest;
+  shaft.backWallZ = backdrop->backWallZ;
+  shaft.bandSpacing = backdrop->bandSpacing;
+  shaft.topColor = backdrop->topColor;
+  shaft.deepColor = backdrop->deepColor;
+  shaft.lampColor = backdrop->lampColor;
   return shaft;
 }
 

@@ -6,7 +6,6 @@ namespace gfx {
 
 void SceneContents::Clear() {
   cameras.clear();
-  walls.clear();
   meshes.clear();
   meshColliders.clear();
   trails.clear();
@@ -29,7 +28,6 @@ SceneScanner::Kind SceneScanner::KindOf(engine::Component& component) {
   if (dynamic_cast<engine::ParticleEffect*>(&component)) return Kind::Effect;
   if (dynamic_cast<engine::Canvas*>(&component)) return Kind::Canvas;
   if (dynamic_cast<engine::Camera*>(&component)) return Kind::Camera;
-  if (dynamic_cast<physics::BoxCollider*>(&component)) return Kind::Wall;
   return Kind::Other;
 }
 
@@ -69,7 +67,6 @@ bool SceneScanner::Fill() {
     // The casts below are to the kind found for this very type.
     switch (kept.kind) {
       case Kind::Camera: contents.cameras.push_back(static_cast<engine::Camera*>(component)); break;
-      case Kind::Wall: contents.walls.push_back(static_cast<physics::BoxCollider*>(component)); break;
       case Kind::Mesh: {
         const physics::SphereCollider* collider = kept.collider.Get();
         if (kept.hasCollider && !collider) return false;

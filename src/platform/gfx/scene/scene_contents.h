@@ -23,14 +23,12 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "gfx/scene/body_collectors.h"
-#include "physics/scene/box_collider.h"
 #include "physics/scene/sphere_collider.h"
 
 namespace gfx {
 
 struct SceneContents {
   std::vector<const engine::Camera*> cameras;
-  std::vector<const physics::BoxCollider*> walls;
   std::vector<const engine::MeshRenderer*> meshes;
   // For each of meshes: the first live sphere collider on its object, as Find finds it.
   std::vector<const physics::SphereCollider*> meshColliders;
@@ -52,7 +50,7 @@ class SceneScanner {
   const SceneContents& Scan(const engine::Scene& scene);
 
  private:
-  enum class Kind { Other, Camera, Wall, Mesh, Trail, Effect, Label, Canvas };
+  enum class Kind { Other, Camera, Mesh, Trail, Effect, Label, Canvas };
   static Kind KindOf(engine::Component& component);
 
   struct Kept {

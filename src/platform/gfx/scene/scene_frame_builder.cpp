@@ -60,7 +60,7 @@ const FrameDesc& SceneFrameBuilder::Build(engine::Engine& engine, glm::vec2 scre
   if (const std::optional<CameraDesc> camera = CameraFrom(mainCamera, aspect)) {
     frame_.camera = *camera;
     const engine::SceneObject& cameraObject = mainCamera->object();
-    frame_.shaft = shaft_.Update(contents.walls, *camera, cameraObject.Find<engine::ShaftLook>());
+    frame_.shaft = shaft_.Update(*camera, cameraObject.Find<engine::Backdrop>());
     frame_.camera.position += ShakeOffset(cameraObject.Find<engine::CameraShake>(), now);
   }
   CollectWorld(contents, now);
@@ -77,9 +77,9 @@ void SceneFrameBuilder::CollectWorld(const SceneContents& contents, double now) 
     if (!renderer->visible || !renderer->Enabled()) continue;
     switch (renderer->mesh) {
       case engine::MeshKind::Sphere: CollectBall(*renderer, contents.meshColliders[i], ballColors, frame_.balls); break;
-      case engine::MeshKind::RopeTube: CollectRope(*renderer, frame_.ropes); break;
-      case engine::MeshKind::Peg: CollectPeg(*renderer, frame_.pegs); break;
-      // Shaft wall pieces and other plain meshes: the shaft pass draws the walls.
+      case engine::MeshKind::Tube: CollectRope(*renderer, frame_.ropes); break;
+      case engine::MeshKind::RoundedBlock: CollectPeg(*renderer, frame_.pegs); break;
+      // Plain meshes (cubes, quads): the shaft pass draws the scene's backdrop around them.
       default: break;
     }
   }

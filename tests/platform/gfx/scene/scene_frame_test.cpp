@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "engine/camera.h"
@@ -13,6 +14,7 @@
 #include "engine/renderers.h"
 #include "engine/ui.h"
 #include "gfx/scene/body_collectors.h"
+#include "gfx/scene/camera_shaft.h"
 #include "gfx/scene/scene_frame_builder.h"
 #include "physics/scene/box_collider.h"
 #include "physics/scene/sphere_collider.h"
@@ -51,9 +53,10 @@ class SceneFrameTest : public ::testing::Test {
 
     engine::SceneObject& solverObject = scene().CreateObject("Solver");
     solverObject.Add<rope::SolverComponent>();
+    // Static walls the renderer leaves to the backdrop: they do not place the shaft's sides.
     for (float side : {-1.0f, 1.0f}) {
       engine::SceneObject& wall = scene().CreateObject("Wall");
-      wall.transform().SetPosition({side * 3.28f, 0.0f, 0.0f});
+      wall.transform().SetPosition({side * 1.5f, 0.0f, 0.0f});
       wall.Add<physics::BoxCollider>().size = {1.0f, 40.0f, 4.0f};
     }
     BuildRope(solverObject);
@@ -70,7 +73,7 @@ class SceneFrameTest : public ::testing::Test {
     def.thickness = kRopeThickness;
     engine::SceneObject& object = scene().CreateObject("Rope");
     auto& mesh = object.Add<engine::MeshRenderer>();
-    mesh.mesh = engine::MeshKind::RopeTube;
+    mesh.mesh = engine::MeshKind::Tube;
     mesh.material = Material(engine::colors::kWhite);
     mesh.OwnMaterial()->SetColor("_BaseColor", kRopeBase);
     mesh.OwnMaterial()->SetColor("_FresnelColor", kRopeRim);
@@ -97,7 +100,7 @@ class SceneFrameTest : public ::testing::Test {
     object.transform().SetPosition({-2.0f, 0.0f, 0.0f});
     object.transform().SetRotation(engine::AngleAxisDegrees(30.0f, {0.0f, 0.0f, 1.0f}));
     auto& mesh = object.Add<engine::MeshRenderer>();
-    mesh.mesh = engine::MeshKind::Peg;
+    mesh.mesh = engine::MeshKind::RoundedBlock;
     mesh.material = Material(engine::colors::kWhite);
   }
 
@@ -139,11 +142,11 @@ class SceneFrameTest : public ::testing::Test {
   rope::SimulatedRope* rope = nullptr;
 };
 
-TEST_F(SceneFrameTest, CameraAndShaftFollowTheMainCameraAndTheWalls) {
+TEST_F(SceneFrameTest, CameraAndShaftFollowTheMainCamera) {
   const FrameDesc& first = Frame();
   EXPECT_EQ(first.camera.position, glm::vec3(0.0f, 5.0f, -10.0f));
   EXPECT_FLOAT_EQ(first.camera.verticalFovDegrees, 50.0f);
-  EXPECT_NEAR(first.shaft.halfWidth, 2.78f, 1e-4f);
+  EXPECT_FLOAT_EQ(first.shaft.halfWidth, ShaftDesc{}.halfWidth);
   EXPECT_FLOAT_EQ(first.shaft.depthMeters, 0.0f);
   camera->SetPosition({0.0f, -1.0f, -10.0f});
   EXPECT_FLOAT_EQ(Frame().shaft.depthMeters, 6.0f);
@@ -191,19 +194,21 @@ TEST_F(SceneFrameTest, AShakeJittersThePictureNotTheCameraAndDiesAway) {
   EXPECT_FLOAT_EQ(Frame().shaft.depthMeters, 0.0f);
 }
 
-TEST_F(SceneFrameTest, TheShaftLooksAsTheLookOnTheCameraSays) {
-  // Without a look: plain grey rock, no lamps.
+TEST_F(SceneFrameTest, TheShaftIsAsTheBackdropOnTheCameraSays) {
+  // Without a backdrop: plain grey rock, no lamps, the default width.
   const ShaftDesc plain = Frame().shaft;
   EXPECT_EQ(plain.topColor, plain.deepColor);
   EXPECT_FLOAT_EQ(plain.lampColor.a, 0.0f);
 
-  auto& look = camera->object().Add<engine::ShaftLook>();
-  look.topColor = kBallBlue;
-  look.deepColor = kRopeBase;
-  look.lampColor = kTint;
-  look.metersToDeepest = 42.0f;
-  look.backWallZ = 9.0f;
-  look.bandSpacing = 0.8f;
+  auto& backdrop = camera->object().Add<engine::Backdrop>();
+  backdrop.leftWallX = -2.78f;
+  backdrop.rightWallX = 3.1f;
+  backdrop.topColor = kBallBlue;
+  backdrop.deepColor = kRopeBase;
+  backdrop.lampColor = kTint;
+  backdrop.metersToDeepest = 42.0f;
+  backdrop.backWallZ = 9.0f;
+  backdrop.bandSpacing = 0.8f;
   const ShaftDesc shaft = Frame().shaft;
   EXPECT_EQ(shaft.topColor, kBallBlue);
   EXPECT_EQ(shaft.deepColor, kRopeBase);
@@ -211,10 +216,23 @@ TEST_F(SceneFrameTest, TheShaftLooksAsTheLookOnTheCameraSays) {
   EXPECT_FLOAT_EQ(shaft.metersToDeepest, 42.0f);
   EXPECT_FLOAT_EQ(shaft.backWallZ, 9.0f);
   EXPECT_FLOAT_EQ(shaft.bandSpacing, 0.8f);
-  EXPECT_NEAR(shaft.halfWidth, 2.78f, 1e-4f);  // the walls still place the sides
+  EXPECT_FLOAT_EQ(shaft.halfWidth, 2.78f);  // the nearer wall from the camera's x
 
-  look.SetEnabled(false);
+  backdrop.SetEnabled(false);
   EXPECT_EQ(Frame().shaft.topColor, plain.topColor);
+}
+
+TEST(ShaftHalfWidth, IsTheNearerWallUnlessTheCameraIsNotBetweenThem) {
+  struct Case {
+    float left, right, centerX;
+    std::optional<float> halfWidth;
+  };
+  for (const Case& c : {Case{-3.0f, 3.0f, 0.0f, 3.0f}, Case{-3.0f, 3.0f, 1.0f, 2.0f}, Case{-2.0f, 4.0f, 0.0f, 2.0f},
+                        Case{-3.0f, 3.0f, 2.75f, std::nullopt},  // a quarter unit from the right wall
+                        Case{-3.0f, 3.0f, 5.0f, std::nullopt},   // beyond the right wall
+                        Case{3.0f, -3.0f, 0.0f, std::nullopt}}) {  // the walls swapped
+    EXPECT_EQ(ShaftHalfWidth(c.left, c.right, c.centerX), c.halfWidth) << c.left << " " << c.right << " " << c.centerX;
+  }
 }
 
 TEST_F(SceneFrameTest, ARopeIsOneTubeThroughItsParticlesAndATornOneIsTwo) {

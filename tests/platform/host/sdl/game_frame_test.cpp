@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/scene_object.h"
 #include "engine/renderers.h"
 #include "game/player_manager.h"
 #include "gameplay/ball.h"
 #include "frame_picture.h"
 #include "host_fixture.h"
+#include "physics/scene/box_collider.h"
 #include "rope/scene/simulated_rope.h"
 #include "rope/scene/solver_component.h"
 
@@ -78,7 +80,7 @@ TEST_F(GameFrameTest, TheRopeAndTheBallsShowTheirColoursWhereTheSceneHasThem) {
   }
   for (const engine::MeshRenderer* renderer : scene().FindAll<engine::MeshRenderer>()) {
     const auto* rope = renderer->object().Find<rope::SimulatedRope>();
-    if (renderer->mesh != engine::MeshKind::RopeTube || !rope || !rope->IsLoaded() || !play->HoldsRope(rope)) continue;
+    if (renderer->mesh != engine::MeshKind::Tube || !rope || !rope->IsLoaded() || !play->HoldsRope(rope)) continue;
     const glm::vec3 ropeColor(renderer->DrawMaterial()->GetColor("_BaseColor"));
     someRopeColor = ropeColor;
     const auto positions = rope->Solver()->RenderablePositions();
@@ -125,6 +127,21 @@ TEST_F(GameFrameTest, TheRopeAndTheBallsShowTheirColoursWhereTheSceneHasThem) {
     EXPECT_LT(HueLikeness(picture.ColorAt(*pixel), someRopeColor), kSameHue);
   }
   EXPECT_GE(ballSamples, 3) << "too few balls in the open to check";
+}
+
+TEST_F(GameFrameTest, TheShaftsSideWallsAreDrawnWhereTheWallsHoldTheBalls) {
+  Frames(1);
+  DrawFrame();
+  const gfx::FrameDesc& frame = *host->LastFrame();
+  const float cameraX = frame.camera.position.x;
+  const std::vector<physics::BoxCollider*> walls = scene().FindAll<physics::BoxCollider>();
+  ASSERT_EQ(walls.size(), 2u);
+  for (const physics::BoxCollider* wall : walls) {
+    const float x = wall->transform().Position().x;
+    const float half = 0.5f * wall->size.x;
+    const float innerFace = x < cameraX ? x + half : x - half;
+    EXPECT_EQ(std::abs(innerFace - cameraX), frame.shaft.halfWidth) << "the wall at x " << x;
+  }
 }
 
 }  // namespace
