@@ -1,10 +1,10 @@
 #pragma once
 // A log for the libraries below the engine (physics, ropes, the renderer, the mixer, tweens),
-// which cannot write the engine's log themselves. Each library has one channel under its own name,
-// answered by its LogChannel() (physics/physics_log.h, rope/rope_log.h, gfx/gfx_log.h,
-// audio/audio_log.h). A line goes to the channel's own sink when it has one (tests, through
-// LogChannelCapture), else to the route every channel shares (the engine sets it to its log when
-// it is made), else to standard error, tagged with the channel's name.
+// which cannot write the engine's log themselves. Each library has one channel under its own
+// name, answered by its LogChannel() (physics/physics_log.h, rope/rope_log.h, gfx/gfx_log.h,
+// audio/audio_log.h, tween/tween_log.h). A line goes to the channel's own sink when it has one
+// (tests, through LogChannelCapture), else to the route every channel shares (the engine sets it
+// to its log when it is made), else to standard error, tagged with the channel's name.
 #include <cstddef>
 #include <functional>
 #include <mutex>

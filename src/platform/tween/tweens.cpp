@@ -4,18 +4,13 @@
 #include <exception>
 #include <string>
 
-#include "diagnostics/log_channel.h"
+#include "tween/tween_log.h"
 
 namespace tween {
 namespace {
 
 // Sums of frame deltas land a hair short of round durations; a tween this close is done.
 constexpr double kDoneEpsilon = 1e-6;
-
-diagnostics::LogChannel& LogChannel() {
-  static diagnostics::LogChannel channel("tween");
-  return channel;
-}
 
 }  // namespace
 
