@@ -72,8 +72,8 @@ class RopeTest : public ::testing::Test {
   physics::World& world = scene.World();
   rope::Solver& solver = scene.GetSolver();
   // What the rope library and the world underneath it warn of.
-  diagnostics::LogChannelCapture warnings{rope::LogChannel()};
-  diagnostics::LogChannelCapture physicsWarnings{physics::LogChannel()};
+  diagnostics::LogChannelCapture ropeWarnings{rope::LogChannel()};
+  diagnostics::LogChannelCapture warnings{physics::LogChannel()};
 };
 
 }  // namespace test_support
