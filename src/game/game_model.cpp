@@ -1,6 +1,6 @@
 #include "game/game_model.h"
 
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 
 namespace vesk::game {
 

@@ -7,10 +7,10 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/player_manager.h"
-#include "game/stored_keys.h"
 #include "gameplay/ball.h"
 #include "gameplay/ball_spawner.h"
 #include "gameplay/rope.h"
+#include "gameplay/stored_keys.h"
 #include "ui/ui_settings.h"
 
 namespace vesk::game {

@@ -12,7 +12,7 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
-#include "game/ball_kind_range.h"
+#include "gameplay/ball_kind_range.h"
 
 namespace engine {
 class PreferenceStore;
@@ -41,6 +41,9 @@ class PlayKeeper : public engine::Component {
  public:
   engine::Ref<PlayerManager> playerManager;
   engine::Ref<BallSpawner> ballSpawner;
+  // The shop's count of sales tells the keeper that the pile was sold. This is the one place
+  // where the game's layer looks up at the shop (ui/, which stands on it): the sale is the
+  // shop's own, and its count is read, never written.
   engine::Ref<UiSettings> shop;
 
   // Balls made per frame while the pile comes back: spread out, they land as a pile, not a blast.

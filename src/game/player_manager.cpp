@@ -5,12 +5,12 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/stored_keys.h"
 #include "framework/utility/wrapping_int32.h"
 #include "gameplay/ball_spawner.h"
 #include "gameplay/high_score.h"
 #include "gameplay/rope_spawner.h"
 #include "gameplay/rope_tension_controller.h"
+#include "gameplay/stored_keys.h"
 
 using vesk::framework::utility::WrappingAdd;
 using vesk::framework::utility::WrappingMul;

@@ -14,8 +14,9 @@
 #include "engine/object_template.h"
 #include "engine/ref.h"
 #include "framework/core/base_manager.h"
-#include "game/amount_cap.h"
 #include "game/tear_log.h"
+#include "gameplay/amount_cap.h"
+#include "gameplay/play_hand_over.h"
 #include "rope/scene/simulated_rope.h"
 #include "rope/scene/solver_component.h"
 
@@ -29,7 +30,9 @@ class SoundManager;
 
 namespace vesk::game {
 
-class PlayerManager : public framework::core::BaseManager {
+// The flags and values it shares with the components, and the operations they call on it, are
+// declared in gameplay/play_hand_over.h.
+class PlayerManager : public PlayHandOver {
  public:
   std::string_view TypeName() const override { return "PlayerManager"; }
   void Receive(const framework::core::BaseEventArgs* e) override;
@@ -58,10 +61,6 @@ class PlayerManager : public framework::core::BaseManager {
   float highScoreY = 0.0f;
   float pointMoveSpeed = 0.0f;
 
-  // Lists.
-  std::vector<engine::Ref<rope::SimulatedRope>> ropes;  // top first
-  std::vector<std::int32_t> ballCountIncreaseValues;    // per ball kind
-
   // Rope settings.
   int ropeCount = 3;
   std::int32_t ropeResistance = 0;
@@ -72,61 +71,31 @@ class PlayerManager : public framework::core::BaseManager {
   std::int32_t ropeResistanceMultiplier = 0;
   std::int32_t ropeIncreaseAmount = 0;
   std::int32_t ropeIncreaseMultiplier = 0;
-  // The public flags below are where the game's components hand over to each other; each says
-  // who writes it and who reads it.
-  // The stream may run. Written by the play controller (on at start, off while the camera goes
-  // back after a sale, on when it is back if no stack follows) and the rope spawner (on once the
-  // fresh stack is complete); read by the ball spawner and the shop.
-  bool canSpawnBalls = false;
-  // Enough balls to sell. Written by the ball spawner every frame; cleared by the shop's sale;
-  // read by the shop's sell button.
-  bool canSellBalls = true;
   // Ropes cut in this play. Written by the play controller (a cut, a sale); read for the stored
   // best and the report.
   int cutRopeCount = 0;
   int maxRopeCutCount = 0;
-  // The number of the rope the balls last touched. Written by the contact listener; read by the
-  // frame loop (remaining resistance) and the shop (the sale's analytics events).
-  int currentRopeId = 0;
 
   // Upgrade settings.
   bool editMode = false;
-  float income = 0.0f;
-  float ballInitialSpeed = 0.0f;
-  float ballClickedSpeed = 0.0f;
   int ballSpeedUpgradeCost = 0;
   int incomeUpgradeCost = 0;
 
-  // Flags shared with the contact listener.
-  // A ball touched a rope of the play since the last frame. Set by the contact listener;
-  // consumed by the frame loop, cleared by a cut.
-  bool canCalculateBallValue = false;
-  // The contact listener looks at contacts. Cleared by the contact listener at a touch; set again
-  // by the frame loop, a cut and the shop's sale.
-  bool canCheckRopeCollision = true;
-  // The first touch of a play: start the ball spawner's counting chain. Set by the contact
-  // listener; consumed by the frame loop; cleared by the shop's sale.
-  bool canCountBallValue = false;
-
   // Rope particle settings.
   float particleMass = 0.0f;  // written by the frame loop's mass rule
-  int collidedParticleIndex = 0;  // the particle last touched; written by the contact listener
-  // Touches since the last sale. Counted by the contact listener; reset by the shop's sale.
-  int ballCountLimit = 0;
 
   // Called by other components.
-  int GetBallId() const;
+  int GetBallId() const override;
   void UpdateIncomeUpgradeCost(int incomeUpgradeLevel);
-  std::int32_t CalculateRopeResistanceNewFormula(std::int32_t ropeId);
+  std::int32_t CalculateRopeResistanceNewFormula(std::int32_t ropeId) override;
   std::int32_t CalculateRopeResistance(std::int32_t id) const;
   std::int32_t GetMultiplier(std::int32_t count) const;
   std::int32_t CalculateIncreaseAmount(std::int32_t count, std::int32_t id) const;
-  void AddRope(rope::SimulatedRope& rope);
-  // True while the rope is in the list of live ropes (not yet torn or sold).
-  bool HoldsRope(const rope::SimulatedRope* rope) const;
-  std::int32_t RemainingRopeResistance() const;
+  void AddRope(rope::SimulatedRope& rope) override;
+  bool HoldsRope(const rope::SimulatedRope* rope) const override;
+  std::int32_t RemainingRopeResistance() const override;
   void RemoveAllRopes();
-  void ResetCamera();
+  void ResetCamera() override;
   void IncomeIncreaseAmount();
 
   // Rules of the frame loop, public for the scene's controls and for tests.
@@ -174,7 +143,6 @@ class PlayerManager : public framework::core::BaseManager {
   void SpawnBackground(int count, glm::vec3 top);
   void SpawnRopes();
   float SlideSeconds();
-  void SlideAndDestroy(engine::Transform& point, float toX, float seconds);
 
   engine::Ref<RopeTensionController> _ropeTensionController;
   engine::Ref<Rope> _rope;

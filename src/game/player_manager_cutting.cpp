@@ -8,8 +8,6 @@
 #include "gameplay/current_score.h"
 #include "gameplay/rope.h"
 #include "gameplay/rope_cutter.h"
-#include "gameplay/rope_info.h"
-#include "gameplay/rope_point.h"
 #include "gameplay/rope_spawner.h"
 #include "gameplay/rope_tension_controller.h"
 #include "gameplay/sound_manager.h"
@@ -40,7 +38,7 @@ void PlayerManager::SetFirstRope() {
   if (!rope) return;
   ropeResistance = rope->ropeResistance;
   _currentRopeIdValue = rope->iD;
-  if (RopeInfo* label = rope->ropeInfo.Get()) label->canSetText = true;
+  rope->ShowRemainingResistance(true);
   if (rope::SolverComponent* solver = current->Solver()) {
     const std::vector<rope::SimulatedRope*> actors = solver->Actors();
     GetTestParticlePositions(solver, actors.empty() ? nullptr : actors.front());
@@ -51,17 +49,16 @@ void PlayerManager::SetFirstRope() {
 void PlayerManager::CheckCanRopeCanBeCut(bool condition) {
   if (!condition) return;
   Rope* rope = _rope.Get();
-  RopeInfo* label = rope ? rope->ropeInfo.Get() : nullptr;
-  if (label) label->canSetText = false;
+  if (rope) rope->ShowRemainingResistance(false);
   if (ropes.empty()) return;
   CutFirstRope();
-  if (label) scene().DestroyAfter(label->object(), kLabelLifetime);
+  if (rope) rope->DropLabelAfter(kLabelLifetime);
 }
 
 void PlayerManager::CutFirstRope() {
   CutRope(true);
   if (RopeSpawner* spawner = ropeSpawner.Get()) spawner->SpawnRopeAfterCut(1);
-  if (BallSpawner* spawner = ballSpawner.Get()) spawner->_cutRopeCount = 0;
+  if (BallSpawner* spawner = ballSpawner.Get()) spawner->EndRopeCut();
   _ropeTensionController = nullptr;
   ResetBallMass();
   canCalculateBallValue = false;
@@ -70,8 +67,7 @@ void PlayerManager::CutFirstRope() {
 
 void PlayerManager::CutRope(bool) {
   BallSpawner* spawner = ballSpawner.Get();
-  if (!spawner || spawner->_cutRopeCount != 0) return;
-  spawner->_cutRopeCount = 1;
+  if (!spawner || !spawner->StartRopeCut()) return;
   rope::SimulatedRope* current = _currentRope.Get();
   if (!current) return;
   if (RopeCutter* cutter = current->object().Find<RopeCutter>()) cutter->CutRope(*current);
@@ -96,24 +92,13 @@ float PlayerManager::SlideSeconds() {
   return kFallbackSlideSeconds;
 }
 
-void PlayerManager::SlideAndDestroy(engine::Transform& point, float toX, float seconds) {
-  engine::Ref<engine::SceneObject> object(point.object());
-  engine().Tweens().MoveX(point, toX, seconds).OnComplete([object] {
-    if (engine::SceneObject* live = object.Get()) live->scene().DestroyAtFrameEnd(*live);
-  });
-}
-
 void PlayerManager::RemoveRope(rope::SimulatedRope& rope) {
   auto it = std::find_if(ropes.begin(), ropes.end(), [&](const auto& r) { return r.Get() == &rope; });
   if (it != ropes.end()) ropes.erase(it);
   scene().DestroyAfter(rope.object(), kCutRopeLifetime);
-  const Rope* info = rope.object().Find<Rope>();
+  Rope* info = rope.object().Find<Rope>();
   if (!info) return;
-  const float seconds = SlideSeconds();
-  if (RopePoint* first = info->ropePoint1.Get())
-    SlideAndDestroy(first->transform(), first->transform().Position().x - kEndPointSlide, seconds);
-  if (RopePoint* second = info->ropePoint2.Get())
-    SlideAndDestroy(second->transform(), second->transform().Position().x + kEndPointSlide, seconds);
+  info->SlideEndPointsApart(kEndPointSlide, SlideSeconds());
 }
 
 void PlayerManager::MoveCamera() {

@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
-#include "game/player_manager.h"
-#include "game/stored_keys.h"
 #include "framework/utility/wrapping_int32.h"
+#include "game/player_manager.h"
 #include "gameplay/current_score.h"
 #include "gameplay/high_score.h"
+#include "gameplay/stored_keys.h"
 
 using vesk::framework::utility::WrappingAdd;
 using vesk::framework::utility::WrappingSub;

@@ -5,12 +5,12 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/amount_cap.h"
-#include "game/player_manager.h"
-#include "game/stored_keys.h"
 #include "framework/utility/wrapping_int32.h"
+#include "gameplay/amount_cap.h"
 #include "gameplay/ball.h"
+#include "gameplay/play_hand_over.h"
 #include "gameplay/sound_manager.h"
+#include "gameplay/stored_keys.h"
 
 using vesk::framework::utility::WrappingAdd;
 using vesk::framework::utility::WrappingMul;
@@ -39,8 +39,14 @@ void BallSpawner::OnFirstFrame() {
   _canCutRope = true;
 }
 
+bool BallSpawner::StartRopeCut() {
+  if (_cutRopeCount != 0) return false;
+  _cutRopeCount = 1;
+  return true;
+}
+
 int BallSpawner::BallCap() const {
-  const vesk::game::PlayerManager* manager = playerManager.Get();
+  const PlayHandOver* manager = playerManager.Get();
   const int level = manager ? manager->GetBallId() : WrappingAdd(ballMassId, 1);
   return WrappingAdd(WrappingMul(level, kCapPerLevel), kCapBase);
 }
@@ -91,12 +97,12 @@ void BallSpawner::OnFingerDown(const input::Finger&) {
 
 void BallSpawner::IncreaseBallSpeed() {
   spawnSpeed = static_cast<float>(increaseSpawnSpeed);
-  if (const vesk::game::PlayerManager* manager = playerManager.Get()) ballDropSpeed = manager->ballClickedSpeed;
+  if (const PlayHandOver* manager = playerManager.Get()) ballDropSpeed = manager->ballClickedSpeed;
 }
 
 void BallSpawner::DecreaseBallSpeed() {
   spawnSpeed = static_cast<float>(defaultSpawnSpeed);
-  if (const vesk::game::PlayerManager* manager = playerManager.Get()) ballDropSpeed = manager->ballInitialSpeed;
+  if (const PlayHandOver* manager = playerManager.Get()) ballDropSpeed = manager->ballInitialSpeed;
 }
 
 void BallSpawner::DropSpeedToZero() {
@@ -105,7 +111,7 @@ void BallSpawner::DropSpeedToZero() {
 }
 
 void BallSpawner::CheckBallSellCount() {
-  if (vesk::game::PlayerManager* manager = playerManager.Get()) manager->canSellBalls = LiveBallCount() >= minBallCountToSell;
+  if (PlayHandOver* manager = playerManager.Get()) manager->canSellBalls = LiveBallCount() >= minBallCountToSell;
 }
 
 void BallSpawner::SetBallId() {
@@ -157,7 +163,7 @@ std::size_t BallSpawner::KindIndex(std::int32_t kind, std::size_t listSize, cons
 }
 
 bool BallSpawner::MakeBall(std::int32_t kind) {
-  vesk::game::PlayerManager* manager = playerManager.Get();
+  PlayHandOver* manager = playerManager.Get();
   if (!manager || !manager->canSpawnBalls || !ballTemplate || AtBallCeiling()) return false;
   const glm::vec3 center = spawnPoint ? spawnPoint->Position() : transform().Position();
   const float x = engine().GetRandom().Range(center.x - offset, center.x + offset);
@@ -206,7 +212,7 @@ void BallSpawner::StopCountingBallValue() {
 }
 
 std::int32_t BallSpawner::CalculateBallToCash() const {
-  const vesk::game::PlayerManager* manager = playerManager.Get();
+  const PlayHandOver* manager = playerManager.Get();
   const std::int32_t perBall = TruncateToInt32(manager ? manager->income : 0.0f);
   std::int32_t cash = 0;
   for (const engine::Ref<Ball>& ball : balls)
@@ -227,7 +233,7 @@ void BallSpawner::SellAllBalls() {
   totalBallCountValue = 0;
   balls.clear();
   RestartStream();
-  if (vesk::game::PlayerManager* manager = playerManager.Get()) manager->ResetCamera();
+  if (PlayHandOver* manager = playerManager.Get()) manager->ResetCamera();
 }
 
 void BallSpawner::ResetBallVelocity() {

@@ -10,18 +10,16 @@
 #include "engine/object_template.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
-#include "game/ball_kind_range.h"
+#include "gameplay/ball_kind_range.h"
 #include "input/touch.h"
 
-namespace vesk::game {
-class PlayerManager;
-}
+class PlayHandOver;
 class Ball;
 class SoundManager;
 
 class BallSpawner : public engine::Component {
  public:
-  engine::Ref<vesk::game::PlayerManager> playerManager;
+  engine::Ref<PlayHandOver> playerManager;
   engine::Ref<SoundManager> soundManager;
   engine::Template<Ball> ballTemplate;
   engine::Ref<engine::Transform> spawnPoint;
@@ -44,8 +42,6 @@ class BallSpawner : public engine::Component {
   bool sellButtonAnimation = false;
   // The stream waits: the unsold play is coming back (game/play_keeper.h). Written by the keeper.
   bool streamHeld = false;
-  bool _canCutRope = false;
-  std::int32_t _cutRopeCount = 0;
 
   // The ball kinds run from 0 to this.
   static constexpr std::int32_t kLastBallKind = vesk::game::kLastBallKind;
@@ -71,6 +67,10 @@ class BallSpawner : public engine::Component {
   // One ball of the given kind (not the one in use): the unsold play coming back. No sound or
   // haptic: the balls were there already.
   void SpawnBallOfKind(std::int32_t kind);
+  // The play controller's guard around a cut: false while another cut is under way, else the
+  // cut starts and the guard holds until EndRopeCut.
+  bool StartRopeCut();
+  void EndRopeCut() { _cutRopeCount = 0; }
   void StartCountingBalls();
   engine::Routine CalculateBallCount();
   void CountBallValue();
@@ -104,6 +104,8 @@ class BallSpawner : public engine::Component {
   // No ball comes from the stream: it waits for the unsold play, or stands at the ceiling.
   bool StreamStands() const;
 
+  bool _canCutRope = false;
+  std::int32_t _cutRopeCount = 0;
   engine::RoutineHandle _countBallRoutine;
   engine::RoutineHandle _spawnRoutine;
   float _firstSpawnSpeed = 0.0f;  // the scene's spawn speed, which times the first ball of a play

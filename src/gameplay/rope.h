@@ -37,6 +37,13 @@ class Rope : public engine::Component {
   void SetRopeTension(float totalBallValue);
   void SetMeterText(int ropeId);
 
+  // The label counts down the resistance that is left while on (the rope is the current one).
+  void ShowRemainingResistance(bool on);
+  // The label goes this many seconds from now.
+  void DropLabelAfter(float seconds);
+  // Both end points slide `distance` outward over `seconds`, then go.
+  void SlideEndPointsApart(float distance, float seconds);
+
  private:
   // The per-rope material (the tension controller's copy once it has taken it).
   engine::MaterialPtr RopeMaterial();

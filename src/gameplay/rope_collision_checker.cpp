@@ -1,7 +1,7 @@
 #include "gameplay/rope_collision_checker.h"
 
 #include "engine/scene_object.h"
-#include "game/player_manager.h"
+#include "gameplay/play_hand_over.h"
 #include "gameplay/rope.h"
 
 namespace {
@@ -24,7 +24,7 @@ void RopeCollisionChecker::OnDeactivated() {
 
 void RopeCollisionChecker::Solver_OnCollision(const rope::SolverComponent& sender,
                                               std::span<const rope::Contact> contacts) {
-  vesk::game::PlayerManager* manager = playerManager.Get();
+  PlayHandOver* manager = playerManager.Get();
   if (!manager || !manager->canCheckRopeCollision) return;
   const std::span<const int> simplices = sender.Simplices();
   for (const rope::Contact& contact : contacts) {
@@ -53,7 +53,7 @@ void RopeCollisionChecker::Solver_OnCollision(const rope::SolverComponent& sende
   }
 }
 
-void RopeCollisionChecker::NameWaitingRope(vesk::game::PlayerManager& manager, rope::SimulatedRope& waiting,
+void RopeCollisionChecker::NameWaitingRope(PlayHandOver& manager, rope::SimulatedRope& waiting,
                                            bool inPlay) {
   // An actor that is not (yet) a tagged rope keeps waiting; one that has left the play is
   // forgotten without being named.

@@ -8,14 +8,12 @@
 #include "rope/contact.h"
 #include "rope/scene/solver_component.h"
 
-namespace vesk::game {
-class PlayerManager;
-}
+class PlayHandOver;
 
 class RopeCollisionChecker : public engine::Component {
  public:
   engine::Ref<rope::SolverComponent> solver;
-  engine::Ref<vesk::game::PlayerManager> playerManager;
+  engine::Ref<PlayHandOver> playerManager;
 
   void Solver_OnCollision(const rope::SolverComponent& sender, std::span<const rope::Contact> contacts);
 
@@ -26,7 +24,7 @@ class RopeCollisionChecker : public engine::Component {
  private:
   // Names the rope that a ball touched, once it is a tagged rope of the play; inPlay says
   // whether the play still holds it.
-  void NameWaitingRope(vesk::game::PlayerManager& manager, rope::SimulatedRope& waiting, bool inPlay);
+  void NameWaitingRope(PlayHandOver& manager, rope::SimulatedRope& waiting, bool inPlay);
 
   // The rope a ball touched, until it is named.
   engine::Ref<rope::SimulatedRope> _collidedRopeRef;

@@ -1,6 +1,6 @@
 #include "gameplay/rope_info.h"
 
-#include "game/player_manager.h"
+#include "gameplay/play_hand_over.h"
 
 void RopeInfo::SetText(std::int32_t remainingRopeResistance) {
   if (engine::TextLabel* label = text.Get()) label->text = std::to_string(remainingRopeResistance);
@@ -8,5 +8,5 @@ void RopeInfo::SetText(std::int32_t remainingRopeResistance) {
 
 void RopeInfo::OnFrame() {
   if (!canSetText) return;
-  if (const vesk::game::PlayerManager* manager = playerManager.Get()) SetText(manager->RemainingRopeResistance());
+  if (const PlayHandOver* manager = playerManager.Get()) SetText(manager->RemainingRopeResistance());
 }

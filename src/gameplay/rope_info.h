@@ -10,15 +10,13 @@
 #include "engine/renderers.h"
 #include "engine/ui.h"
 
-namespace vesk::game {
-class PlayerManager;
-}
+class PlayHandOver;
 
 class RopeInfo : public engine::Component {
  public:
   engine::Ref<engine::TextLabel> text;
   glm::vec3 ropePosition{0.0f};
-  engine::Ref<vesk::game::PlayerManager> playerManager;
+  engine::Ref<PlayHandOver> playerManager;
   bool canSetText = false;
 
   void SetText(std::int32_t remainingRopeResistance);

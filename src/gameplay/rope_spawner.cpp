@@ -5,8 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/player_manager.h"
 #include "framework/utility/wrapping_int32.h"
+#include "gameplay/play_hand_over.h"
 #include "gameplay/rope.h"
 #include "gameplay/rope_info.h"
 #include "gameplay/rope_point.h"
@@ -44,14 +44,14 @@ engine::Routine RopeSpawner::SpawnRopeDelayed(int ropeCount) {
     if (i == ropeCount) {
       // The first routine to reach its last rope also stops a newer one that replaced it.
       if (_spawnRopeRoutine) StopRoutine(_spawnRopeRoutine);
-      if (vesk::game::PlayerManager* manager = playerManager.Get()) manager->canSpawnBalls = true;
+      if (PlayHandOver* manager = playerManager.Get()) manager->canSpawnBalls = true;
       co_return;
     }
   }
 }
 
 void RopeSpawner::SpawnRopeAfterCut(int ropeCount) {
-  const vesk::game::PlayerManager* manager = playerManager.Get();
+  const PlayHandOver* manager = playerManager.Get();
   if (!canSpawn || !manager || manager->ropes.size() < 2 || ropeCount < 1) return;
   for (int i = 0; i < ropeCount; ++i) {
     _totalRopeCount = WrappingAdd(_totalRopeCount, 1);
@@ -61,7 +61,7 @@ void RopeSpawner::SpawnRopeAfterCut(int ropeCount) {
 
 void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::ObjectTemplate& ropeType,
                              const engine::Template<RopePoint>& ropePoint) {
-  vesk::game::PlayerManager* manager = playerManager.Get();
+  PlayHandOver* manager = playerManager.Get();
   if (!ropeType || !ropePoint || !ropeResistanceInfoTemplate || !leftSpawnPoint || !rightSpawnPoint || !manager) {
     engine::Log::Error("RopeSpawner: the rope templates, spawn points and play controller must be set in the scene");
     return;

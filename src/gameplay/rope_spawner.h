@@ -17,9 +17,7 @@
 #include "rope/rope_blueprint.h"
 #include "tween/easing.h"
 
-namespace vesk::game {
-class PlayerManager;
-}
+class PlayHandOver;
 class RopeInfo;
 class RopePoint;
 
@@ -34,7 +32,7 @@ class RopeSpawner : public engine::Component {
   };
   using BlueprintPtr = std::shared_ptr<rope::RopeBlueprint>;
 
-  engine::Ref<vesk::game::PlayerManager> playerManager;
+  engine::Ref<PlayHandOver> playerManager;
   engine::Ref<engine::Transform> rightSpawnPoint;
   engine::Ref<engine::Transform> leftSpawnPoint;
   engine::Ref<engine::SceneObject> solver;

@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "game/player_manager.h"
-#include "game/stored_keys.h"
 #include "gameplay/ball_spawner.h"
+#include "gameplay/stored_keys.h"
 #include "services/ad_interstitial.h"
 #include "ui/ui_settings.h"
 

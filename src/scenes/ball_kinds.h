@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/color.h"
-#include "game/ball_kind_range.h"
+#include "gameplay/ball_kind_range.h"
 
 namespace scenes {
 

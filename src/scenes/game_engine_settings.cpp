@@ -1,6 +1,6 @@
 #include "scenes/game_engine_settings.h"
 
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 
 namespace scenes {
 

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/scene_object.h"
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 
 void FirstPlayHint::OnActivated() { engine().Touch().onFingerDown.Add(this, &FirstPlayHint::OnFingerDown); }
 

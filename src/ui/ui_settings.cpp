@@ -5,8 +5,8 @@
 
 #include "engine/engine.h"
 #include "game/player_manager.h"
-#include "game/stored_keys.h"
 #include "gameplay/ball_spawner.h"
+#include "gameplay/stored_keys.h"
 
 
 namespace {

@@ -12,11 +12,11 @@
 #include "engine/audio_source.h"
 #include "engine/color.h"
 #include "engine/component.h"
-#include "engine/scene_object.h"
 #include "engine/ref.h"
+#include "engine/scene_object.h"
 #include "engine/ui.h"
-#include "game/amount_cap.h"
-#include "game/ball_kind_range.h"
+#include "gameplay/amount_cap.h"
+#include "gameplay/ball_kind_range.h"
 
 namespace vesk::game {
 class PlayerManager;

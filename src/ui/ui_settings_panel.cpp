@@ -4,7 +4,7 @@
 #include "ui/ui_settings.h"
 
 #include "engine/engine.h"
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 
 namespace keys = vesk::game::keys;
 

@@ -18,7 +18,7 @@
 
 #include "engine/log.h"
 #include "engine/preference_store.h"
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 #include "support/run_count.h"
 #include "support/temp_folder.h"
 

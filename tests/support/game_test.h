@@ -24,6 +24,7 @@
 #include "gameplay/ball_spawner.h"
 #include "gameplay/rope_spawner.h"
 #include "scenes/game_engine_settings.h"
+#include "gameplay/stored_keys.h"
 #include "scenes/game_scene.h"
 #include "scenes/play_area.h"
 #include "scenes/play_scene.h"

@@ -7,7 +7,7 @@
 #include "compat/bit_cast.h"
 #include "files/regular_file.h"
 #include "engine/scene_hash.h"
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 
 namespace program {
 namespace {

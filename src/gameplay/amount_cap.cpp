@@ -1,4 +1,4 @@
-#include "game/amount_cap.h"
+#include "gameplay/amount_cap.h"
 
 #include "engine/log.h"
 

@@ -1,8 +1,8 @@
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 
 #include <string>
 
-#include "game/ball_kind_range.h"
+#include "gameplay/ball_kind_range.h"
 
 namespace vesk::game::keys {
 
