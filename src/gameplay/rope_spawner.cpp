@@ -1,6 +1,7 @@
 #include "gameplay/rope_spawner.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -67,11 +68,31 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
     return;
   }
   const bool startLeft = engine().GetRandom().Range(0, 2) == 1;
-  engine::Transform& startSide = startLeft ? *leftSpawnPoint : *rightSpawnPoint;
-  glm::vec3 p = startSide.Position();
+  const glm::vec3 p = NextRopePosition(startLeft);
+  std::optional<MadeRope> made = MakeRopeObjects(p, ropeType, ropePoint);
+  if (!made) return;
+  LinkRopeParts(*made, *manager);
+  const engine::Color c = ColourRope(*made);
+  made->info.iD = id;
+  made->info.ropeResistance = manager->CalculateRopeResistanceNewFormula(id);
+  manager->AddRope(made->simulated);
+  AttachRope(*made, rb);
+  made->label.SetText(made->info.ropeResistance);
+  for (const engine::Ref<engine::ParticleEffectRenderer>& tear : {made->info.ropeTearParticle, made->info.ropeTearSubParticle})
+    if (engine::ParticleEffectRenderer* renderer = tear.Get())
+      if (renderer->material) renderer->material->SetColor("_TintColor", c);
+  SlideIntoPlace(*made, startLeft, p);
+}
+
+glm::vec3 RopeSpawner::NextRopePosition(bool startLeft) {
+  glm::vec3 p = (startLeft ? *leftSpawnPoint : *rightSpawnPoint).Position();
   ropeYOffset = WrappingAdd(ropeYOffset, ropeYOffsetIncrease);
   p.y -= static_cast<float>(ropeYOffset);
+  return p;
+}
 
+std::optional<RopeSpawner::MadeRope> RopeSpawner::MakeRopeObjects(glm::vec3 p, const engine::ObjectTemplate& ropeType,
+                                                                  const engine::Template<RopePoint>& ropePoint) {
   engine::Scene& world = scene();
   engine::SceneObject& ropeObject = world.CreateFrom(ropeType, p, glm::quat(1, 0, 0, 0));
   RopePoint& first = world.CreateFrom(ropePoint, p, TurnZ(-minRotationZ));
@@ -88,24 +109,29 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
   RopeTensionController* controller = ropeObject.Find<RopeTensionController>();
   if (!simulated || !info || !controller) {
     engine::Log::Error("RopeSpawner: the rope template lacks its simulated rope, Rope or RopeTensionController");
-    return;
+    return std::nullopt;
   }
+  return MadeRope{ropeObject, *simulated, *info, *controller, first, second, label, nullptr, nullptr};
+}
 
-  first.rope = simulated;
-  second.rope = simulated;
-  info->ropePoint1 = first;
-  info->ropePoint2 = second;
-  first.tensionController = controller;
-  second.tensionController = controller;
-  first.minRotation = -minRotationZ;
-  first.maxRotation = -maxRotationZ;
-  second.minRotation = minRotationZ;
-  second.maxRotation = maxRotationZ;
+void RopeSpawner::LinkRopeParts(MadeRope& made, PlayHandOver& manager) {
+  made.first.rope = &made.simulated;
+  made.second.rope = &made.simulated;
+  made.info.ropePoint1 = made.first;
+  made.info.ropePoint2 = made.second;
+  made.first.tensionController = &made.controller;
+  made.second.tensionController = &made.controller;
+  made.first.minRotation = -minRotationZ;
+  made.first.maxRotation = -maxRotationZ;
+  made.second.minRotation = minRotationZ;
+  made.second.maxRotation = maxRotationZ;
 
-  label.playerManager = manager;
-  info->ropeInfo = label;
-  info->ropeParticleMass = maxRopeParticleMass;
+  made.label.playerManager = &manager;
+  made.info.ropeInfo = made.label;
+  made.info.ropeParticleMass = maxRopeParticleMass;
+}
 
+engine::Color RopeSpawner::ColourRope(MadeRope& made) {
   ArrangeRopeColorCount();
   if (ropeThicknessBlueprint && !ropeBluePrints.empty()) {
     const auto index = static_cast<std::size_t>(std::clamp(ropeTicknessChangeCount, 0, static_cast<int>(ropeBluePrints.size()) - 1));
@@ -114,36 +140,32 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
 
   const engine::Color c = GetRopeColor(ropeMainColorChangeCount, ropeGradientColorChangeCount);
   NoteShade(ropeMainColorChangeCount, ropeGradientColorChangeCount);
-  info->SetRopeColor(c);
-  info->SetFresnelColor(c);
-  controller->normalColor = c;
-  controller->tensionColor = c;
-  for (RopePoint* point : {&first, &second})
+  made.info.SetRopeColor(c);
+  made.info.SetFresnelColor(c);
+  made.controller.normalColor = c;
+  made.controller.tensionColor = c;
+  for (RopePoint* point : {&made.first, &made.second})
     if (engine::MeshRenderer* renderer = point->MeshRenderer()) renderer->OwnMaterial()->SetMainColor(c);
+  return c;
+}
 
-  info->iD = id;
-  info->ropeResistance = manager->CalculateRopeResistanceNewFormula(id);
-  manager->AddRope(*simulated);
+void RopeSpawner::AttachRope(MadeRope& made, const BlueprintPtr& rb) {
+  made.simulated.SetBlueprint(rb);
+  if (solver) made.object.transform().SetParent(&solver->transform(), true);
 
-  simulated->SetBlueprint(rb);
-  if (solver) ropeObject.transform().SetParent(&solver->transform(), true);
+  made.attachFirst = &made.object.Add<rope::RopeAttachment>();
+  made.attachFirst->Point(&made.first.transform(), kFirstEndGroup);
+  made.attachSecond = &made.object.Add<rope::RopeAttachment>();
+  made.attachSecond->Point(&made.second.transform(), kSecondEndGroup);
+}
 
-  auto& attachFirst = ropeObject.Add<rope::RopeAttachment>();
-  attachFirst.Point(&first.transform(), kFirstEndGroup);
-  auto& attachSecond = ropeObject.Add<rope::RopeAttachment>();
-  attachSecond.Point(&second.transform(), kSecondEndGroup);
-
-  label.SetText(info->ropeResistance);
-  for (const engine::Ref<engine::ParticleEffectRenderer>& tear : {info->ropeTearParticle, info->ropeTearSubParticle})
-    if (engine::ParticleEffectRenderer* renderer = tear.Get())
-      if (renderer->material) renderer->material->SetColor("_TintColor", c);
-
-  RopePoint& moving = startLeft ? second : first;
+void RopeSpawner::SlideIntoPlace(MadeRope& made, bool startLeft, glm::vec3 p) {
+  RopePoint& moving = startLeft ? made.second : made.first;
   engine::Transform& destination = startLeft ? *rightSpawnPoint : *leftSpawnPoint;
-  engine::Ref<engine::SceneObject> ropeRef(ropeObject);
-  engine::Ref<RopePoint> firstRef(first), secondRef(second);
-  engine::Ref<RopeTensionController> controllerRef(controller);
-  engine::Ref<rope::RopeAttachment> attachFirstRef(attachFirst), attachSecondRef(attachSecond);
+  engine::Ref<engine::SceneObject> ropeRef(made.object);
+  engine::Ref<RopePoint> firstRef(made.first), secondRef(made.second);
+  engine::Ref<RopeTensionController> controllerRef(made.controller);
+  engine::Ref<rope::RopeAttachment> attachFirstRef(made.attachFirst), attachSecondRef(made.attachSecond);
   const float duration = std::max(moveSpeed, 0.0f);
   engine().Tweens().MoveX(moving.transform(), destination.Position().x, duration).SetEase(ease).OnComplete(
       [this, p, ropeRef, firstRef, secondRef, controllerRef, attachFirstRef, attachSecondRef] {

@@ -5,9 +5,12 @@
 // one end point across the screen. After each cut it adds one rope at the bottom.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/color.h"
 #include "engine/component.h"
@@ -18,8 +21,14 @@
 #include "tween/easing.h"
 
 class PlayHandOver;
+class Rope;
 class RopeInfo;
 class RopePoint;
+class RopeTensionController;
+namespace rope {
+class RopeAttachment;
+class SimulatedRope;
+}  // namespace rope
 
 class RopeSpawner : public engine::Component {
  public:
@@ -85,7 +94,35 @@ class RopeSpawner : public engine::Component {
   engine::Color GetRopeColor(int ropeMainColorId, int ropeGradientID) const;
 
  private:
+  // The pieces of one rope as CreateRope makes them, step by step.
+  struct MadeRope {
+    engine::SceneObject& object;
+    rope::SimulatedRope& simulated;
+    Rope& info;
+    RopeTensionController& controller;
+    RopePoint& first;
+    RopePoint& second;
+    RopeInfo& label;
+    rope::RopeAttachment* attachFirst;
+    rope::RopeAttachment* attachSecond;
+  };
+
   engine::Routine SpawnRopeDelayed(int ropeCount);
+  // The steps of CreateRope, in its order.
+  // Where the next rope starts: at the start side's spawn point, one offset below the last rope.
+  glm::vec3 NextRopePosition(bool startLeft);
+  // The rope, its end points and its label from their templates; none (after an error in the
+  // log) when the rope template lacks one of the rope's components.
+  std::optional<MadeRope> MakeRopeObjects(glm::vec3 p, const engine::ObjectTemplate& ropeType,
+                                          const engine::Template<RopePoint>& ropePoint);
+  // The end points follow the rope and its tension; the rope knows its end points and label.
+  void LinkRopeParts(MadeRope& made, PlayHandOver& manager);
+  // The next step of the colour and thickness schedule, applied to the rope; its colour.
+  engine::Color ColourRope(MadeRope& made);
+  // The rope takes its blueprint under the solver and is pinned at both ends.
+  void AttachRope(MadeRope& made, const BlueprintPtr& rb);
+  // One end point slides across the screen; then the rope takes its final blueprint and turns.
+  void SlideIntoPlace(MadeRope& made, bool startLeft, glm::vec3 p);
   // A multiple of rate (a rate of 0 divides nothing).
   static bool IsMultiple(int count, int rate);
   // The first rope of a shade (gradient, shade) since the scene started is a play event.
