@@ -9,8 +9,10 @@
 namespace vesk::game {
 
 constexpr std::int32_t SaturateToInt32(std::int64_t exact) {
-  if (exact > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (exact < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  if (exact > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  if (exact < std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(exact);
 }
 
@@ -30,8 +32,12 @@ class AmountCap {
  public:
   explicit AmountCap(std::string what) : what_(std::move(what)) {}
 
-  std::int32_t Add(std::int32_t a, std::int32_t b) { return Held(static_cast<std::int64_t>(a) + b); }
-  std::int32_t Mul(std::int32_t a, std::int32_t b) { return Held(static_cast<std::int64_t>(a) * b); }
+  std::int32_t Add(std::int32_t a, std::int32_t b) {
+    return Held(static_cast<std::int64_t>(a) + b);
+  }
+  std::int32_t Mul(std::int32_t a, std::int32_t b) {
+    return Held(static_cast<std::int64_t>(a) * b);
+  }
 
  private:
   std::int32_t Held(std::int64_t exact);
@@ -39,6 +45,5 @@ class AmountCap {
   std::string what_;
   bool logged_ = false;
 };
-
 
 }  // namespace vesk::game

@@ -111,7 +111,8 @@ void BallSpawner::DropSpeedToZero() {
 }
 
 void BallSpawner::CheckBallSellCount() {
-  if (PlayHandOver* manager = playerManager.Get()) manager->canSellBalls = LiveBallCount() >= minBallCountToSell;
+  if (PlayHandOver* manager = playerManager.Get())
+    manager->canSellBalls = LiveBallCount() >= minBallCountToSell;
 }
 
 void BallSpawner::SetBallId() {

@@ -8,5 +8,6 @@ void RopeInfo::SetText(std::int32_t remainingRopeResistance) {
 
 void RopeInfo::OnFrame() {
   if (!canSetText) return;
-  if (const PlayHandOver* manager = playerManager.Get()) SetText(manager->RemainingRopeResistance());
+  if (const PlayHandOver* manager = playerManager.Get())
+    SetText(manager->RemainingRopeResistance());
 }

@@ -78,7 +78,8 @@ void RopeSpawner::CreateRope(int id, const BlueprintPtr& rb, const engine::Objec
   manager->AddRope(made->simulated);
   AttachRope(*made, rb);
   made->label.SetText(made->info.ropeResistance);
-  for (const engine::Ref<engine::ParticleEffectRenderer>& tear : {made->info.ropeTearParticle, made->info.ropeTearSubParticle})
+  for (const engine::Ref<engine::ParticleEffectRenderer>& tear :
+       {made->info.ropeTearParticle, made->info.ropeTearSubParticle})
     if (engine::ParticleEffectRenderer* renderer = tear.Get())
       if (renderer->material) renderer->material->SetColor("_TintColor", c);
   SlideIntoPlace(*made, startLeft, p);
@@ -91,8 +92,9 @@ glm::vec3 RopeSpawner::NextRopePosition(bool startLeft) {
   return p;
 }
 
-std::optional<RopeSpawner::MadeRope> RopeSpawner::MakeRopeObjects(glm::vec3 p, const engine::ObjectTemplate& ropeType,
-                                                                  const engine::Template<RopePoint>& ropePoint) {
+std::optional<RopeSpawner::MadeRope> RopeSpawner::MakeRopeObjects(
+    glm::vec3 p, const engine::ObjectTemplate& ropeType,
+    const engine::Template<RopePoint>& ropePoint) {
   engine::Scene& world = scene();
   engine::SceneObject& ropeObject = world.CreateFrom(ropeType, p, glm::quat(1, 0, 0, 0));
   RopePoint& first = world.CreateFrom(ropePoint, p, TurnZ(-minRotationZ));
@@ -111,7 +113,7 @@ std::optional<RopeSpawner::MadeRope> RopeSpawner::MakeRopeObjects(glm::vec3 p, c
     engine::Log::Error("RopeSpawner: the rope template lacks its simulated rope, Rope or RopeTensionController");
     return std::nullopt;
   }
-  return MadeRope{ropeObject, *simulated, *info, *controller, first, second, label, nullptr, nullptr};
+  return MadeRope{ropeObject, *simulated, *info, *controller, first, second, label};
 }
 
 void RopeSpawner::LinkRopeParts(MadeRope& made, PlayHandOver& manager) {
@@ -165,7 +167,8 @@ void RopeSpawner::SlideIntoPlace(MadeRope& made, bool startLeft, glm::vec3 p) {
   engine::Ref<engine::SceneObject> ropeRef(made.object);
   engine::Ref<RopePoint> firstRef(made.first), secondRef(made.second);
   engine::Ref<RopeTensionController> controllerRef(made.controller);
-  engine::Ref<rope::RopeAttachment> attachFirstRef(made.attachFirst), attachSecondRef(made.attachSecond);
+  engine::Ref<rope::RopeAttachment> attachFirstRef(made.attachFirst),
+      attachSecondRef(made.attachSecond);
   const float duration = std::max(moveSpeed, 0.0f);
   engine().Tweens().MoveX(moving.transform(), destination.Position().x, duration).SetEase(ease).OnComplete(
       [this, p, ropeRef, firstRef, secondRef, controllerRef, attachFirstRef, attachSecondRef] {

@@ -103,8 +103,8 @@ class RopeSpawner : public engine::Component {
     RopePoint& first;
     RopePoint& second;
     RopeInfo& label;
-    rope::RopeAttachment* attachFirst;
-    rope::RopeAttachment* attachSecond;
+    rope::RopeAttachment* attachFirst = nullptr;
+    rope::RopeAttachment* attachSecond = nullptr;
   };
 
   engine::Routine SpawnRopeDelayed(int ropeCount);

@@ -36,7 +36,8 @@ const engine::StoredKeyRules& Rules() {
   static const engine::StoredKeyRules withPile = [] {
     engine::StoredKeyRules all = rules;
     for (int kind = 0; kind <= kLastBallKind; ++kind)
-      all.push_back(StoredKeyRule::Int(kUnsoldBallsPrefix + std::to_string(kind), 0, kMostUnsoldBalls));
+      all.push_back(
+          StoredKeyRule::Int(kUnsoldBallsPrefix + std::to_string(kind), 0, kMostUnsoldBalls));
     return all;
   }();
   return withPile;

@@ -4,14 +4,14 @@
 
 namespace vesk::game::keys {
 
-inline constexpr const char* kIncome = "Income";                              // float
+inline constexpr const char* kIncome = "Income";  // float
 inline constexpr const char* kIncomeUpgradeCost = "IncomeUpgradeCost";
 inline constexpr const char* kBallSpeedUpgradeCost = "BallSpeedUpgradeCost";
-inline constexpr const char* kBallInitialSpeed = "BallInitialSpeed";          // float
-inline constexpr const char* kBallClickedSpeed = "BallClickedSpeed";          // float
+inline constexpr const char* kBallInitialSpeed = "BallInitialSpeed";  // float
+inline constexpr const char* kBallClickedSpeed = "BallClickedSpeed";  // float
 inline constexpr const char* kMaxRopeCutCount = "MaxRopeCutCount";
 inline constexpr const char* kHighestScore = "HighestScore";
-inline constexpr const char* kHighestScoreY = "HighestScoreY";                // float
+inline constexpr const char* kHighestScoreY = "HighestScoreY";  // float
 inline constexpr const char* kBallMassId = "BallMassId";
 inline constexpr const char* kLevel = "Level";
 // Plays are numbered from 1: the stored "Level" of a player who has never sold.

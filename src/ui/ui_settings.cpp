@@ -8,7 +8,6 @@
 #include "gameplay/ball_spawner.h"
 #include "gameplay/stored_keys.h"
 
-
 namespace {
 
 template <class T>

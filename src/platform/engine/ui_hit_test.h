@@ -10,7 +10,7 @@ class Scene;
 
 struct PressTarget {
   Button* button = nullptr;  // the running button under the point, if any
-  bool taken = false;        // a modal canvas took the press: the game's finger-down does not see it
+  bool taken = false;  // a modal canvas took the press: the game's finger-down does not see it
 };
 
 PressTarget TargetOfPress(const Scene& scene, glm::vec2 screenPoint, glm::vec2 screenSize);

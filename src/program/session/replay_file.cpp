@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "compat/bit_cast.h"
-#include "files/regular_file.h"
 #include "engine/scene_hash.h"
+#include "files/regular_file.h"
 #include "gameplay/stored_keys.h"
 
 namespace program {
