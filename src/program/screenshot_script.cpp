@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/player_manager.h"
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 #include "gameplay/ball.h"
 #include "gameplay/ball_spawner.h"
 #include "program/bots/bot.h"

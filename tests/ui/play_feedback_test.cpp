@@ -15,7 +15,7 @@
 #include "gameplay/high_score.h"
 #include "gfx/camera_math.h"
 #include "engine/scene_object.h"
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 #include "support/game_test.h"
 #include "support/temp_folder.h"
 #include "ui/first_play_hint.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 #include "gameplay/ball.h"
 #include "gameplay/rope.h"
 #include "gameplay/rope_spawner.h"

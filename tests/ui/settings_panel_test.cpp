@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 #include "support/case_name.h"
 #include "support/game_test.h"
 #include "support/temp_folder.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 #include "sdk/ads/ad_size.h"
 #include "services/ad_banner.h"
 #include "services/ad_interstitial.h"

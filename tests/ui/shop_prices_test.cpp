@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/preference_text.h"
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 #include "support/case_name.h"
 #include "support/game_test.h"
 #include "support/temp_folder.h"

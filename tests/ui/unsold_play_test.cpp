@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "game/play_keeper.h"
-#include "game/stored_keys.h"
+#include "gameplay/stored_keys.h"
 #include "gameplay/ball.h"
 #include "gameplay/rope.h"
 #include "support/game_test.h"
