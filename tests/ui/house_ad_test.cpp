@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gameplay/stored_keys.h"
 #include "sdk/ads/ad_network.h"
 #include "services/ad_rewarded.h"
-#include "gameplay/stored_keys.h"
 #include "support/game_test.h"
 
 namespace shop_testing {

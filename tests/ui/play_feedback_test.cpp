@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "engine/camera.h"
+#include "engine/scene_object.h"
 #include "gameplay/ball.h"
 #include "gameplay/high_score.h"
-#include "gfx/camera_math.h"
-#include "engine/scene_object.h"
 #include "gameplay/stored_keys.h"
+#include "gfx/camera_math.h"
 #include "support/game_test.h"
 #include "support/temp_folder.h"
 #include "ui/first_play_hint.h"

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/stored_keys.h"
 #include "gameplay/ball.h"
 #include "gameplay/rope.h"
 #include "gameplay/rope_spawner.h"
+#include "gameplay/stored_keys.h"
 #include "scenes/rope_palette.h"
 #include "sdk/ads/ad_network.h"
 #include "services/ad_interstitial.h"

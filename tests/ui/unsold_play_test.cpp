@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "game/play_keeper.h"
-#include "gameplay/stored_keys.h"
 #include "gameplay/ball.h"
 #include "gameplay/rope.h"
+#include "gameplay/stored_keys.h"
 #include "support/game_test.h"
 #include "support/temp_folder.h"
 
