@@ -250,3 +250,27 @@ def brief(state):
         return state
     keys = ("frames", "steps", "gameSeconds", "liveBalls", "ropesCut", "cash", "ballKind", "sales", "logErrors")
     return {key: state.get(key) for key in keys}
+
+
+def run_checks(checks, play):
+    """Runs (name, check) pairs on `play` in order, printing "ok" with each check's detail and time,
+    and stops at the first that fails (the later ones stand on it). Returns (passed, failed)."""
+    passed = failed = 0
+    for name, check in checks:
+        started = time.monotonic()
+        try:
+            detail = check(play)
+        except Exception as error:  # noqa: BLE001 - every failure is reported the same way
+            failed += 1
+            print(f"FAILED {name}: {error}", flush=True)
+            break
+        passed += 1
+        print(f"ok {name} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+    return passed, failed
+
+
+def report_checks(suite, checks, passed, failed):
+    """The suite's last line and its exit status."""
+    skipped = len(checks) - passed - failed
+    print(f"{suite}: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
+    return 1 if failed else 0

@@ -9,10 +9,9 @@ import argparse
 import json
 import sys
 import tempfile
-import time
 from pathlib import Path
 
-from browser import Browser, Site, brief, css_rgb
+from browser import Browser, Site, brief, css_rgb, report_checks, run_checks
 from browser_test import SOON
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / "web"))
@@ -421,22 +420,11 @@ def main():
     with tempfile.TemporaryDirectory(prefix="ropefall-chromium-") as profile:
         play = Play(site, profile)
         try:
-            for name, check in CHECKS:
-                started = time.monotonic()
-                try:
-                    detail = check(play)
-                except Exception as error:  # noqa: BLE001 - every failure is reported the same way
-                    failed += 1
-                    print(f"FAILED {name}: {error}", flush=True)
-                    break
-                passed += 1
-                print(f"ok {name} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+            passed, failed = run_checks(CHECKS, play)
         finally:
             play.close()
             site.stop()
-    skipped = len(CHECKS) - passed - failed
-    print(f"browser host: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
-    return 1 if failed else 0
+    return report_checks("browser host", CHECKS, passed, failed)
 
 
 if __name__ == "__main__":

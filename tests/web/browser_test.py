@@ -13,7 +13,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "web"))
 import png  # noqa: E402
-from browser import STEPS_PER_SECOND, Browser, Site, brief, css_rgb  # noqa: E402
+from browser import STEPS_PER_SECOND, Browser, Site, brief, css_rgb, report_checks, run_checks  # noqa: E402
 
 # What the game does within this much of its play once it has started: its game scene, a refit,
 # what a press does. (How fast the first picture comes is measured by bench/web.)
@@ -291,23 +291,12 @@ def main():
     with tempfile.TemporaryDirectory(prefix="ropefall-chromium-") as profile:
         play = Play(site, profile, options.artifacts)
         try:
-            for name, check in CHECKS:
-                started = time.monotonic()
-                try:
-                    detail = check(play)
-                except Exception as error:  # noqa: BLE001 - every failure is reported the same way
-                    failed += 1
-                    print(f"FAILED {name}: {error}", flush=True)
-                    break
-                passed += 1
-                print(f"ok {name} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+            passed, failed = run_checks(CHECKS, play)
         finally:
             play.close()
             site.stop()
     (options.artifacts / "figures.json").write_text(json.dumps(play.figures, indent=2) + "\n")
-    skipped = len(CHECKS) - passed - failed
-    print(f"browser: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
-    return 1 if failed else 0
+    return report_checks("browser", CHECKS, passed, failed)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ import io
 import json
 import sys
 import tempfile
-import time
 import urllib.request
 from pathlib import Path
 
@@ -19,7 +18,7 @@ from PIL import Image
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "web"))
 sys.path.insert(0, str(HERE))
-from browser import STEPS_PER_SECOND, Browser, Site, brief  # noqa: E402
+from browser import STEPS_PER_SECOND, Browser, Site, brief, report_checks, run_checks  # noqa: E402
 from browser_test import play_area  # noqa: E402
 
 PHONE = {"width": 390, "height": 844}
@@ -356,23 +355,12 @@ def main():
     with tempfile.TemporaryDirectory(prefix="ropefall-phone-") as profile:
         play = PhonePlay(site, profile, options.artifacts)
         try:
-            for name, check in CHECKS:
-                started = time.monotonic()
-                try:
-                    detail = check(play)
-                except Exception as error:  # noqa: BLE001 - every failure is reported the same way
-                    failed += 1
-                    print(f"FAILED {name}: {error}", flush=True)
-                    break
-                passed += 1
-                print(f"ok {name} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+            passed, failed = run_checks(CHECKS, play)
         finally:
             play.close()
             site.stop()
     (options.artifacts / "phone_figures.json").write_text(json.dumps(play.figures, indent=2) + "\n")
-    skipped = len(CHECKS) - passed - failed
-    print(f"phone: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
-    return 1 if failed else 0
+    return report_checks("phone", CHECKS, passed, failed)
 
 
 if __name__ == "__main__":

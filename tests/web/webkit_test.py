@@ -26,7 +26,7 @@ from selenium.webdriver.remote.remote_connection import RemoteConnection
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent.parent / "web"))
 sys.path.insert(0, str(HERE))
-from browser import STALL_SECONDS, Site, brief, find_program, wait_for_play  # noqa: E402
+from browser import STALL_SECONDS, Site, brief, find_program, wait_for_play, report_checks, run_checks  # noqa: E402
 from browser_test import BALLS_FOR_A_PURCHASE, play_area, spawn_rate  # noqa: E402
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
@@ -227,16 +227,7 @@ def main():
         play = None
         try:
             play = WebKitPlay(site, options.artifacts)
-            for name, check in CHECKS:
-                started = time.monotonic()
-                try:
-                    detail = check(play)
-                except Exception as error:  # noqa: BLE001 - every failure is reported the same way
-                    failed += 1
-                    print(f"FAILED {name}: {error}", flush=True)
-                    break
-                passed += 1
-                print(f"ok {name} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+            passed, failed = run_checks(CHECKS, play)
         except Exception as error:  # noqa: BLE001 - the browser did not start
             failed += 1
             print(f"FAILED starting WebKit: {error}", flush=True)
@@ -244,9 +235,7 @@ def main():
             if play:
                 play.close()
             site.stop()
-    skipped = len(CHECKS) - passed - failed
-    print(f"webkit: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
-    return 1 if failed else 0
+    return report_checks("webkit", CHECKS, passed, failed)
 
 
 if __name__ == "__main__":
