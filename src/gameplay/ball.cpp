@@ -22,7 +22,7 @@ void Ball::SellBall(engine::Transform& startPoint) {
   if (physics::RigidBody* body = rigidbody.Get()) {
     body->SetVelocity(glm::vec3(0.0f));
     body->SetAngularVelocity(glm::vec3(0.0f));
-    body->SetConstraints(physics::Constraints::FreezePositionX);
+    body->SetLocks({.x = true});
     body->SetUseGravity(false);
     body->SetKinematic(true);
   }

@@ -54,7 +54,7 @@ engine::Template<Ball> BallTemplate(const Tuning& tuning) {
     root.Add<physics::SphereCollider>().radius = t.ballRadius;
     auto& body = root.Add<physics::RigidBody>();
     // Balls pile in the plane of the ropes.
-    body.SetConstraints(physics::Constraints::FreezePositionZ);
+    body.SetLocks({.z = true});
     auto& ball = root.Add<Ball>();
     ball.meshRenderer = mesh;
     ball.rigidbody = body;

@@ -10,8 +10,6 @@ namespace {
 
 constexpr float kRadiusWithoutCollider = 0.5f;
 
-AxisLocks Locks(Constraints c, Constraints x, Constraints y, Constraints z) { return {Has(c, x), Has(c, y), Has(c, z)}; }
-
 }  // namespace
 
 void RigidBody::OnCreated() {
@@ -64,11 +62,9 @@ void RigidBody::SetKinematic(bool kinematic) {
   if (world_) world_->World().SetKinematic(id_, kinematic);
 }
 
-void RigidBody::SetConstraints(Constraints constraints) {
-  constraints_ = constraints;
-  using C = Constraints;
-  settings.freezePosition = Locks(constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
-  settings.freezeRotation = Locks(constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
+void RigidBody::SetLocks(AxisLocks position, AxisLocks rotation) {
+  settings.freezePosition = position;
+  settings.freezeRotation = rotation;
   if (!world_) return;
   world_->World().SetFreezePosition(id_, settings.freezePosition);
   world_->World().SetFreezeRotation(id_, settings.freezeRotation);

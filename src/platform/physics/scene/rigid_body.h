@@ -15,25 +15,6 @@ namespace physics {
 
 class WorldComponent;
 
-enum class Constraints : unsigned {
-  None = 0,
-  FreezePositionX = 1u << 0,
-  FreezePositionY = 1u << 1,
-  FreezePositionZ = 1u << 2,
-  FreezeRotationX = 1u << 3,
-  FreezeRotationY = 1u << 4,
-  FreezeRotationZ = 1u << 5,
-  FreezePosition = 7u,
-  FreezeRotation = 7u << 3,
-  FreezeAll = 63u,
-};
-inline Constraints operator|(Constraints a, Constraints b) {
-  return static_cast<Constraints>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
-inline bool Has(Constraints set, Constraints flag) {
-  return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) == static_cast<unsigned>(flag);
-}
-
 class RigidBody : public engine::Component {
  public:
   float Mass() const;
@@ -46,8 +27,8 @@ class RigidBody : public engine::Component {
   void SetUseGravity(bool useGravity);
   bool IsKinematic() const;
   void SetKinematic(bool kinematic);
-  Constraints GetConstraints() const { return constraints_; }
-  void SetConstraints(Constraints constraints);
+  // The axes the body may not move along and those it may not turn about; both are replaced.
+  void SetLocks(AxisLocks position, AxisLocks rotation = {});
 
   // Settings used when the body enters the world (before OnCreated) and kept while it is out of it.
   SphereDef settings;
@@ -65,7 +46,6 @@ class RigidBody : public engine::Component {
  private:
   WorldComponent* world_ = nullptr;
   SphereId id_{};
-  Constraints constraints_ = Constraints::None;
 };
 
 }  // namespace physics

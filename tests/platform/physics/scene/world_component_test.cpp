@@ -28,7 +28,7 @@ class WorldComponentTest : public test_support::EngineTest {
     ball.transform().SetPosition(position);
     ball.Add<SphereCollider>().radius = kBallRadius;
     RigidBody& body = ball.Add<RigidBody>();
-    body.SetConstraints(Constraints::FreezePositionZ);
+    body.SetLocks({.z = true});
     return body;
   }
 

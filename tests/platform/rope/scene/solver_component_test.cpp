@@ -45,7 +45,7 @@ physics::SphereCollider& AddBall(engine::Scene& scene, glm::vec3 position) {
   engine::SceneObject& ballObject = scene.CreateObject("Ball");
   ballObject.transform().SetPosition(position);
   physics::SphereCollider& ball = ballObject.Add<physics::SphereCollider>();
-  ballObject.Add<physics::RigidBody>().SetConstraints(physics::Constraints::FreezePositionZ);
+  ballObject.Add<physics::RigidBody>().SetLocks({.z = true});
   return ball;
 }
 
