@@ -149,18 +149,9 @@ int RunHeadless(const Options& options, std::unique_ptr<GameStart>& ioGame, cons
       continue;
     }
     const int verdict = player ? ReplayVerdict(*player, engine) : 0;
-    if (keeper) {
-      if (const std::string problem = keeper->Finish(); !problem.empty()) {
-        ReportUnwrittenOutput("--record", options.record, problem);
-        return kUsageStatus;
-      }
-    }
-    if (events) {
-      if (const std::string problem = events->Finish(); !problem.empty()) {
-        ReportUnwrittenOutput("--events", options.events, problem);
-        return kUsageStatus;
-      }
-    }
+    if (!FinishOutput(keeper, "--record", options.record) ||
+        !FinishOutput(events, "--events", options.events))
+      return kUsageStatus;
     if (!options.report.empty()) {
       const double simulated = static_cast<double>(stepsDone) * step;
       nlohmann::json report = BaseReport(framesDone, stepsDone, simulated, ticks, engine::Log::Counts(),

@@ -7,6 +7,7 @@
 // no other output of the same run. Every failure is one line on standard error, "ropefall: ...",
 // and the program exits with a status other than 0.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -30,6 +31,18 @@ std::string CheckOutputFlags(const Options& options, const std::filesystem::path
 
 // Prints the one line for a file a flag named that could not be written at the end of the run.
 void ReportUnwrittenOutput(const std::string& flag, const std::filesystem::path& path, const std::string& problem);
+
+// Finishes what writes the file a flag named (its Finish() answers the problem, empty once the
+// file is written); false, with the one line said, when the file could not be written.
+template <class Writer>
+bool FinishOutput(std::optional<Writer>& writer, const std::string& flag,
+                  const std::filesystem::path& path) {
+  if (!writer) return true;
+  const std::string problem = writer->Finish();
+  if (problem.empty()) return true;
+  ReportUnwrittenOutput(flag, path, problem);
+  return false;
+}
 
 // Writes the save one last time; when it cannot be written (a full disk for the whole run, a
 // read-only folder), says so in one line: the run's progress is lost. False then.

@@ -109,18 +109,9 @@ int Play(const Options& options, engine::Engine& engine, const RunPlan& plan) {
   host->Run();
   if (events) events->EndSession(engine, 0);
   const int verdict = player ? ReplayVerdict(*player, engine) : 0;
-  if (keeper) {
-    if (const std::string problem = keeper->Finish(); !problem.empty()) {
-      ReportUnwrittenOutput("--record", options.record, problem);
-      return kUsageStatus;
-    }
-  }
-  if (events) {
-    if (const std::string problem = events->Finish(); !problem.empty()) {
-      ReportUnwrittenOutput("--events", options.events, problem);
-      return kUsageStatus;
-    }
-  }
+  if (!FinishOutput(keeper, "--record", options.record) ||
+      !FinishOutput(events, "--events", options.events))
+    return kUsageStatus;
   return verdict;
 }
 
